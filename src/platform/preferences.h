@@ -1,0 +1,50 @@
+// Persistent key-value store for the player's profile: integers, floats and texts by key.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace platform {
+
+using PrefValue = std::variant<int32_t, float, std::string>;
+
+struct PrefEntry {
+  std::string key;
+  PrefValue value;
+};
+
+// Every read names the value to return when the key is missing (or holds another type).
+// Every write is durable when the call returns.
+class Preferences {
+ public:
+  virtual ~Preferences() = default;
+
+  virtual int32_t getInt(std::string_view key, int32_t missing = 0) = 0;
+  virtual float getFloat(std::string_view key, float missing = 0.0f) = 0;
+  virtual std::string getString(std::string_view key, std::string_view missing = "") = 0;
+
+  virtual void setInt(std::string_view key, int32_t value) = 0;
+  virtual void setFloat(std::string_view key, float value) = 0;
+  virtual void setString(std::string_view key, std::string_view value) = 0;
+
+  // Every stored entry, ordered by key (for the --dump file and tests).
+  virtual std::vector<PrefEntry> all() = 0;
+};
+
+// Keeps everything in memory; for tests and for runs whose profile folder is unusable.
+std::unique_ptr<Preferences> makeMemoryPreferences();
+
+// The SQLite store in `folder` (file "profile.sqlite"). A file that cannot be opened or is
+// corrupt is moved aside under a new name, logged, and a fresh one started. Falls back to a
+// memory store (and logs it) only when the folder itself cannot be used.
+std::unique_ptr<Preferences> openProfilePreferences(const std::filesystem::path& folder);
+
+// The player's profile folder: $XDG_DATA_HOME/teeter or ~/.local/share/teeter.
+std::filesystem::path defaultProfileFolder();
+
+}  // namespace platform

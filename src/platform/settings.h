@@ -1,0 +1,58 @@
+// Settings of the build: identifiers and tuning that belong to the build rather than to the
+// player's profile (the analytics key and channel, the ad placement, the local ad network's
+// fill rate, ...).
+//
+// They are read from resources/config/settings.json and overlaid by an optional settings.json
+// in the player's profile folder, so that a tester can change a value without rebuilding.
+// Keys are dotted paths into nested JSON objects: "ads.fillRate" names
+// {"ads": {"fillRate": 0.9}}.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+namespace platform {
+
+class Settings {
+ public:
+  // Merges a JSON object into these settings: nested objects merge key by key, any other value
+  // replaces the one held. A replacement of another type than the value it would replace
+  // (text for a number, ...) is logged and skipped. Text that does not parse as a JSON object
+  // is logged and changes nothing. `origin` names the source in the log. Returns whether the
+  // text was a JSON object.
+  bool overlay(std::string_view jsonText, std::string_view origin);
+
+  // The same for a file. A file that does not exist is no error: returns false without a log
+  // line. An unreadable or malformed file is logged and changes nothing.
+  bool overlayFile(const std::filesystem::path& file);
+
+  bool has(std::string_view key) const;
+
+  // Every getter returns `missing` when the key is absent or holds another type. Integers
+  // must be whole JSON numbers within the range of int; doubles accept any JSON number.
+  std::string getText(std::string_view key, std::string_view missing = "") const;
+  int getInt(std::string_view key, int missing = 0) const;
+  double getDouble(std::string_view key, double missing = 0.0) const;
+  bool getBool(std::string_view key, bool missing = false) const;
+
+ private:
+  const nlohmann::json* find(std::string_view key) const;
+
+  nlohmann::json values_ = nlohmann::json::object();
+};
+
+// The build's settings file (resource "config/settings") overlaid by `profileFolder`/settings.json.
+// A missing build file is logged; the result then holds only the profile's values.
+Settings loadSettings(const std::filesystem::path& profileFolder);
+
+// The settings the game reads. Until some are installed, the first call loads them with the
+// default profile folder. The app installs the ones for its --profile folder at start-up;
+// tests install their own. Installing nullptr returns to the lazily loaded default.
+std::shared_ptr<const Settings> settings();
+void setSettings(std::shared_ptr<const Settings> installed);
+
+}  // namespace platform

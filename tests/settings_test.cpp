@@ -1,0 +1,249 @@
+#include "platform/settings.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Settings;
+
+class TempFolder {
+ public:
+  TempFolder() {
+    static std::atomic<int> counter{0};
+    path_ = fs::temp_directory_path() /
+            ("teeter-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
+    fs::create_directories(path_);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+void writeFile(const fs::path& file, const std::string& text) {
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << text;
+}
+
+// Collects warnings for the duration of a test.
+class WarningLog {
+ public:
+  WarningLog() {
+    platform::setLogSink([this](platform::LogLevel level, std::string_view message) {
+      if (level >= platform::LogLevel::Warning) lines.emplace_back(message);
+    });
+  }
+  ~WarningLog() { platform::setLogSink(nullptr); }
+  std::vector<std::string> lines;
+};
+
+constexpr const char* kBase = R"({
+  "analytics": {"appKey": "00112233445566778899AABBCCDDEEFF", "channelId": "desktop"},
+  "ads": {"placementCodeId": "123456789", "fillRate": 0.9, "videoSeconds": 15, "supportDeepLink": true}
+})";
+
+Settings baseSettings() {
+  Settings settings;
+  EXPECT_TRUE(settings.overlay(kBase, "base"));
+  return settings;
+}
+
+TEST(SettingsTest, TypedGettersReadDottedKeysAndFallBackToTheMissingValue) {
+  const Settings settings = baseSettings();
+  EXPECT_EQ(settings.getText("analytics.channelId"), "desktop");
+  EXPECT_EQ(settings.getText("ads.placementCodeId"), "123456789");
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
+  EXPECT_EQ(settings.getInt("ads.videoSeconds"), 15);
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.videoSeconds"), 15.0);
+  EXPECT_TRUE(settings.getBool("ads.supportDeepLink"));
+
+  // Absent keys, keys through a non-object, whole objects and values of the wrong type.
+  EXPECT_EQ(settings.getText("ads.nothing", "none"), "none");
+  EXPECT_EQ(settings.getText("analytics.channelId.deeper", "none"), "none");
+  EXPECT_EQ(settings.getText("ads", "none"), "none");
+  EXPECT_EQ(settings.getInt("ads.fillRate", -1), -1);
+  EXPECT_EQ(settings.getInt("ads.placementCodeId", -1), -1);
+  EXPECT_FALSE(settings.getBool("ads.videoSeconds", false));
+  EXPECT_DOUBLE_EQ(settings.getDouble("analytics.appKey", 2.5), 2.5);
+  EXPECT_TRUE(settings.has("ads"));
+  EXPECT_FALSE(settings.has("ads.nothing"));
+}
+
+TEST(SettingsTest, IntegersOutsideTheRangeOfIntReadAsMissing) {
+  Settings settings;
+  ASSERT_TRUE(settings.overlay(R"({"big": 4294967296, "low": -4294967296, "max": 2147483647, "min": -2147483648})",
+                               "test"));
+  EXPECT_EQ(settings.getInt("big", 7), 7);
+  EXPECT_EQ(settings.getInt("low", 7), 7);
+  EXPECT_EQ(settings.getInt("max"), 2147483647);
+  EXPECT_EQ(settings.getInt("min"), -2147483647 - 1);
+}
+
+TEST(SettingsTest, OverlayMergesNestedObjectsKeyByKey) {
+  Settings settings = baseSettings();
+  ASSERT_TRUE(settings.overlay(R"({"ads": {"fillRate": 1, "newKnob": "x"}})", "profile"));
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 1.0);
+  EXPECT_EQ(settings.getText("ads.newKnob"), "x");
+  EXPECT_EQ(settings.getText("ads.placementCodeId"), "123456789");
+  EXPECT_EQ(settings.getText("analytics.channelId"), "desktop");
+}
+
+TEST(SettingsTest, OverlayValueOfAnotherTypeIsLoggedAndKeepsTheDefault) {
+  Settings settings = baseSettings();
+  WarningLog warnings;
+  ASSERT_TRUE(settings.overlay(R"({"ads": {"fillRate": "0.5", "videoSeconds": 20}, "analytics": 3})", "profile"));
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
+  EXPECT_EQ(settings.getInt("ads.videoSeconds"), 20);
+  EXPECT_EQ(settings.getText("analytics.channelId"), "desktop");
+  EXPECT_EQ(warnings.lines.size(), 2u);
+}
+
+TEST(SettingsTest, MalformedTextIsLoggedAndChangesNothing) {
+  const std::vector<std::string> malformed = {
+      "",
+      "{\"ads\": {\"fillRate\": 0.1}",       // cut short
+      "{\"ads\": {\"fillRate\": 0.1},}",     // trailing comma
+      "[1, 2, 3]",                           // not an object
+      "\"text\"",
+      "{\"ads\": {\"orientation\": \"\xff\"}}",  // broken UTF-8
+  };
+  for (const std::string& text : malformed) {
+    SCOPED_TRACE(text);
+    Settings settings = baseSettings();
+    WarningLog warnings;
+    EXPECT_FALSE(settings.overlay(text, "profile"));
+    EXPECT_EQ(warnings.lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
+    EXPECT_FALSE(settings.has("ads.orientation"));
+  }
+}
+
+TEST(SettingsTest, MissingOverlayFileIsQuietAndUnreadableOneIsLogged) {
+  TempFolder folder;
+  Settings settings = baseSettings();
+  {
+    WarningLog warnings;
+    EXPECT_FALSE(settings.overlayFile(folder.path() / "settings.json"));
+    EXPECT_TRUE(warnings.lines.empty());
+  }
+  fs::create_directories(folder.path() / "settings.json");  // a folder where the file should be
+  WarningLog warnings;
+  EXPECT_FALSE(settings.overlayFile(folder.path() / "settings.json"));
+  EXPECT_EQ(warnings.lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
+}
+
+class LoadSettingsTest : public ::testing::Test {
+ protected:
+  LoadSettingsTest() : savedRoots_(platform::resourceRoots()) { platform::setResourceRoots({resources_.path()}); }
+  ~LoadSettingsTest() override { platform::setResourceRoots(savedRoots_); }
+
+  TempFolder resources_;
+  TempFolder profile_;
+  std::vector<fs::path> savedRoots_;
+};
+
+TEST_F(LoadSettingsTest, ProfileFileOverlaysTheBuildFile) {
+  writeFile(resources_.path() / "config/settings.json", kBase);
+  writeFile(profile_.path() / "settings.json", R"({"ads": {"fillRate": 0.25}})");
+  const Settings settings = platform::loadSettings(profile_.path());
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.25);
+  EXPECT_EQ(settings.getInt("ads.videoSeconds"), 15);
+}
+
+TEST_F(LoadSettingsTest, MalformedProfileFileLeavesTheBuildValues) {
+  writeFile(resources_.path() / "config/settings.json", kBase);
+  writeFile(profile_.path() / "settings.json", R"({"ads": {"fillRate": 0.25)");
+  WarningLog warnings;
+  const Settings settings = platform::loadSettings(profile_.path());
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
+  EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
+TEST_F(LoadSettingsTest, MissingBuildFileIsLoggedAndTheProfileStillApplies) {
+  writeFile(profile_.path() / "settings.json", R"({"ads": {"fillRate": 0.25}})");
+  WarningLog warnings;
+  const Settings settings = platform::loadSettings(profile_.path());
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.25);
+  EXPECT_EQ(warnings.lines.size(), 1u);
+}
+
+TEST(SettingsLocatorTest, InstalledSettingsAreServedUntilReplaced) {
+  auto installed = std::make_shared<Settings>(baseSettings());
+  platform::setSettings(installed);
+  EXPECT_EQ(platform::settings(), installed);
+  EXPECT_EQ(platform::settings()->getText("analytics.channelId"), "desktop");
+
+  auto other = std::make_shared<Settings>();
+  platform::setSettings(other);
+  EXPECT_EQ(platform::settings(), other);
+  platform::setSettings(nullptr);
+}
+
+bool isUpperHex(const std::string& text) {
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c)) && (c < 'A' || c > 'F')) return false;
+  return true;
+}
+
+bool isDecimal(const std::string& text) {
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The shipped file must parse and carry every key the analytics and ad code read.
+TEST(ShippedSettingsTest, BuildFileParsesAndHoldsTheIdentifiers) {
+  Settings shipped;
+  WarningLog warnings;
+  ASSERT_TRUE(shipped.overlayFile(fs::path(TEETER_RESOURCE_DIR) / "config/settings.json"));
+  EXPECT_TRUE(warnings.lines.empty());
+
+  const std::string appKey = shipped.getText("analytics.appKey");
+  EXPECT_EQ(appKey.size(), 32u);
+  EXPECT_TRUE(isUpperHex(appKey)) << appKey;
+  EXPECT_FALSE(shipped.getText("analytics.channelId").empty());
+
+  const std::string codeId = shipped.getText("ads.placementCodeId");
+  const std::string userId = shipped.getText("ads.userId");
+  EXPECT_EQ(codeId.size(), 9u);
+  EXPECT_TRUE(isDecimal(codeId)) << codeId;
+  EXPECT_EQ(userId.size(), 5u);
+  EXPECT_TRUE(isDecimal(userId)) << userId;
+
+  EXPECT_TRUE(shipped.getBool("ads.supportDeepLink"));
+  EXPECT_EQ(shipped.getInt("ads.imageWidth"), 1080);
+  EXPECT_EQ(shipped.getInt("ads.imageHeight"), 1920);
+  EXPECT_EQ(shipped.getText("ads.rewardName"), "金币");
+  EXPECT_EQ(shipped.getInt("ads.rewardAmount"), 3);
+  EXPECT_EQ(shipped.getText("ads.mediaExtra"), "media_extra");
+  EXPECT_EQ(shipped.getText("ads.orientation"), "horizontal");
+
+  const double fillRate = shipped.getDouble("ads.fillRate", -1);
+  const double errorRate = shipped.getDouble("ads.playbackErrorRate", -1);
+  EXPECT_GE(fillRate, 0.0);
+  EXPECT_LE(fillRate, 1.0);
+  EXPECT_GE(errorRate, 0.0);
+  EXPECT_LE(errorRate, 1.0);
+  EXPECT_GT(shipped.getDouble("ads.fillDelayMin", -1), 0.0);
+  EXPECT_LE(shipped.getDouble("ads.fillDelayMin"), shipped.getDouble("ads.fillDelayMax"));
+  EXPECT_GT(shipped.getDouble("ads.videoSeconds", -1), 0.0);
+}
+
+}  // namespace

@@ -1,0 +1,338 @@
+#include "platform/analytics.h"
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <fstream>
+#include <random>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/preferences.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::ordered_json;
+
+template <class... Handlers>
+struct Overloaded : Handlers... {
+  using Handlers::operator()...;
+};
+
+const char* accountTypeName(AccountType type) {
+  switch (type) {
+    case AccountType::Anonymous: return "anonymous";
+  }
+  return "?";
+}
+
+ordered_json callJson(const AnalyticsCall& call) {
+  return std::visit(
+      Overloaded{
+          [](const StartCall& c) {
+            return ordered_json{{"call", "start"}, {"appKey", c.appKey}, {"channelId", c.channelId}};
+          },
+          [](const DeviceIdCall& c) { return ordered_json{{"call", "deviceId"}, {"deviceId", c.deviceId}}; },
+          [](const SetAccountCall& c) { return ordered_json{{"call", "setAccount"}, {"accountId", c.accountId}}; },
+          [](const SetAccountTypeCall& c) {
+            return ordered_json{{"call", "setAccountType"},
+                                {"accountId", c.account.accountId},
+                                {"accountType", accountTypeName(c.type)}};
+          },
+          [](const EventCall& c) {
+            return ordered_json{{"call", "onEvent"}, {"eventId", c.eventId}, {"parameters", c.parameters}};
+          },
+          [](const RewardCall& c) {
+            return ordered_json{{"call", "onReward"}, {"amount", c.amount}, {"reason", c.reason}};
+          },
+          [](const PurchaseCall& c) {
+            return ordered_json{{"call", "onPurchase"}, {"itemId", c.itemId}, {"count", c.count}, {"price", c.price}};
+          },
+      },
+      call);
+}
+
+// Event ids and reasons come from game code, but a broken byte must cost a replacement
+// character, not an exception in a click handler.
+std::string dumpLine(const ordered_json& value) {
+  return value.dump(-1, ' ', false, ordered_json::error_handler_t::replace);
+}
+
+// "2024-05-01T12:34:56.789Z"
+std::string utcTimestamp() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+  const std::time_t seconds = system_clock::to_time_t(now);
+  std::tm utc{};
+  gmtime_r(&seconds, &utc);
+  std::array<char, 32> text{};
+  const size_t length = std::strftime(text.data(), text.size(), "%Y-%m-%dT%H:%M:%S", &utc);
+  std::snprintf(text.data() + length, text.size() - length, ".%03dZ", static_cast<int>(millis));
+  return text.data();
+}
+
+// A random id shaped like a version-4 UUID: 8-4-4-4-12 lower-case hex digits.
+std::string newDeviceId() {
+  std::random_device source;
+  std::array<uint8_t, 16> bytes{};
+  for (size_t i = 0; i < bytes.size(); i += 4) {
+    const uint32_t word = source();
+    for (size_t k = 0; k < 4; ++k) bytes[i + k] = static_cast<uint8_t>(word >> (8 * k));
+  }
+  bytes[6] = static_cast<uint8_t>((bytes[6] & 0x0F) | 0x40);
+  bytes[8] = static_cast<uint8_t>((bytes[8] & 0x3F) | 0x80);
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string id;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) id += '-';
+    id += kHex[bytes[i] >> 4];
+    id += kHex[bytes[i] & 0x0F];
+  }
+  return id;
+}
+
+bool isDeviceId(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const bool hex = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+    if (dash ? c != '-' : !hex) return false;
+  }
+  return true;
+}
+
+// Written beside the target and renamed over it, so a crash never leaves half an id.
+bool storeDeviceId(const std::filesystem::path& file, const std::string& id) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  std::filesystem::path temporary = file;
+  temporary += ".tmp";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << id << '\n';
+    out.close();
+    if (!out) {
+      std::filesystem::remove(temporary, ec);
+      return false;
+    }
+  }
+  std::filesystem::rename(temporary, file, ec);
+  if (ec) std::filesystem::remove(temporary, ec);
+  return !ec;
+}
+
+std::mutex g_clientMutex;
+
+std::shared_ptr<Analytics>& installedClient() {
+  static std::shared_ptr<Analytics> value;
+  return value;
+}
+
+}  // namespace
+
+std::string describeCall(const AnalyticsCall& call) { return dumpLine(callJson(call)); }
+
+void RecordingAnalytics::start(std::string_view appKey, std::string_view channelId) {
+  calls_.emplace_back(StartCall{std::string(appKey), std::string(channelId)});
+}
+
+std::string RecordingAnalytics::deviceId() {
+  calls_.emplace_back(DeviceIdCall{deviceId_});
+  return deviceId_;
+}
+
+AccountHandle RecordingAnalytics::setAccount(std::string_view accountId) {
+  calls_.emplace_back(SetAccountCall{std::string(accountId)});
+  return AccountHandle{std::string(accountId)};
+}
+
+void RecordingAnalytics::setAccountType(const AccountHandle& account, AccountType type) {
+  calls_.emplace_back(SetAccountTypeCall{account, type});
+}
+
+void RecordingAnalytics::onEvent(std::string_view eventId, const EventParameters& parameters) {
+  calls_.emplace_back(EventCall{std::string(eventId), parameters});
+}
+
+void RecordingAnalytics::onReward(double amount, std::string_view reason) {
+  calls_.emplace_back(RewardCall{amount, std::string(reason)});
+}
+
+void RecordingAnalytics::onPurchase(std::string_view itemId, int count, double price) {
+  calls_.emplace_back(PurchaseCall{std::string(itemId), count, price});
+}
+
+LocalAnalytics::LocalAnalytics(std::filesystem::path profileFolder, LocalAnalyticsOptions options)
+    : folder_(std::move(profileFolder)), logFile_(folder_ / "analytics.log"), capacity_(options.queueCapacity) {
+  queue_.reserve(capacity_);
+  writer_ = std::thread([this] { writeLoop(); });
+}
+
+LocalAnalytics::~LocalAnalytics() {
+  {
+    std::lock_guard lock(queueMutex_);
+    stopping_ = true;
+  }
+  queueReady_.notify_one();
+  writer_.join();
+}
+
+void LocalAnalytics::start(std::string_view appKey, std::string_view channelId) {
+  enqueue(StartCall{std::string(appKey), std::string(channelId)});
+}
+
+std::string LocalAnalytics::deviceId() {
+  std::string id;
+  {
+    std::lock_guard lock(deviceIdMutex_);
+    if (deviceId_.empty()) deviceId_ = loadOrCreateDeviceId();
+    id = deviceId_;
+  }
+  enqueue(DeviceIdCall{id});
+  return id;
+}
+
+AccountHandle LocalAnalytics::setAccount(std::string_view accountId) {
+  enqueue(SetAccountCall{std::string(accountId)});
+  return AccountHandle{std::string(accountId)};
+}
+
+void LocalAnalytics::setAccountType(const AccountHandle& account, AccountType type) {
+  enqueue(SetAccountTypeCall{account, type});
+}
+
+void LocalAnalytics::onEvent(std::string_view eventId, const EventParameters& parameters) {
+  enqueue(EventCall{std::string(eventId), parameters});
+}
+
+void LocalAnalytics::onReward(double amount, std::string_view reason) {
+  enqueue(RewardCall{amount, std::string(reason)});
+}
+
+void LocalAnalytics::onPurchase(std::string_view itemId, int count, double price) {
+  enqueue(PurchaseCall{std::string(itemId), count, price});
+}
+
+void LocalAnalytics::enqueue(const AnalyticsCall& call) {
+  ordered_json line{{"time", utcTimestamp()}};
+  const ordered_json fields = callJson(call);
+  for (const auto& [key, value] : fields.items()) line[key] = value;
+  std::string text = dumpLine(line);
+
+  bool firstDrop = false;
+  {
+    std::lock_guard lock(queueMutex_);
+    if (queue_.size() >= capacity_) {
+      ++dropped_;
+      firstDrop = !warnedFull_;
+      warnedFull_ = true;
+    } else {
+      queue_.push_back(std::move(text));
+    }
+  }
+  queueReady_.notify_one();
+  if (firstDrop) logWarning("analytics: the writer is behind; dropping lines for " + logFile_.string());
+}
+
+void LocalAnalytics::flush() {
+  std::unique_lock lock(queueMutex_);
+  idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
+}
+
+std::FILE* LocalAnalytics::openLog() {
+  std::error_code ec;
+  std::filesystem::create_directories(folder_, ec);
+  std::FILE* file = std::fopen(logFile_.c_str(), "a");
+  if (!file && !warnedUnwritable_) {
+    warnedUnwritable_ = true;
+    logWarning("analytics: cannot open " + logFile_.string() + " for appending; analytics lines are dropped");
+  }
+  return file;
+}
+
+void LocalAnalytics::writeLoop() {
+  // Opened before the first line is taken, so a slow open holds lines in the queue, where
+  // they are counted, rather than in this thread.
+  std::FILE* file = openLog();
+  std::vector<std::string> batch;
+  batch.reserve(capacity_);
+  while (true) {
+    {
+      std::unique_lock lock(queueMutex_);
+      queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) break;
+      batch.swap(queue_);
+      writing_ = true;
+    }
+    if (!file) file = openLog();
+    size_t written = 0;
+    if (file) {
+      while (written < batch.size()) {
+        const std::string& line = batch[written];
+        if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputc('\n', file) == EOF) break;
+        ++written;
+      }
+      if (std::fflush(file) != 0) written = 0;
+      if (written < batch.size()) {
+        if (!warnedUnwritable_) {
+          warnedUnwritable_ = true;
+          logWarning("analytics: writing " + logFile_.string() + " failed; analytics lines are dropped");
+        }
+        std::fclose(file);
+        file = nullptr;
+      }
+    }
+    dropped_ += batch.size() - written;
+    batch.clear();
+    {
+      std::lock_guard lock(queueMutex_);
+      writing_ = false;
+    }
+    idle_.notify_all();
+  }
+  if (file) std::fclose(file);
+}
+
+std::string LocalAnalytics::loadOrCreateDeviceId() {
+  const std::filesystem::path file = folder_ / "device-id";
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    std::string text;
+    std::getline(in, text);
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
+    if (isDeviceId(text)) return text;
+    if (!in.is_open() || in.bad()) {
+      logWarning("analytics: cannot read " + file.string() + "; using a new device id for this run only");
+      return newDeviceId();
+    }
+    logWarning("analytics: " + file.string() + " holds no valid device id; making a new one");
+  } else if (ec) {
+    logWarning("analytics: cannot reach " + file.string() + " (" + ec.message() +
+               "); using a new device id for this run only");
+    return newDeviceId();
+  }
+  std::string id = newDeviceId();
+  if (!storeDeviceId(file, id)) {
+    logWarning("analytics: cannot store the device id in " + file.string() + "; it holds for this run only");
+  }
+  return id;
+}
+
+std::shared_ptr<Analytics> analytics() {
+  std::lock_guard lock(g_clientMutex);
+  auto& client = installedClient();
+  if (!client) client = std::make_shared<LocalAnalytics>(defaultProfileFolder());
+  return client;
+}
+
+void setAnalytics(std::shared_ptr<Analytics> client) {
+  std::lock_guard lock(g_clientMutex);
+  installedClient() = std::move(client);
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "services/analytics_reports.h"
+
+#include <string>
+
+#include "platform/dispatch.h"
+#include "platform/log.h"
+#include "platform/settings.h"
+
+namespace teeter {
+
+platform::AccountHandle startAnalytics() {
+  platform::AccountHandle account;
+  platform::guardedCall("startAnalytics", [&account] {
+    const auto settings = platform::settings();
+    const std::string appKey = settings->getText(kAppKeySetting);
+    const std::string channelId = settings->getText(kChannelIdSetting);
+    if (appKey.empty() || channelId.empty()) {
+      platform::logWarning("analytics: the settings lack analytics.appKey or analytics.channelId");
+    }
+    const auto client = platform::analytics();
+    client->start(appKey, channelId);
+    const std::string deviceId = client->deviceId();
+    account = client->setAccount(deviceId);
+    client->setAccountType(account, platform::AccountType::Anonymous);
+  });
+  return account;
+}
+
+void reportEvent(std::string_view eventId) {
+  platform::guardedCall("reportEvent", [eventId] {
+    platform::analytics()->onEvent(eventId, {{std::string(kEventParameterKey), kEventParameterValue}});
+  });
+}
+
+void reportGoldReward(double amount, std::string_view reason) {
+  platform::guardedCall("reportGoldReward", [amount, reason] { platform::analytics()->onReward(amount, reason); });
+}
+
+void reportLotteryPurchase() {
+  platform::guardedCall("reportLotteryPurchase", [] {
+    platform::analytics()->onPurchase(kLotteryItemId, kLotteryCount, kLotteryPriceGold);
+  });
+}
+
+}  // namespace teeter

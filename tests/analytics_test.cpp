@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,53 +16,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/log.h"
 #include "platform/settings.h"
 #include "services/analytics_reports.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::TempFolder;
+using testsupport::WarningCapture;
 using nlohmann::json;
 using platform::AccountHandle;
 using platform::AccountType;
 using platform::AnalyticsCall;
-
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("teeter-analytics-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-class WarningLog {
- public:
-  WarningLog() {
-    platform::setLogSink([this](platform::LogLevel level, std::string_view message) {
-      if (level >= platform::LogLevel::Warning) lines.emplace_back(message);
-    });
-  }
-  ~WarningLog() { platform::setLogSink(nullptr); }
-
-  size_t countContaining(std::string_view text) const {
-    size_t count = 0;
-    for (const auto& line : lines) count += line.find(text) != std::string::npos;
-    return count;
-  }
-
-  std::vector<std::string> lines;
-};
 
 std::vector<json> readJsonLines(const fs::path& file) {
   std::vector<json> lines;
@@ -166,7 +132,7 @@ TEST_F(LocalAnalyticsTest, TextThatIsNotUtf8StillMakesAValidLine) {
 TEST_F(LocalAnalyticsTest, UnwritableFolderWarnsOnceAndDropsLines) {
   std::ofstream(folder_.path() / "plain-file") << "x";
   const fs::path unusable = folder_.path() / "plain-file" / "profile";
-  WarningLog warnings;
+  WarningCapture warnings;
   {
     platform::LocalAnalytics client(unusable);
     EXPECT_NO_THROW(makeEveryCall(client));
@@ -184,7 +150,7 @@ TEST_F(LocalAnalyticsTest, UnwritableFolderWarnsOnceAndDropsLines) {
 TEST_F(LocalAnalyticsTest, CallsNeverWaitForTheWriter) {
   const fs::path logFile = folder_.path() / "analytics.log";
   ASSERT_EQ(::mkfifo(logFile.c_str(), 0600), 0);
-  WarningLog warnings;
+  WarningCapture warnings;
   int reader = -1;
   {
     platform::LocalAnalytics client(folder_.path(), {.queueCapacity = 4});
@@ -225,7 +191,7 @@ TEST_F(LocalAnalyticsTest, InvalidStoredDeviceIdIsReplacedAndKept) {
   for (const std::string garbage : {"", "not an id\n", "0123456789abcdef0123456789abcdef01234"}) {
     SCOPED_TRACE(garbage);
     std::ofstream(folder_.path() / "device-id", std::ios::trunc) << garbage;
-    WarningLog warnings;
+    WarningCapture warnings;
     const std::string id = platform::LocalAnalytics(folder_.path()).deviceId();
     EXPECT_EQ(id.size(), 36u);
     EXPECT_EQ(warnings.countContaining("device-id"), 1u);
@@ -235,7 +201,7 @@ TEST_F(LocalAnalyticsTest, InvalidStoredDeviceIdIsReplacedAndKept) {
 
 TEST_F(LocalAnalyticsTest, UnreadableDeviceIdGivesAnIdForThisRunOnly) {
   fs::create_directories(folder_.path() / "device-id");  // a folder where the file should be
-  WarningLog warnings;
+  WarningCapture warnings;
   platform::LocalAnalytics client(folder_.path());
   const std::string id = client.deviceId();
   EXPECT_EQ(id.size(), 36u);
@@ -307,7 +273,7 @@ TEST_F(AnalyticsReportsTest, ReportsSendTheirFixedValues) {
 
 TEST_F(AnalyticsReportsTest, MissingSettingsAreLoggedAndTheServiceStillStarts) {
   platform::setSettings(std::make_shared<platform::Settings>());
-  WarningLog warnings;
+  WarningCapture warnings;
   teeter::startAnalytics();
   EXPECT_EQ(warnings.countContaining("analytics.appKey"), 1u);
   ASSERT_EQ(fake_->calls().size(), 4u);
@@ -332,7 +298,7 @@ class FailingAnalytics final : public platform::Analytics {
 
 TEST_F(AnalyticsReportsTest, FailingClientNeverReachesTheCaller) {
   platform::setAnalytics(std::make_shared<FailingAnalytics>());
-  WarningLog errors;
+  WarningCapture errors;
   EXPECT_EQ(teeter::startAnalytics(), AccountHandle{});
   EXPECT_NO_THROW(teeter::reportEvent(teeter::kEventShopAdv));
   EXPECT_NO_THROW(teeter::reportGoldReward(1, teeter::kReasonPickupReward));

@@ -1,57 +1,28 @@
 #include "platform/settings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "platform/log.h"
 #include "platform/resources.h"
+#include "support/log_capture.h"
+#include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::TempFolder;
+using testsupport::WarningCapture;
 using platform::Settings;
-
-class TempFolder {
- public:
-  TempFolder() {
-    static std::atomic<int> counter{0};
-    path_ = fs::temp_directory_path() /
-            ("teeter-settings-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-    fs::create_directories(path_);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 void writeFile(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << text;
 }
-
-// Collects warnings for the duration of a test.
-class WarningLog {
- public:
-  WarningLog() {
-    platform::setLogSink([this](platform::LogLevel level, std::string_view message) {
-      if (level >= platform::LogLevel::Warning) lines.emplace_back(message);
-    });
-  }
-  ~WarningLog() { platform::setLogSink(nullptr); }
-  std::vector<std::string> lines;
-};
 
 constexpr const char* kBase = R"({
   "analytics": {"appKey": "00112233445566778899AABBCCDDEEFF", "channelId": "desktop"},
@@ -106,12 +77,12 @@ TEST(SettingsTest, OverlayMergesNestedObjectsKeyByKey) {
 
 TEST(SettingsTest, OverlayValueOfAnotherTypeIsLoggedAndKeepsTheDefault) {
   Settings settings = baseSettings();
-  WarningLog warnings;
+  WarningCapture warnings;
   ASSERT_TRUE(settings.overlay(R"({"ads": {"fillRate": "0.5", "videoSeconds": 20}, "analytics": 3})", "profile"));
   EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
   EXPECT_EQ(settings.getInt("ads.videoSeconds"), 20);
   EXPECT_EQ(settings.getText("analytics.channelId"), "desktop");
-  EXPECT_EQ(warnings.lines.size(), 2u);
+  EXPECT_EQ(warnings.lines().size(), 2u);
 }
 
 TEST(SettingsTest, MalformedTextIsLoggedAndChangesNothing) {
@@ -126,9 +97,9 @@ TEST(SettingsTest, MalformedTextIsLoggedAndChangesNothing) {
   for (const std::string& text : malformed) {
     SCOPED_TRACE(text);
     Settings settings = baseSettings();
-    WarningLog warnings;
+    WarningCapture warnings;
     EXPECT_FALSE(settings.overlay(text, "profile"));
-    EXPECT_EQ(warnings.lines.size(), 1u);
+    EXPECT_EQ(warnings.lines().size(), 1u);
     EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
     EXPECT_FALSE(settings.has("ads.orientation"));
   }
@@ -138,14 +109,14 @@ TEST(SettingsTest, MissingOverlayFileIsQuietAndUnreadableOneIsLogged) {
   TempFolder folder;
   Settings settings = baseSettings();
   {
-    WarningLog warnings;
+    WarningCapture warnings;
     EXPECT_FALSE(settings.overlayFile(folder.path() / "settings.json"));
-    EXPECT_TRUE(warnings.lines.empty());
+    EXPECT_TRUE(warnings.lines().empty());
   }
   fs::create_directories(folder.path() / "settings.json");  // a folder where the file should be
-  WarningLog warnings;
+  WarningCapture warnings;
   EXPECT_FALSE(settings.overlayFile(folder.path() / "settings.json"));
-  EXPECT_EQ(warnings.lines.size(), 1u);
+  EXPECT_EQ(warnings.lines().size(), 1u);
   EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
 }
 
@@ -170,18 +141,18 @@ TEST_F(LoadSettingsTest, ProfileFileOverlaysTheBuildFile) {
 TEST_F(LoadSettingsTest, MalformedProfileFileLeavesTheBuildValues) {
   writeFile(resources_.path() / "config/settings.json", kBase);
   writeFile(profile_.path() / "settings.json", R"({"ads": {"fillRate": 0.25)");
-  WarningLog warnings;
+  WarningCapture warnings;
   const Settings settings = platform::loadSettings(profile_.path());
   EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
-  EXPECT_EQ(warnings.lines.size(), 1u);
+  EXPECT_EQ(warnings.lines().size(), 1u);
 }
 
 TEST_F(LoadSettingsTest, MissingBuildFileIsLoggedAndTheProfileStillApplies) {
   writeFile(profile_.path() / "settings.json", R"({"ads": {"fillRate": 0.25}})");
-  WarningLog warnings;
+  WarningCapture warnings;
   const Settings settings = platform::loadSettings(profile_.path());
   EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.25);
-  EXPECT_EQ(warnings.lines.size(), 1u);
+  EXPECT_EQ(warnings.lines().size(), 1u);
 }
 
 TEST(SettingsLocatorTest, InstalledSettingsAreServedUntilReplaced) {
@@ -211,9 +182,9 @@ bool isDecimal(const std::string& text) {
 // The shipped file must parse and carry every key the analytics and ad code read.
 TEST(ShippedSettingsTest, BuildFileParsesAndHoldsTheIdentifiers) {
   Settings shipped;
-  WarningLog warnings;
+  WarningCapture warnings;
   ASSERT_TRUE(shipped.overlayFile(fs::path(TEETER_RESOURCE_DIR) / "config/settings.json"));
-  EXPECT_TRUE(warnings.lines.empty());
+  EXPECT_TRUE(warnings.lines().empty());
 
   const std::string appKey = shipped.getText("analytics.appKey");
   EXPECT_EQ(appKey.size(), 32u);

@@ -1,0 +1,442 @@
+// The player's profile on disk: one SQLite file, one row per key, every write durable at once.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+
+#include "platform/log.h"
+#include "platform/preferences.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kProfileFileName = "profile.sqlite";
+
+// How long a statement waits for another process (a second copy of the game) to release its
+// lock before giving up, in milliseconds.
+constexpr int kBusyTimeoutMs = 1000;
+
+// Stored in the `kind` column; the numbers are part of the file format.
+enum class Kind : int { Int = 0, Float = 1, Text = 2 };
+
+// `value` is declared without a type so SQLite keeps each value exactly as bound.
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value)"
+    " WITHOUT ROWID";
+
+struct ExpectedColumn {
+  const char* name = "";
+  const char* declaredType = "";
+  bool notNull = false;
+  bool primaryKey = false;
+};
+
+constexpr ExpectedColumn kColumns[] = {
+    {"key", "TEXT", true, true},
+    {"kind", "INTEGER", true, false},
+    {"value", "", false, false},
+};
+
+struct DbCloser {
+  void operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+};
+struct StatementFinalizer {
+  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+using Db = std::unique_ptr<sqlite3, DbCloser>;
+using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+
+// Leaves a cached statement ready for its next use, whatever path the caller leaves by.
+class StatementUse {
+ public:
+  explicit StatementUse(sqlite3_stmt* statement) : statement_(statement) {}
+  ~StatementUse() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+  }
+  StatementUse(const StatementUse&) = delete;
+  StatementUse& operator=(const StatementUse&) = delete;
+
+ private:
+  sqlite3_stmt* statement_;
+};
+
+// A null pointer would bind SQL NULL, so an empty view binds the empty text instead.
+int bindText(sqlite3_stmt* statement, int index, std::string_view text) {
+  const char* data = text.empty() ? "" : text.data();
+  return sqlite3_bind_text64(statement, index, data, text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+std::string columnText(sqlite3_stmt* statement, int column) {
+  const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+  const int size = sqlite3_column_bytes(statement, column);
+  return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+// A row whose kind and stored value disagree (a hand-edited file) reads as missing.
+std::optional<PrefValue> decodeValue(sqlite3_stmt* statement, int kindColumn, int valueColumn) {
+  const int storage = sqlite3_column_type(statement, valueColumn);
+  switch (static_cast<Kind>(sqlite3_column_int64(statement, kindColumn))) {
+    case Kind::Int: {
+      if (storage != SQLITE_INTEGER) return std::nullopt;
+      const sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
+      if (value < std::numeric_limits<int32_t>::min() ||
+          value > std::numeric_limits<int32_t>::max()) {
+        return std::nullopt;
+      }
+      return PrefValue(static_cast<int32_t>(value));
+    }
+    case Kind::Float:
+      // SQLite stores a NaN as NULL; reading it back as NaN keeps the float store lossless.
+      if (storage == SQLITE_NULL) return PrefValue(std::numeric_limits<float>::quiet_NaN());
+      if (storage != SQLITE_FLOAT) return std::nullopt;
+      return PrefValue(static_cast<float>(sqlite3_column_double(statement, valueColumn)));
+    case Kind::Text:
+      if (storage != SQLITE_TEXT) return std::nullopt;
+      return PrefValue(columnText(statement, valueColumn));
+  }
+  return std::nullopt;
+}
+
+std::string errorText(sqlite3* db, int code) {
+  std::string text = sqlite3_errstr(code);
+  const std::string detail = db ? sqlite3_errmsg(db) : "";
+  if (!detail.empty() && detail != text) text += " (" + detail + ")";
+  return text;
+}
+
+class SqlitePreferences final : public Preferences {
+ public:
+  SqlitePreferences(Db db, Statement select, Statement upsert, Statement all)
+      : db_(std::move(db)),
+        select_(std::move(select)),
+        upsert_(std::move(upsert)),
+        all_(std::move(all)) {}
+
+  int32_t getInt(std::string_view key, int32_t missing) override { return read(key, missing); }
+  float getFloat(std::string_view key, float missing) override { return read(key, missing); }
+  std::string getString(std::string_view key, std::string_view missing) override {
+    return read(key, std::string(missing));
+  }
+
+  void setInt(std::string_view key, int32_t value) override {
+    write(key, Kind::Int, [&](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
+  }
+  void setFloat(std::string_view key, float value) override {
+    write(key, Kind::Float, [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
+  }
+  void setString(std::string_view key, std::string_view value) override {
+    write(key, Kind::Text, [&](sqlite3_stmt* s) { return bindText(s, 3, value); });
+  }
+
+  std::vector<PrefEntry> all() override {
+    std::vector<PrefEntry> entries;
+    StatementUse use(all_.get());
+    int rc;
+    while ((rc = sqlite3_step(all_.get())) == SQLITE_ROW) {
+      if (auto value = decodeValue(all_.get(), 1, 2)) {
+        entries.push_back({columnText(all_.get(), 0), std::move(*value)});
+      }
+    }
+    if (rc != SQLITE_DONE) logError("profile: listing the keys failed: " + errorText(db_.get(), rc));
+    return entries;
+  }
+
+ private:
+  template <typename T>
+  T read(std::string_view key, T missing) {
+    StatementUse use(select_.get());
+    int rc = bindText(select_.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(select_.get());
+    if (rc == SQLITE_ROW) {
+      auto value = decodeValue(select_.get(), 0, 1);
+      if (value && std::holds_alternative<T>(*value)) return std::get<T>(std::move(*value));
+    } else if (rc != SQLITE_DONE) {
+      logError("profile: reading \"" + std::string(key) + "\" failed: " + errorText(db_.get(), rc));
+    }
+    return missing;
+  }
+
+  // Autocommit: each write is its own transaction, synced to disk before sqlite3_step returns.
+  template <typename BindValue>
+  void write(std::string_view key, Kind kind, BindValue bindValue) {
+    StatementUse use(upsert_.get());
+    int rc = bindText(upsert_.get(), 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_.get(), 2, static_cast<int>(kind));
+    if (rc == SQLITE_OK) rc = bindValue(upsert_.get());
+    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_.get());
+    if (rc != SQLITE_DONE) {
+      logError("profile: saving \"" + std::string(key) + "\" failed: " + errorText(db_.get(), rc));
+    }
+  }
+
+  Db db_;  // declared first so the statements are finalized before the connection closes
+  Statement select_;
+  Statement upsert_;
+  Statement all_;
+};
+
+// Why a profile file could not be used, and whether moving it aside can help: a damaged or
+// foreign file can be replaced, a locked or unwritable disk cannot.
+struct OpenResult {
+  std::unique_ptr<Preferences> store;
+  bool replaceable = false;
+  std::string reason;
+};
+
+OpenResult failure(sqlite3* db, int code, const std::string& what) {
+  const int primary = code & 0xff;
+  const bool replaceable =
+      primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
+  return {nullptr, replaceable, what + ": " + errorText(db, code)};
+}
+
+OpenResult unusable(const std::string& reason) { return {nullptr, true, reason}; }
+
+// Runs a statement that returns at most text rows, collecting the first column of each.
+int collectRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
+  sqlite3_stmt* raw = nullptr;
+  int rc = sqlite3_prepare_v2(db, sql, -1, &raw, nullptr);
+  Statement statement(raw);
+  if (rc != SQLITE_OK) return rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) rows.push_back(columnText(raw, 0));
+  return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+struct SchemaCheck {
+  int rc = SQLITE_OK;    // a read error while checking
+  bool empty = false;    // a new file: no tables yet
+  std::string problem;   // why the tables are not ours; empty when they are
+};
+
+// The prefs table must have exactly the columns this code writes; anything else is some other
+// program's file or a format this build does not know.
+SchemaCheck checkSchema(sqlite3* db) {
+  SchemaCheck result;
+  std::vector<std::string> objects;
+  result.rc = collectRows(db, "SELECT name FROM sqlite_schema", objects);
+  result.empty = objects.empty();
+  if (result.rc != SQLITE_OK || result.empty) return result;
+
+  sqlite3_stmt* raw = nullptr;
+  result.rc = sqlite3_prepare_v2(db, "PRAGMA table_info(prefs)", -1, &raw, nullptr);
+  Statement info(raw);
+  if (result.rc != SQLITE_OK) return result;
+  size_t index = 0;
+  int rc;
+  while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+    const ExpectedColumn* expected = index < std::size(kColumns) ? &kColumns[index] : nullptr;
+    const std::string name = columnText(raw, 1);
+    const bool matches = expected && name == expected->name &&
+                         columnText(raw, 2) == expected->declaredType &&
+                         (sqlite3_column_int(raw, 3) != 0) == expected->notNull &&
+                         (sqlite3_column_int(raw, 5) != 0) == expected->primaryKey;
+    if (!matches && result.problem.empty()) {
+      result.problem = "has an unexpected column \"" + name + "\" in its prefs table";
+    }
+    ++index;
+  }
+  if (rc != SQLITE_DONE) {
+    result.rc = rc;
+  } else if (index == 0) {
+    result.problem = "has no prefs table";
+  } else if (result.problem.empty() && index != std::size(kColumns)) {
+    result.problem = "lacks columns in its prefs table";
+  }
+  return result;
+}
+
+Statement prepare(sqlite3* db, const char* sql, int& rc) {
+  sqlite3_stmt* raw = nullptr;
+  rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+  return Statement(raw);
+}
+
+OpenResult openStore(const fs::path& file) {
+  sqlite3* raw = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
+  Db db(raw);
+  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be opened");
+  sqlite3_extended_result_codes(db.get(), 1);
+  sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+  if (sqlite3_db_readonly(db.get(), "main") == 1) return unusable("can only be opened read-only");
+
+  // Everything up to the journal mode only reads, so a file we reject keeps its exact bytes.
+  // Closing would otherwise checkpoint a write-ahead log into a rejected file and delete the
+  // log; only the shared-memory index, which SQLite rebuilds from the log, may be rewritten.
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::vector<std::string> check;
+  rc = collectRows(db.get(), "PRAGMA quick_check", check);
+  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be read");
+  if (check.size() != 1 || check.front() != "ok") {
+    return unusable("fails its integrity check (" + (check.empty() ? "" : check.front()) + ")");
+  }
+  const SchemaCheck schema = checkSchema(db.get());
+  if (schema.rc != SQLITE_OK) return failure(db.get(), schema.rc, "cannot be read");
+  if (!schema.problem.empty()) return unusable(schema.problem);
+
+  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+
+  std::vector<std::string> mode;
+  rc = collectRows(db.get(), "PRAGMA journal_mode = WAL", mode);
+  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot switch to write-ahead logging");
+  if (mode.empty() || mode.front() != "wal") {
+    logWarning("profile: " + file.string() + " stays in journal mode \"" +
+               (mode.empty() ? "" : mode.front()) + "\"; writes are still synced");
+  }
+  rc = sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && schema.empty) rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be set up");
+
+  Statement select = prepare(db.get(), "SELECT kind, value FROM prefs WHERE key = ?1", rc);
+  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be queried");
+  Statement upsert = prepare(db.get(),
+                             "INSERT INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"
+                             " ON CONFLICT (key) DO UPDATE SET kind = excluded.kind,"
+                             " value = excluded.value",
+                             rc);
+  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be queried");
+  Statement all = prepare(db.get(), "SELECT key, kind, value FROM prefs ORDER BY key", rc);
+  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be queried");
+
+  return {std::make_unique<SqlitePreferences>(std::move(db), std::move(select), std::move(upsert),
+                                              std::move(all)),
+          false, ""};
+}
+
+// True when something (even a dangling link) sits at `path`, or when we cannot tell.
+bool occupied(const fs::path& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 || errno != ENOENT;
+}
+
+// Renames without ever replacing an existing file, even if one appears between check and move.
+bool renameNoReplace(const fs::path& from, const fs::path& to, std::error_code& ec) {
+#ifdef RENAME_NOREPLACE
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) {
+    ec = std::error_code(errno, std::system_category());
+    return false;
+  }
+#endif
+  // The file system cannot rename atomically without replacing: check, then rename.
+  if (occupied(to)) {
+    ec = std::make_error_code(std::errc::file_exists);
+    return false;
+  }
+  fs::rename(from, to, ec);
+  return !ec;
+}
+
+std::string localTimestamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32] = {};
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+  return fs::path(file.string() + suffix);
+}
+
+bool anyOccupied(const fs::path& target) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    if (occupied(withSuffix(target, suffix))) return true;
+  }
+  return false;
+}
+
+// Moves a rejected profile file, with its write-ahead log and shared-memory index, to a name
+// that is not taken yet. The player's old data stays on disk for recovery by hand.
+std::optional<fs::path> moveAside(const fs::path& file) {
+  const std::string base = file.string() + ".corrupt-" + localTimestamp();
+  constexpr int kMaxAttempts = 1000;
+  for (int counter = 1; counter <= kMaxAttempts; ++counter) {
+    const fs::path target(counter == 1 ? base : base + "-" + std::to_string(counter));
+    if (anyOccupied(target)) continue;
+    std::error_code ec;
+    if (!renameNoReplace(file, target, ec)) {
+      if (ec == std::errc::file_exists) continue;
+      logError("profile: cannot move " + file.string() + " to " + target.string() + ": " +
+               ec.message());
+      return std::nullopt;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+      const fs::path from = withSuffix(file, suffix);
+      if (!occupied(from)) continue;
+      // A log left beside a fresh file would be replayed into it, so this must succeed too.
+      if (!renameNoReplace(from, withSuffix(target, suffix), ec)) {
+        logError("profile: cannot move " + from.string() + " along: " + ec.message());
+        return std::nullopt;
+      }
+    }
+    return target;
+  }
+  logError("profile: no free name to move " + file.string() + " aside");
+  return std::nullopt;
+}
+
+std::unique_ptr<Preferences> memoryFallback(const std::string& why) {
+  logError("profile: " + why + "; this run keeps the profile in memory only");
+  return makeMemoryPreferences();
+}
+
+}  // namespace
+
+std::unique_ptr<Preferences> openProfilePreferences(const fs::path& folder) {
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec || !fs::is_directory(folder, ec)) {
+    return memoryFallback("cannot create the folder " + folder.string() +
+                          (ec ? ": " + ec.message() : ""));
+  }
+  // SQLite creates its log files beside the profile, so the folder itself must be writable.
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    const int error = errno;
+    return memoryFallback("cannot write in the folder " + folder.string() + ": " +
+                          std::generic_category().message(error));
+  }
+
+  const fs::path file = folder / kProfileFileName;
+  OpenResult opened = openStore(file);
+  if (opened.store) return std::move(opened.store);
+  if (!opened.replaceable || !occupied(file)) {
+    return memoryFallback(file.string() + " " + opened.reason);
+  }
+  const std::optional<fs::path> movedTo = moveAside(file);
+  if (!movedTo) return memoryFallback(file.string() + " " + opened.reason);
+  logWarning("profile: " + file.string() + " " + opened.reason + "; moved it to " +
+             movedTo->string() + " and started a fresh profile");
+
+  opened = openStore(file);
+  if (opened.store) return std::move(opened.store);
+  return memoryFallback("a fresh " + file.string() + " " + opened.reason);
+}
+
+fs::path defaultProfileFolder() {
+  // A relative XDG_DATA_HOME is invalid by the base-directory rules and is ignored.
+  if (const char* dataHome = std::getenv("XDG_DATA_HOME");
+      dataHome && *dataHome && fs::path(dataHome).is_absolute()) {
+    return fs::path(dataHome) / "teeter";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return fs::path(home) / ".local" / "share" / "teeter";
+  }
+  return fs::path(".") / "teeter-profile";
+}
+
+}  // namespace platform

@@ -1,0 +1,577 @@
+// The profile store: typed reads and writes on both stores, and the file store's durability and
+// its handling of damaged files and unusable folders.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "platform/log.h"
+#include "platform/preferences.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A fresh folder per test, removed with everything in it at the end.
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = (fs::temp_directory_path() / "teeter-prefs-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Records what the store logs while it is alive.
+class LogCapture {
+ public:
+  LogCapture() {
+    setLogSink([this](LogLevel level, std::string_view message) {
+      lines_.push_back({level, std::string(message)});
+    });
+  }
+  ~LogCapture() { setLogSink(nullptr); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  bool logged(LogLevel level, std::string_view part = "") const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const auto& line) {
+      return line.first == level && line.second.find(part) != std::string::npos;
+    });
+  }
+
+ private:
+  std::vector<std::pair<LogLevel, std::string>> lines_;
+};
+
+std::string readBytes(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void writeBytes(const fs::path& file, const std::string& bytes) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string randomBytes(size_t count, unsigned seed) {
+  std::mt19937 random(seed);
+  std::string bytes(count, '\0');
+  for (char& byte : bytes) byte = static_cast<char>(random() & 0xff);
+  return bytes;
+}
+
+std::string longText() {
+  std::string text;
+  for (int i = 0; i < 20000; ++i) text += "汽车" + std::to_string(i) + "|";
+  return text;
+}
+
+// Texts that break naive quoting, encodings or length limits.
+const std::vector<std::string> kTrickyTexts = {
+    "",
+    "it's \"quoted\"",
+    "C:\\cars\\n\\",
+    "line one\nline two\r\n\ttabbed",
+    "'; DROP TABLE prefs; --",
+    "\"); DELETE FROM prefs WHERE (\"1\"=\"1",
+    "玩家1",
+    "管理员",
+    "00|00|00|00|00|00|00|00|00",
+    "🚗 emoji beyond the basic plane",
+    longText(),
+};
+
+// ---------------------------------------------------------------------------------------------
+// Behaviour both stores share.
+
+struct Store {
+  const char* name = "";
+  bool persistent = false;
+  std::unique_ptr<Preferences> (*open)(const fs::path& folder) = nullptr;
+};
+
+void PrintTo(const Store& store, std::ostream* out) { *out << store.name; }
+
+const Store kStores[] = {
+    {"Memory", false, [](const fs::path&) { return makeMemoryPreferences(); }},
+    {"Sqlite", true, [](const fs::path& folder) { return openProfilePreferences(folder); }},
+};
+
+class PreferencesTest : public ::testing::TestWithParam<Store> {
+ protected:
+  // The file store must give back after a restart what it gave back before.
+  void reopenIfPersistent() {
+    if (!GetParam().persistent) return;
+    prefs.reset();
+    prefs = GetParam().open(folder.path());
+  }
+
+  TempFolder folder;
+  std::unique_ptr<Preferences> prefs = GetParam().open(folder.path());
+};
+
+TEST_P(PreferencesTest, MissingKeysReadAsTheNamedMissingValue) {
+  EXPECT_EQ(prefs->getInt("score"), 0);
+  EXPECT_EQ(prefs->getInt("score", -1), -1);
+  EXPECT_EQ(prefs->getFloat("heighestRecord"), 0.0f);
+  EXPECT_EQ(prefs->getFloat("heighestRecord", 2.5f), 2.5f);
+  EXPECT_EQ(prefs->getString("name"), "");
+  EXPECT_EQ(prefs->getString("name", "玩家1"), "玩家1");
+  EXPECT_TRUE(prefs->all().empty());
+}
+
+// Each row writes one type; reads of the two other types must fall back to their missing value.
+struct TypedWrite {
+  const char* name = "";
+  void (*write)(Preferences& prefs) = nullptr;
+  PrefValue stored;
+};
+
+const TypedWrite kTypedWrites[] = {
+    {"int", [](Preferences& p) { p.setInt("key", 7); }, PrefValue(int32_t{7})},
+    {"float", [](Preferences& p) { p.setFloat("key", 7.5f); }, PrefValue(7.5f)},
+    {"text", [](Preferences& p) { p.setString("key", "7"); }, PrefValue(std::string("7"))},
+};
+
+PrefValue readAs(Preferences& prefs, size_t typeIndex) {
+  switch (typeIndex) {
+    case 0: return prefs.getInt("key", -99);
+    case 1: return prefs.getFloat("key", -99.0f);
+    default: return prefs.getString("key", "missing");
+  }
+}
+
+const PrefValue kMissing[] = {int32_t{-99}, -99.0f, std::string("missing")};
+
+TEST_P(PreferencesTest, AKeyOfAnotherTypeReadsAsMissing) {
+  for (const TypedWrite& row : kTypedWrites) {
+    SCOPED_TRACE(row.name);
+    row.write(*prefs);
+    reopenIfPersistent();
+    for (size_t type = 0; type < std::size(kMissing); ++type) {
+      const PrefValue expected = type == row.stored.index() ? row.stored : kMissing[type];
+      EXPECT_EQ(readAs(*prefs, type), expected) << "read as type " << type;
+    }
+  }
+}
+
+TEST_P(PreferencesTest, WritingAnotherTypeReplacesTheKey) {
+  prefs->setInt("score", 50);
+  prefs->setString("score", "fifty");
+  reopenIfPersistent();
+  EXPECT_EQ(prefs->getInt("score", -1), -1);
+  EXPECT_EQ(prefs->getString("score"), "fifty");
+  const std::vector<PrefEntry> entries = prefs->all();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0].value, PrefValue(std::string("fifty")));
+}
+
+TEST_P(PreferencesTest, LaterWritesReplaceEarlierOnes) {
+  prefs->setInt("money", 200);
+  prefs->setInt("money", prefs->getInt("money") + 50);
+  prefs->setFloat("mass", 1.0f);
+  prefs->setFloat("mass", 0.25f);
+  prefs->setString("carRoomStr", "21|22");
+  prefs->setString("carRoomStr", prefs->getString("carRoomStr") + "|36");
+  reopenIfPersistent();
+  EXPECT_EQ(prefs->getInt("money"), 250);
+  EXPECT_EQ(prefs->getFloat("mass"), 0.25f);
+  EXPECT_EQ(prefs->getString("carRoomStr"), "21|22|36");
+}
+
+TEST_P(PreferencesTest, NumbersRoundTripExactly) {
+  const int32_t ints[] = {0, 1, -1, 2000, std::numeric_limits<int32_t>::min(),
+                          std::numeric_limits<int32_t>::max()};
+  const float floats[] = {0.0f, -0.0f, 0.1f, -9.81f, std::numeric_limits<float>::denorm_min(),
+                          std::numeric_limits<float>::max(),
+                          std::numeric_limits<float>::infinity(),
+                          -std::numeric_limits<float>::infinity()};
+  for (size_t i = 0; i < std::size(ints); ++i) prefs->setInt("int" + std::to_string(i), ints[i]);
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    prefs->setFloat("float" + std::to_string(i), floats[i]);
+  }
+  prefs->setFloat("nan", std::numeric_limits<float>::quiet_NaN());
+  reopenIfPersistent();
+  for (size_t i = 0; i < std::size(ints); ++i) {
+    EXPECT_EQ(prefs->getInt("int" + std::to_string(i), 12345), ints[i]);
+  }
+  for (size_t i = 0; i < std::size(floats); ++i) {
+    const float read = prefs->getFloat("float" + std::to_string(i), 12345.0f);
+    EXPECT_EQ(read, floats[i]) << "float " << i;
+    EXPECT_EQ(std::signbit(read), std::signbit(floats[i])) << "float " << i;
+  }
+  EXPECT_TRUE(std::isnan(prefs->getFloat("nan", 1.0f)));
+}
+
+TEST_P(PreferencesTest, TrickyTextsRoundTripAsValuesAndKeys) {
+  for (size_t i = 0; i < kTrickyTexts.size(); ++i) {
+    prefs->setString("text" + std::to_string(i), kTrickyTexts[i]);
+    prefs->setInt(kTrickyTexts[i], static_cast<int32_t>(i));
+  }
+  reopenIfPersistent();
+  for (size_t i = 0; i < kTrickyTexts.size(); ++i) {
+    SCOPED_TRACE(kTrickyTexts[i].substr(0, 40));
+    EXPECT_EQ(prefs->getString("text" + std::to_string(i), "missing"), kTrickyTexts[i]);
+    EXPECT_EQ(prefs->getInt(kTrickyTexts[i], -1), static_cast<int32_t>(i));
+  }
+  EXPECT_EQ(prefs->all().size(), 2 * kTrickyTexts.size());
+}
+
+TEST_P(PreferencesTest, AnEmptyTextIsStoredNotMissing) {
+  // A default-constructed view has no data pointer at all.
+  prefs->setString("name", std::string_view());
+  prefs->setString(std::string_view(), "empty key");
+  reopenIfPersistent();
+  EXPECT_EQ(prefs->getString("name", "玩家1"), "");
+  EXPECT_EQ(prefs->getString("", "missing"), "empty key");
+  EXPECT_EQ(prefs->all().size(), 2u);
+}
+
+TEST_P(PreferencesTest, AllListsEveryEntryOrderedByKeyBytes) {
+  prefs->setString("玩家", "cjk keys sort after ascii");
+  prefs->setInt("score", 50);
+  prefs->setFloat("AngularDrag", 2.0f);
+  prefs->setString("carRoomStr", "21|22|23");
+  prefs->setInt("money", 10);
+  prefs->setInt("money", 20);
+  reopenIfPersistent();
+  const std::vector<PrefEntry> entries = prefs->all();
+  const std::vector<std::pair<std::string, PrefValue>> expected = {
+      {"AngularDrag", 2.0f},
+      {"carRoomStr", std::string("21|22|23")},
+      {"money", int32_t{20}},
+      {"score", int32_t{50}},
+      {"玩家", std::string("cjk keys sort after ascii")},
+  };
+  ASSERT_EQ(entries.size(), expected.size());
+  for (size_t i = 0; i < expected.size(); ++i) {
+    EXPECT_EQ(entries[i].key, expected[i].first);
+    EXPECT_EQ(entries[i].value, expected[i].second) << entries[i].key;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, PreferencesTest, ::testing::ValuesIn(kStores),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+// ---------------------------------------------------------------------------------------------
+// The profile file.
+
+class ProfileFileTest : public ::testing::Test {
+ protected:
+  fs::path file() const { return folder.path() / "profile.sqlite"; }
+
+  // The moved-aside profiles in the folder (without their -wal/-shm companions), by name.
+  std::vector<fs::path> movedAside() const {
+    std::vector<fs::path> moved;
+    for (const auto& entry : fs::directory_iterator(folder.path())) {
+      const std::string name = entry.path().filename().string();
+      const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+      if (name.starts_with("profile.sqlite.corrupt-") && !companion) moved.push_back(entry.path());
+    }
+    std::sort(moved.begin(), moved.end());
+    return moved;
+  }
+
+  TempFolder folder;
+};
+
+std::string journalMode(const fs::path& file) {
+  sqlite3* db = nullptr;
+  std::string mode;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &statement, nullptr);
+    if (sqlite3_step(statement) == SQLITE_ROW) {
+      mode = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return mode;
+}
+
+TEST_F(ProfileFileTest, CreatesTheFolderAndAWriteAheadLoggedFile) {
+  const fs::path nested = folder.path() / "data" / "teeter";
+  openProfilePreferences(nested)->setInt("money", 1);
+  EXPECT_TRUE(fs::is_regular_file(nested / "profile.sqlite"));
+  EXPECT_EQ(journalMode(nested / "profile.sqlite"), "wal");
+  EXPECT_EQ(openProfilePreferences(nested)->getInt("money"), 1);
+}
+
+// Opens the store in a child process, writes, and kills the child the moment the writes
+// return: no destructor, no checkpoint. Returns false if the child did not die that way.
+bool writeThenGetKilled(const fs::path& folder) {
+  const pid_t child = fork();
+  if (child == -1) return false;
+  if (child == 0) {
+    // No test machinery in the child: only the store, then the signal.
+    auto prefs = openProfilePreferences(folder);
+    prefs->setInt("money", 2000);
+    prefs->setFloat("mass", 1.5f);
+    prefs->setString("name", "管理员");
+    std::raise(SIGKILL);
+    _exit(1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+         WTERMSIG(status) == SIGKILL;
+}
+
+TEST_F(ProfileFileTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
+  ASSERT_TRUE(writeThenGetKilled(folder.path()));
+  // The connection never closed, so the writes can only be in the write-ahead log.
+  EXPECT_TRUE(fs::exists(folder.path() / "profile.sqlite-wal"));
+
+  auto prefs = openProfilePreferences(folder.path());
+  EXPECT_EQ(prefs->getInt("money"), 2000);
+  EXPECT_EQ(prefs->getFloat("mass"), 1.5f);
+  EXPECT_EQ(prefs->getString("name"), "管理员");
+  EXPECT_TRUE(movedAside().empty());
+}
+
+// Damaged or foreign profile files, each written over `file` by `make`.
+struct Damage {
+  const char* name = "";
+  void (*make)(const fs::path& file, unsigned seed) = nullptr;
+};
+
+void runSql(const fs::path& file, const char* sql) {
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+  sqlite3_close(db);
+}
+
+void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
+
+const Damage kDamages[] = {
+    {"RandomBytes",
+     [](const fs::path& file, unsigned seed) { writeBytes(file, randomBytes(8192, seed)); }},
+    {"TruncatedDatabase",
+     [](const fs::path& file, unsigned seed) {
+       fs::remove(file);
+       {
+         auto prefs = openProfilePreferences(file.parent_path());
+         for (int i = 0; i < 200; ++i) {
+           prefs->setString("key" + std::to_string(i), randomBytes(1000, seed + i) + "x");
+         }
+       }
+       fs::resize_file(file, fs::file_size(file) / 2);
+     }},
+    {"ForeignSchema",
+     [](const fs::path& file, unsigned seed) {
+       fs::remove(file);
+       runSql(file, "CREATE TABLE scores (player TEXT, points INTEGER)");
+       runSql(file, ("INSERT INTO scores VALUES ('管理员', " + std::to_string(seed) + ")").c_str());
+     }},
+    {"PrefsTableWithOtherColumns",
+     [](const fs::path& file, unsigned seed) {
+       fs::remove(file);
+       runSql(file, "CREATE TABLE prefs (key TEXT PRIMARY KEY, value TEXT)");
+       runSql(file, ("INSERT INTO prefs VALUES ('money', '" + std::to_string(seed) + "')").c_str());
+     }},
+};
+
+class DamagedProfileTest : public ProfileFileTest, public ::testing::WithParamInterface<Damage> {
+ protected:
+  // Damages the file, opens the store and returns the bytes the damaged file held.
+  std::string damageAndOpen(unsigned seed) {
+    GetParam().make(file(), seed);
+    const std::string bytes = readBytes(file());
+    LogCapture log;
+    auto prefs = openProfilePreferences(folder.path());
+    EXPECT_TRUE(log.logged(LogLevel::Warning, "profile.sqlite.corrupt-"));
+    prefs->setInt("money", static_cast<int32_t>(seed));
+    EXPECT_EQ(prefs->getInt("money"), static_cast<int32_t>(seed));
+    return bytes;
+  }
+};
+
+TEST_P(DamagedProfileTest, IsMovedAsideUnchangedAndAFreshProfileStarts) {
+  const std::string firstBytes = damageAndOpen(1);
+  std::vector<fs::path> moved = movedAside();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(readBytes(moved[0]), firstBytes);
+  // The fresh file is a healthy store of its own.
+  EXPECT_EQ(openProfilePreferences(folder.path())->getInt("money"), 1);
+
+  const std::string secondBytes = damageAndOpen(2);
+  moved = movedAside();
+  ASSERT_EQ(moved.size(), 2u);
+  // Names sort by time, and a counted name after the plain one of the same second.
+  EXPECT_EQ(readBytes(moved[0]), firstBytes);
+  EXPECT_EQ(readBytes(moved[1]), secondBytes);
+  EXPECT_EQ(openProfilePreferences(folder.path())->getInt("money"), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damages, DamagedProfileTest, ::testing::ValuesIn(kDamages),
+                         [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(ProfileFileTest, LogFilesMoveAlongUntouchedWithTheDamagedFile) {
+  // A real log of unsaved writes beside a main file whose schema page got damaged afterwards:
+  // checking the file must neither replay the log into it nor delete the log.
+  openProfilePreferences(folder.path())->setInt("score", 50);
+  ASSERT_TRUE(writeThenGetKilled(folder.path()));
+  const std::string main = randomBytes(fs::file_size(file()), 10);
+  writeBytes(file(), main);
+  const std::string wal = readBytes(folder.path() / "profile.sqlite-wal");
+  ASSERT_FALSE(wal.empty());
+
+  openProfilePreferences(folder.path())->setString("name", "玩家1");
+
+  const std::vector<fs::path> moved = movedAside();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(readBytes(moved[0]), main);
+  EXPECT_EQ(readBytes(moved[0].string() + "-wal"), wal);
+  // The shared-memory index is rebuilt from the log on every open; only its presence counts.
+  EXPECT_TRUE(fs::exists(moved[0].string() + "-shm"));
+  auto fresh = openProfilePreferences(folder.path());
+  EXPECT_EQ(fresh->getString("name"), "玩家1");
+  EXPECT_EQ(fresh->getInt("money", -1), -1);
+}
+
+TEST_F(ProfileFileTest, MovingAsideNeverReplacesAnExistingFile) {
+  // Occupy the plain name of this second and the next few, the way an earlier move would.
+  std::vector<std::pair<fs::path, std::string>> occupants;
+  const std::time_t now = std::time(nullptr);
+  for (int second = 0; second < 5; ++second) {
+    const std::time_t at = now + second;
+    std::tm local{};
+    localtime_r(&at, &local);
+    char stamp[32] = {};
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const fs::path name = folder.path() / ("profile.sqlite.corrupt-" + std::string(stamp));
+    // Odd seconds hold only a log file: that name is taken as well.
+    const fs::path occupant = second % 2 ? fs::path(name.string() + "-wal") : name;
+    occupants.push_back({occupant, "earlier damaged profile " + std::to_string(second)});
+    writeBytes(occupant, occupants.back().second);
+  }
+  const std::string damaged = randomBytes(4096, 20);
+  writeBytes(file(), damaged);
+
+  openProfilePreferences(folder.path())->setInt("money", 5);
+
+  for (const auto& [path, bytes] : occupants) EXPECT_EQ(readBytes(path), bytes) << path;
+  const auto moved = std::find_if(fs::directory_iterator(folder.path()), fs::directory_iterator(),
+                                  [&](const fs::directory_entry& entry) {
+                                    return readBytes(entry.path()) == damaged;
+                                  });
+  ASSERT_NE(moved, fs::directory_iterator());
+  EXPECT_TRUE(moved->path().filename().string().ends_with("-2")) << moved->path();
+}
+
+TEST_F(ProfileFileTest, AFolderInPlaceOfTheFileIsMovedAside) {
+  fs::create_directories(file());
+  writeBytes(file() / "note.txt", "kept");
+  auto prefs = openProfilePreferences(folder.path());
+  prefs->setInt("score", 50);
+  const std::vector<fs::path> moved = movedAside();
+  ASSERT_EQ(moved.size(), 1u);
+  EXPECT_EQ(readBytes(moved[0] / "note.txt"), "kept");
+  EXPECT_EQ(openProfilePreferences(folder.path())->getInt("score"), 50);
+}
+
+TEST_F(ProfileFileTest, AnUnusableFolderFallsBackToMemory) {
+  const fs::path blocker = folder.path() / "blocker";
+  writeBytes(blocker, "a regular file");
+  const fs::path underFile = blocker / "teeter";
+
+  LogCapture log;
+  auto prefs = openProfilePreferences(underFile);
+  EXPECT_TRUE(log.logged(LogLevel::Error, underFile.string()));
+  prefs->setInt("money", 300);
+  prefs->setString("name", "玩家1");
+  EXPECT_EQ(prefs->getInt("money"), 300);
+  EXPECT_EQ(prefs->getString("name"), "玩家1");
+  EXPECT_EQ(prefs->all().size(), 2u);
+
+  EXPECT_EQ(readBytes(blocker), "a regular file");
+  // Nothing reached a disk: another store for the same folder starts empty.
+  EXPECT_EQ(openProfilePreferences(underFile)->getInt("money", -1), -1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Where the profile lives.
+
+// Sets or clears environment variables for one test and restores them afterwards.
+class ScopedEnv {
+ public:
+  void set(const char* name, const char* value) {
+    if (const char* old = std::getenv(name)) {
+      saved_.push_back({name, std::string(old)});
+    } else {
+      saved_.push_back({name, std::nullopt});
+    }
+    if (value) {
+      setenv(name, value, 1);
+    } else {
+      unsetenv(name);
+    }
+  }
+  ~ScopedEnv() {
+    for (auto it = saved_.rbegin(); it != saved_.rend(); ++it) {
+      if (it->second) {
+        setenv(it->first.c_str(), it->second->c_str(), 1);
+      } else {
+        unsetenv(it->first.c_str());
+      }
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
+};
+
+struct FolderCase {
+  const char* xdgDataHome = nullptr;  // nullptr: unset
+  const char* home = nullptr;
+  const char* expected = "";
+};
+
+TEST(DefaultProfileFolderTest, FollowsTheDataHomeThenTheHomeFolder) {
+  const FolderCase cases[] = {
+      {"/srv/data", "/home/player", "/srv/data/teeter"},
+      {nullptr, "/home/player", "/home/player/.local/share/teeter"},
+      {"", "/home/player", "/home/player/.local/share/teeter"},
+      {"relative/data", "/home/player", "/home/player/.local/share/teeter"},
+      {nullptr, nullptr, "./teeter-profile"},
+      {"", "", "./teeter-profile"},
+  };
+  for (const FolderCase& row : cases) {
+    ScopedEnv env;
+    env.set("XDG_DATA_HOME", row.xdgDataHome);
+    env.set("HOME", row.home);
+    EXPECT_EQ(defaultProfileFolder(), fs::path(row.expected))
+        << "XDG_DATA_HOME=" << (row.xdgDataHome ? row.xdgDataHome : "(unset)")
+        << " HOME=" << (row.home ? row.home : "(unset)");
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,100 @@
+#!/usr/bin/env python3
+"""Writes the game's SVG art sources (resources/art) and the piece and table templates
+(resources/Prefabs) that go with them.
+
+Run from anywhere: python3 tools/art/make_art.py. The SVGs are committed so that an artist can
+open and retouch them; re-running this script overwrites them. Colliders are derived from the
+same shapes as the art, so a retouched car needs its template's points checked by hand.
+"""
+import json
+import pathlib
+import sys
+
+sys.dont_write_bytecode = True  # keep the source tree free of caches
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
+
+import cars  # noqa: E402
+import interface  # noqa: E402
+import tables  # noqa: E402
+from svgkit import Drawing, signed_area, silhouette, simple  # noqa: E402
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+ART = ROOT / "resources" / "art"
+PREFABS = ROOT / "resources" / "Prefabs"
+PPU = 100.0  # pixels per world unit
+
+
+def write(path, text):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(text, encoding="utf-8")
+
+
+def write_json(path, data):
+    write(path, json.dumps(data, indent=1, ensure_ascii=False) + "\n")
+
+
+def collider(drawing, canvas, pivot, max_points):
+    """Collider points in world units relative to the sprite pivot, y up."""
+    x0, y0, w, h = canvas
+    px, py = x0 + pivot[0] * w, y0 + pivot[1] * h
+    poly = silhouette(drawing.solids, max_points)
+    if not simple(poly) or signed_area(poly) <= 0:
+        raise SystemExit("collider outline is not a simple counter-clockwise polygon")
+    return [[round((x - px) / PPU, 3), round((y - py) / PPU, 3)] for x, y in poly], poly
+
+
+def coverage(poly, canvas):
+    return signed_area(poly) / (canvas[2] * canvas[3])
+
+
+def make_cars():
+    for n in sorted(cars.CARS):
+        d = Drawing(stroke=4)
+        kind = cars.draw(n, d)
+        canvas = d.canvas(margin=2)
+        write(ART / "Sprites" / ("car%d.svg" % n), d.svg(canvas, "car%d: %s" % (n, kind)))
+        points, poly = collider(d, canvas, (0.5, 0.5), 16)
+        write_json(PREFABS / ("car%d.json" % n), {
+            "name": "car%d" % n,
+            "components": [
+                {"type": "SpriteRenderer", "sprite": "Sprites/car%d" % n, "order": 0},
+                {"type": "PolygonCollider2D", "points": points, "trigger": False},
+                {"type": "drop"},
+            ],
+        })
+        print("car%-3d %-12s %3d x %3d px, %2d points, covers %2.0f%%"
+              % (n, kind, canvas[2], canvas[3], len(points), 100 * coverage(poly, canvas)))
+
+
+def make_tables():
+    for n, fn in enumerate(tables.TABLES, start=1):
+        d = Drawing(stroke=4)
+        fn(d)
+        canvas = d.canvas(margin=0)
+        write(ART / "Sprites" / "table" / ("gear%d.svg" % n), d.svg(canvas, "gear%d" % n))
+        write_json(ART / "Sprites" / "table" / ("gear%d.sprite.json" % n), {"pivot": [0.5, 0]})
+        points, poly = collider(d, canvas, (0.5, 0.0), 12)
+        write_json(PREFABS / "table" / ("gear%d.json" % n), {
+            "name": "gear%d" % n,
+            "components": [
+                {"type": "SpriteRenderer", "sprite": "Sprites/table/gear%d" % n, "order": 0},
+                {"type": "PolygonCollider2D", "points": points, "trigger": False},
+            ],
+        })
+        print("gear%-2d %-12s %3d x %3d px, %2d points, covers %2.0f%%"
+              % (n, fn.__name__, canvas[2], canvas[3], len(points), 100 * coverage(poly, canvas)))
+
+
+def make_interface():
+    for name, (svg, meta) in interface.build().items():
+        base = ART / pathlib.Path(name)
+        write(base.with_name(base.name + ".svg"), svg)
+        for suffix, data in meta.items():
+            write_json(base.with_name(base.name + suffix), data)
+        print(name)
+
+
+if __name__ == "__main__":
+    make_cars()
+    make_tables()
+    make_interface()

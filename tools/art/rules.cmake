@@ -1,0 +1,42 @@
+# Renders every SVG under resources/art to a PNG at the same relative path in the asset folder
+# (resources/art/Sprites/car21.svg -> assets/Sprites/car21.png), one command per file so only
+# edited art is rendered again. A sprite's .sprite.json or a sheet's .sheet.json beside the SVG
+# is copied next to its PNG by the same command.
+find_program(TEETER_RSVG_CONVERT rsvg-convert REQUIRED)
+
+set(TEETER_ART_SOURCE_DIR ${CMAKE_SOURCE_DIR}/resources/art)
+file(GLOB_RECURSE TEETER_ART_SVGS CONFIGURE_DEPENDS ${TEETER_ART_SOURCE_DIR}/*.svg)
+# Globbed only so that adding or removing a metadata file re-runs the configure step.
+file(GLOB_RECURSE TEETER_ART_METADATA CONFIGURE_DEPENDS ${TEETER_ART_SOURCE_DIR}/*.json)
+
+set(TEETER_ART_OUTPUTS)
+foreach(svg ${TEETER_ART_SVGS})
+  file(RELATIVE_PATH rel ${TEETER_ART_SOURCE_DIR} ${svg})
+  string(REGEX REPLACE "\\.svg$" "" stem "${rel}")
+  set(png ${TEETER_ASSET_DIR}/${stem}.png)
+  get_filename_component(out_dir ${png} DIRECTORY)
+  set(outputs ${png})
+  set(inputs ${svg})
+  set(copies)
+  foreach(kind sprite sheet)
+    set(meta ${TEETER_ART_SOURCE_DIR}/${stem}.${kind}.json)
+    if(EXISTS ${meta})
+      list(APPEND inputs ${meta})
+      list(APPEND outputs ${TEETER_ASSET_DIR}/${stem}.${kind}.json)
+      list(APPEND copies COMMAND ${CMAKE_COMMAND} -E copy ${meta} ${TEETER_ASSET_DIR}/${stem}.${kind}.json)
+    endif()
+  endforeach()
+  add_custom_command(OUTPUT ${outputs}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
+    COMMAND ${TEETER_RSVG_CONVERT} --format=png --output=${png} ${svg}
+    ${copies}
+    DEPENDS ${inputs}
+    COMMENT "Rendering ${stem}.png"
+    VERBATIM)
+  list(APPEND TEETER_ART_OUTPUTS ${outputs})
+endforeach()
+
+add_custom_target(assets ALL DEPENDS ${TEETER_ART_OUTPUTS})
+if(TARGET sounds)
+  add_dependencies(assets sounds)
+endif()

@@ -1,0 +1,100 @@
+#include "app/harness.h"
+
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace teeter {
+
+using platform::InputEvent;
+
+Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
+  platform::Services& s = platform::services();
+  s = {};
+  s.prefs = options_.profileDir.empty() ? platform::makeMemoryPreferences()
+                                        : platform::openProfilePreferences(options_.profileDir);
+  if (options_.recordServices) {
+    s.audio = std::make_shared<platform::RecordingAudio>();
+    s.haptics = std::make_shared<platform::RecordingHaptics>();
+  }
+  registerGameComponents();
+  platform::EngineOptions e;
+  e.headless = options_.headless;
+  e.screen = {options_.width, options_.height};
+  e.seed = options_.seed;
+  engine_ = std::make_unique<platform::Engine>(e);
+}
+
+Harness::~Harness() {
+  engine_.reset();
+  platform::services() = {};
+}
+
+platform::Scene& Harness::scene() {
+  if (!engine_->scene()) throw std::logic_error("no scene loaded");
+  return *engine_->scene();
+}
+
+void Harness::load(const std::string& sceneName) { engine_->loadSceneNow(sceneName); }
+
+void Harness::step(int ticks) {
+  for (int i = 0; i < ticks; ++i) engine_->tick();
+}
+
+void Harness::stepSeconds(float seconds) { step(static_cast<int>(std::lround(seconds / platform::kTickSeconds))); }
+
+platform::Vec2 Harness::toScreen(float x, float y) const {
+  return {x * options_.width / platform::kReferenceWidth, y * options_.height / platform::kReferenceHeight};
+}
+
+void Harness::down(float x, float y) { engine_->queueInput({InputEvent::Kind::Down, toScreen(x, y)}); }
+void Harness::move(float x, float y) { engine_->queueInput({InputEvent::Kind::Move, toScreen(x, y)}); }
+void Harness::up(float x, float y) { engine_->queueInput({InputEvent::Kind::Up, toScreen(x, y)}); }
+
+void Harness::touch(platform::TouchPhase phase, float x, float y) {
+  engine_->queueInput({InputEvent::Kind::Touch, toScreen(x, y), static_cast<int>(phase)});
+}
+
+bool Harness::click(const std::string& name) {
+  platform::GameObject* target = engine_->scene() ? engine_->scene()->find(name) : nullptr;
+  auto* rect = target ? target->getComponent<platform::RectTransform>() : nullptr;
+  if (!rect) {
+    platform::logWarning("click: no active interface object \"" + name + "\"");
+    return false;
+  }
+  const platform::Vec2 centre = rect->screenRect().center();
+  engine_->queueInput({InputEvent::Kind::Down, centre});
+  engine_->queueInput({InputEvent::Kind::Up, centre});
+  return true;
+}
+
+void Harness::text(const std::string& utf8) { engine_->queueInput({InputEvent::Kind::Text, {}, 0, utf8}); }
+void Harness::key(const std::string& name) { engine_->queueInput({InputEvent::Kind::Key, {}, 0, name}); }
+
+void Harness::deliver(const ScriptEvent& e) {
+  switch (e.kind) {
+    case ScriptEvent::Kind::Down: down(e.x, e.y); break;
+    case ScriptEvent::Kind::Move: move(e.x, e.y); break;
+    case ScriptEvent::Kind::Up: up(e.x, e.y); break;
+    case ScriptEvent::Kind::Touch: touch(e.phase, e.x, e.y); break;
+    case ScriptEvent::Kind::Click: click(e.text); break;
+    case ScriptEvent::Kind::Text: text(e.text); break;
+    case ScriptEvent::Kind::Key: key(e.text); break;
+  }
+}
+
+platform::GameObject* Harness::find(const std::string& name) {
+  return engine_->scene() ? engine_->scene()->find(name) : nullptr;
+}
+
+platform::RecordingAudio* Harness::audio() const {
+  return dynamic_cast<platform::RecordingAudio*>(platform::services().audio.get());
+}
+
+platform::RecordingHaptics* Harness::haptics() const {
+  return dynamic_cast<platform::RecordingHaptics*>(platform::services().haptics.get());
+}
+
+}  // namespace teeter

@@ -1,0 +1,34 @@
+// Input scripts: timed pointer, touch, click, text and key events, one per line.
+//
+//   # comment
+//   TICK down X Y | TICK move X Y | TICK up X Y      pointer, reference pixels, origin bottom-left
+//   TICK touch began|moved|stationary|ended X Y     a single finger
+//   TICK click NAME                                 down and up on an interface object's centre
+//   TICK text UTF8...                               typed text (the rest of the line)
+//   TICK key NAME                                   a key press, by SDL key name
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/input.h"
+
+namespace teeter {
+
+struct ScriptEvent {
+  enum class Kind { Down, Move, Up, Touch, Click, Text, Key };
+  uint64_t tick = 0;
+  Kind kind = Kind::Move;
+  float x = 0.0f;
+  float y = 0.0f;
+  platform::TouchPhase phase = platform::TouchPhase::Began;
+  std::string text;  // object name, typed text or key name
+  int line = 0;
+};
+
+// Throws UsageError("line N: ...") for a malformed line or ticks out of order.
+std::vector<ScriptEvent> parseInputScript(std::string_view source);
+
+}  // namespace teeter

@@ -1,0 +1,53 @@
+#include "app/preference_args.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "app/options.h"
+#include "foundation/profile_keys.h"
+
+namespace teeter {
+namespace {
+
+template <class T>
+bool parseNumber(const std::string& text, T& out) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
+}
+
+platform::PrefValue typedValue(const std::string& key, const std::string& text) {
+  const auto type = profileKeyType(key);
+  if (!type) throw UsageError("--pref: unknown preference key \"" + key + "\"");
+  switch (*type) {
+    case PrefType::Int: {
+      int32_t v = 0;
+      if (!parseNumber(text, v)) throw UsageError("--pref: \"" + key + "\" takes a whole number, not \"" + text + "\"");
+      return v;
+    }
+    case PrefType::Float: {
+      float v = 0;
+      if (!parseNumber(text, v) || !std::isfinite(v))
+        throw UsageError("--pref: \"" + key + "\" takes a number, not \"" + text + "\"");
+      return v;
+    }
+    case PrefType::Text: return text;
+  }
+  return text;
+}
+
+}  // namespace
+
+void validatePreferenceArgs(const PreferenceArgs& args) {
+  for (const auto& [key, value] : args) typedValue(key, value);
+}
+
+void applyPreferenceArgs(const PreferenceArgs& args, platform::Preferences& prefs) {
+  for (const auto& [key, text] : args) {
+    const platform::PrefValue v = typedValue(key, text);
+    if (auto* i = std::get_if<int32_t>(&v)) prefs.setInt(key, *i);
+    else if (auto* f = std::get_if<float>(&v)) prefs.setFloat(key, *f);
+    else prefs.setString(key, std::get<std::string>(v));
+  }
+}
+
+}  // namespace teeter

@@ -1,0 +1,130 @@
+#include "app/run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+
+#include "app/harness.h"
+#include "app/options.h"
+#include "app/preference_args.h"
+#include "platform/log.h"
+#include "platform/preferences.h"
+
+namespace teeter {
+namespace {
+
+// The scene a run starts in when none is named.
+constexpr const char* kFirstScene = "Showroom";
+
+nlohmann::json vec3(platform::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError("cannot read input script \"" + path + "\"");
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+nlohmann::json dumpState(platform::Engine& engine) {
+  nlohmann::json out;
+  platform::Scene* scene = engine.scene();
+  out["scene"] = scene ? scene->name() : "";
+  out["tick"] = engine.tickCount();
+  nlohmann::json prefs = nlohmann::json::object();
+  for (const auto& entry : platform::services().prefs->all())
+    std::visit([&](const auto& v) { prefs[entry.key] = v; }, entry.value);
+  out["prefs"] = prefs;
+  nlohmann::json objects = nlohmann::json::array();
+  if (scene) {
+    scene->forEachObject([&](platform::GameObject& o) {
+      if (!o.activeInHierarchy() || o.isDestroyed()) return;
+      objects.push_back({{"name", o.name()},
+                         {"path", o.path()},
+                         {"position", vec3(o.position())},
+                         {"scale", vec3(o.localScale())},
+                         {"rotation", vec3(o.eulerAngles())}});
+    });
+  }
+  out["objects"] = objects;
+  return out;
+}
+
+int runProgram(int argc, const char* const* argv) {
+  Options options;
+  std::vector<ScriptEvent> script;
+  try {
+    options = parseOptions(argc, argv);
+    if (options.help) {
+      std::cout << usageText();
+      return 0;
+    }
+    if (!options.inputFile.empty()) script = parseInputScript(readFile(options.inputFile));
+    registerGameComponents();
+    const std::string first = options.scene.empty() ? kFirstScene : options.scene;
+    if (!platform::Engine::sceneExists(first)) throw UsageError("unknown scene \"" + first + "\"");
+    options.scene = first;
+    validatePreferenceArgs(options.prefs);
+  } catch (const UsageError& e) {
+    std::cerr << "teeter: " << e.what() << "\n";
+    return 2;
+  } catch (const std::exception& e) {
+    std::cerr << "teeter: " << e.what() << "\n";
+    return 2;
+  }
+
+  try {
+    HarnessOptions h;
+    h.headless = options.headless;
+    h.width = options.windowWidth;
+    h.height = options.windowHeight;
+    h.seed = options.seedGiven ? options.seed : 1;
+    h.profileDir = options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
+    h.recordServices = false;
+    Harness harness(h);
+    applyPreferenceArgs(options.prefs, harness.prefs());
+    harness.load(options.scene);
+
+    size_t next = 0;
+    auto feed = [&](uint64_t tick) {
+      while (next < script.size() && script[next].tick <= tick) harness.deliver(script[next++]);
+    };
+    if (options.headless) {
+      const uint64_t frames = options.frames.value_or(script.empty() ? 300 : script.back().tick + 1);
+      for (uint64_t t = 0; t < frames; ++t) {
+        feed(t);
+        harness.step();
+      }
+    } else {
+      harness.engine().runWindowed(options.frames.value_or(0), feed);
+    }
+
+    int status = 0;
+    if (!options.screenshot.empty()) {
+      harness.engine().render();
+      if (harness.engine().saveScreenshot(options.screenshot)) {
+        std::cout << "screenshot written to " << options.screenshot << "\n";
+      } else {
+        status = 1;
+      }
+    }
+    if (!options.dumpFile.empty()) {
+      std::ofstream out(options.dumpFile);
+      out << dumpState(harness.engine()).dump(2) << "\n";
+      if (!out) {
+        std::cerr << "teeter: cannot write dump \"" << options.dumpFile << "\"\n";
+        status = 1;
+      }
+    }
+    return status;
+  } catch (const std::exception& e) {
+    std::cerr << "teeter: " << e.what() << "\n";
+    return 1;
+  }
+}
+
+}  // namespace teeter

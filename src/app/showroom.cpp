@@ -1,0 +1,63 @@
+#include "app/showroom.h"
+
+#include <string>
+
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace teeter {
+namespace {
+// Six drop columns across the row of tables, world units.
+constexpr float kColumnX[6] = {-7.5f, -4.5f, -1.5f, 1.5f, 4.5f, 7.5f};
+constexpr float kDropHeight = 13.0f;
+constexpr float kTableY = -12.0f;
+}  // namespace
+
+void showroomScript::start() {
+  pool_ = scene().find("pool");
+  platform::GameObject* layer = scene().find("phyLayer");
+  if (!pool_ || !layer) {
+    platform::logWarning("Showroom: no \"pool\" or \"phyLayer\"");
+    return;
+  }
+  // A counter of four table designs side by side.
+  for (int i = 0; i < 4; ++i) {
+    platform::GameObject* table = scene().instantiate("Prefabs/table/gear" + std::to_string(i + 1), layer);
+    if (table) table->setPosition({-6.9f + 4.6f * static_cast<float>(i), kTableY, 0.0f});
+  }
+}
+
+void showroomScript::update() {
+  if (dropped_ >= kCarCount || !pool_) return;
+  if (--ticksUntilDrop_ > 0) return;
+  ticksUntilDrop_ = kTicksBetweenDrops;
+  dropNext();
+}
+
+void showroomScript::dropNext() {
+  const int car = dropped_ + 1;
+  platform::GameObject* piece = scene().instantiate("Prefabs/car" + std::to_string(car), pool_);
+  ++dropped_;
+  if (platform::GameObject* ring = scene().find("progressRing"))
+    if (auto* image = ring->getComponent<platform::Image>()) image->setFillAmount(static_cast<float>(dropped_) / kCarCount);
+  if (platform::GameObject* label = scene().find("caption"))
+    if (auto* text = label->getComponent<platform::Text>())
+      text->setText("展厅 · 第 " + std::to_string(dropped_) + " 辆 / 共 " + std::to_string(kCarCount) + " 辆");
+  if (!piece) return;
+  // The showroom is no match: the piece is a plain body, without the match's piece rules.
+  for (const auto& c : piece->components())
+    if (c->typeName() == "drop") piece->removeComponent(c.get());
+  piece->setPosition({kColumnX[(car - 1) % 6], kDropHeight, 0.0f});
+  auto& body = piece->addComponent<platform::Rigidbody2D>();
+  body.setUseAutoMass(true);
+  body.setAngularDrag(2.0f);
+  body.setDrag(0.2f);
+  auto material = std::make_shared<platform::PhysicsMaterial2D>();
+  material->name = "showroom";
+  material->friction = 10.0f;
+  if (auto* collider = piece->getComponent<platform::Collider2D>()) collider->setSharedMaterial(material);
+}
+
+}  // namespace teeter

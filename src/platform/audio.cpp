@@ -1,0 +1,108 @@
+#include "platform/audio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/component_registry.h"
+#include "platform/log.h"
+#include "platform/resources.h"
+#include "platform/services.h"
+
+namespace platform {
+namespace {
+bool g_deviceOpen = false;
+}
+
+bool audioDeviceOpen() { return g_deviceOpen; }
+
+AudioClip::~AudioClip() {
+  if (chunk && g_deviceOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
+}
+
+ClipRef loadClip(std::string_view path) {
+  static std::map<std::string, ClipRef, std::less<>> cache;
+  if (auto it = cache.find(path); it != cache.end()) return it->second;
+  ClipRef result;
+  if (auto file = findResourceFile(path, {".wav", ".ogg"})) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->path = std::string(path);
+    if (g_deviceOpen) {
+      clip->chunk = Mix_LoadWAV(file->string().c_str());
+      if (!clip->chunk) logWarning("cannot load sound " + file->string() + ": " + Mix_GetError());
+    }
+    result = clip;
+  } else {
+    logWarning("no sound \"" + std::string(path) + "\"");
+  }
+  cache.emplace(std::string(path), result);
+  return result;
+}
+
+AudioSource::~AudioSource() { stop(); }
+
+void AudioSource::setClip(ClipRef clip) {
+  stop();
+  clip_ = std::move(clip);
+}
+
+void AudioSource::play() {
+  stop();
+  if (!clip_) return;
+  if (AudioOutput* out = services().audio.get()) channel_ = out->play(*this, *clip_);
+}
+
+void AudioSource::stop() {
+  if (channel_ < 0) return;
+  if (AudioOutput* out = services().audio.get()) out->stop(channel_);
+  channel_ = -1;
+}
+
+bool AudioSource::isPlaying() const {
+  AudioOutput* out = services().audio.get();
+  return channel_ >= 0 && out && out->isPlaying(channel_);
+}
+
+MixerAudio::MixerAudio() {
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    logInfo(std::string("no audio device, sounds are silent: ") + SDL_GetError());
+    return;
+  }
+  Mix_AllocateChannels(16);
+  open_ = g_deviceOpen = true;
+}
+
+MixerAudio::~MixerAudio() {
+  if (!open_) return;
+  Mix_HaltChannel(-1);
+  Mix_CloseAudio();
+  g_deviceOpen = false;
+}
+
+int MixerAudio::play(const AudioSource&, const AudioClip& clip) {
+  if (!open_ || !clip.chunk) return -1;
+  return Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.chunk), 0);
+}
+
+void MixerAudio::stop(int channel) {
+  if (open_ && channel >= 0) Mix_HaltChannel(channel);
+}
+
+bool MixerAudio::isPlaying(int channel) const { return open_ && channel >= 0 && Mix_Playing(channel) != 0; }
+
+int RecordingAudio::play(const AudioSource& source, const AudioClip& clip) {
+  played.push_back({source.gameObject().name(), clip.path});
+  return -1;
+}
+
+void registerAudioComponents() {
+  registerComponentType("AudioSource", [](const nlohmann::json& e) {
+    auto source = std::make_unique<AudioSource>();
+    if (e.contains("clip")) source->setClip(loadClip(e["clip"].get<std::string>()));
+    return source;
+  });
+}
+
+}  // namespace platform

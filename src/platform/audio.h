@@ -1,0 +1,81 @@
+// Sound: clips loaded from the resource store, played on an object's audio source.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace platform {
+
+struct AudioClip {
+  std::string path;       // "Sounds/drop"
+  void* chunk = nullptr;  // Mix_Chunk*, null when no audio device is open
+  ~AudioClip();
+};
+
+using ClipRef = std::shared_ptr<const AudioClip>;
+
+// The clip at `path`; nullptr (logged) when there is no such sound.
+ClipRef loadClip(std::string_view path);
+
+class AudioSource : public Component {
+ public:
+  ~AudioSource() override;
+  ClipRef clip() const { return clip_; }
+  // Replacing the clip stops whatever the source was playing.
+  void setClip(ClipRef clip);
+  void play();
+  void stop();
+  bool isPlaying() const;
+  void onDestroy() override { stop(); }
+
+ private:
+  ClipRef clip_;
+  int channel_ = -1;
+};
+
+// Where sources send their sound. The real one mixes through SDL_mixer; tests record.
+class AudioOutput {
+ public:
+  virtual ~AudioOutput() = default;
+  // Returns a channel handle, or -1.
+  virtual int play(const AudioSource& source, const AudioClip& clip) = 0;
+  virtual void stop(int channel) = 0;
+  virtual bool isPlaying(int channel) const = 0;
+};
+
+class MixerAudio : public AudioOutput {
+ public:
+  // Opens the default audio device; without one, plays nothing (and says so once).
+  MixerAudio();
+  ~MixerAudio() override;
+  bool isOpen() const { return open_; }
+  int play(const AudioSource& source, const AudioClip& clip) override;
+  void stop(int channel) override;
+  bool isPlaying(int channel) const override;
+
+ private:
+  bool open_ = false;
+};
+
+struct PlayedSound {
+  std::string objectName;
+  std::string clipPath;
+};
+
+class RecordingAudio : public AudioOutput {
+ public:
+  int play(const AudioSource& source, const AudioClip& clip) override;
+  void stop(int) override {}
+  bool isPlaying(int) const override { return false; }
+  std::vector<PlayedSound> played;
+};
+
+bool audioDeviceOpen();
+
+void registerAudioComponents();
+
+}  // namespace platform

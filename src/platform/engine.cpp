@@ -1,0 +1,249 @@
+#include "platform/engine.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/audio.h"
+#include "platform/dispatch.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/main_thread.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/renderer.h"
+#include "platform/scene_file.h"
+#include "platform/services.h"
+#include "platform/tween.h"
+#include "platform/ui.h"
+
+namespace platform {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Services& services() {
+  static Services s;
+  return s;
+}
+
+void registerPlatformComponents() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  registerRenderComponents();
+  registerUiComponents();
+  registerAudioComponents();
+  registerPhysicsComponents();
+}
+
+Engine::Engine(EngineOptions options) : options_(std::move(options)) {
+  if (g_engine) throw std::logic_error("only one engine at a time");
+  g_engine = this;
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_Init(options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+  IMG_Init(IMG_INIT_PNG);
+  if (TTF_WasInit() == 0 && TTF_Init() != 0) logWarning(std::string("no text rendering: ") + TTF_GetError());
+  setScreenSize(options_.screen);
+  random().setSeed(options_.seed);
+  registerPlatformComponents();
+
+  Services& s = services();
+  if (!s.prefs) s.prefs = makeMemoryPreferences();
+  if (!s.clock) s.clock = std::make_shared<SystemClock>();
+  if (!s.haptics) s.haptics = std::make_shared<DesktopHaptics>();
+  if (!s.audio) {
+    if (options_.headless) s.audio = std::make_shared<RecordingAudio>();
+    else s.audio = std::make_shared<MixerAudio>();
+  }
+  eventSystem().reset();
+  input() = Input{};
+}
+
+Engine::~Engine() {
+  scene_.reset();
+  mainThreadQueue().clear();
+  renderer_.reset();
+  releaseSpriteTextures();
+  g_engine = nullptr;
+}
+
+Engine& Engine::current() {
+  if (!g_engine) throw std::logic_error("no engine");
+  return *g_engine;
+}
+
+bool Engine::exists() { return g_engine != nullptr; }
+
+bool Engine::sceneExists(const std::string& name) { return loadSceneFile(name) != nullptr; }
+
+void Engine::loadScene(std::string name) {
+  if (!sceneExists(name)) {
+    logError("no scene \"" + name + "\"");
+    return;
+  }
+  if (inTick_) {
+    pendingScene_ = std::move(name);
+    return;
+  }
+  guardedCall("load scene " + name, [&] { loadSceneNow(name); });
+}
+
+void Engine::loadSceneNow(const std::string& name) {
+  const nlohmann::json* file = loadSceneFile(name);
+  if (!file) throw std::runtime_error("no scene \"" + name + "\"");
+  // The old scene ends completely (objects, tweens, timed calls, queued callbacks) before
+  // anything of the new one is created.
+  scene_.reset();
+  mainThreadQueue().clear();
+  eventSystem().reset();
+  scene_ = std::make_unique<Scene>(name);
+  if (auto it = file->find("objects"); it != file->end()) {
+    for (const auto& entry : *it) buildObjectTree(*scene_, entry, nullptr);
+  }
+  logInfo("scene " + name + " loaded");
+}
+
+void Engine::queueInput(InputEvent event) { queued_.push_back(std::move(event)); }
+
+void Engine::applyInput(const InputEvent& event) {
+  Input& in = input();
+  Scene* s = scene_.get();
+  switch (event.kind) {
+    case InputEvent::Kind::Down:
+      in.pointerDown(event.position);
+      if (s) eventSystem().pointerDown(*s, event.position);
+      break;
+    case InputEvent::Kind::Move:
+      in.pointerMove(event.position);
+      if (s) eventSystem().pointerMove(*s, event.position);
+      break;
+    case InputEvent::Kind::Up:
+      in.pointerUp(event.position);
+      if (s) eventSystem().pointerUp(*s, event.position);
+      break;
+    case InputEvent::Kind::Touch: {
+      const auto phase = static_cast<TouchPhase>(event.touchPhase);
+      in.touchEvent(phase, event.position);
+      if (!s) break;
+      // A finger also drives the interface, like the pointer does.
+      if (phase == TouchPhase::Began) eventSystem().pointerDown(*s, event.position);
+      else if (phase == TouchPhase::Moved) eventSystem().pointerMove(*s, event.position);
+      else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) eventSystem().pointerUp(*s, event.position);
+      break;
+    }
+    case InputEvent::Kind::Text: eventSystem().textInput(event.text); break;
+    case InputEvent::Kind::Key: eventSystem().keyPressed(event.text); break;
+  }
+}
+
+void Engine::tick() {
+  inTick_ = true;
+  input().beginTick();
+  std::vector<InputEvent> events;
+  events.swap(queued_);
+  for (const auto& e : events) applyInput(e);
+
+  if (Scene* s = scene_.get()) {
+    // Callbacks from other threads (the ad network) run here, between frames' work.
+    mainThreadQueue().runPending();
+    s->physics().step(kTickSeconds);
+    s->startPendingComponents();
+    s->updateComponents();
+    s->tweens().update(kTickSeconds);
+    s->advanceTimers(kTickSeconds);
+    s->finishFrame();
+  }
+  ++ticks_;
+  inTick_ = false;
+  if (pendingScene_) {
+    std::string next = std::move(*pendingScene_);
+    pendingScene_.reset();
+    guardedCall("load scene " + next, [&] { loadSceneNow(next); });
+  }
+}
+
+void Engine::render() {
+  if (!renderer_) renderer_ = std::make_unique<FrameRenderer>(options_.headless, options_.screen, options_.windowTitle);
+  if (scene_) renderer_->draw(*scene_);
+  renderer_->present();
+  rendered_ = true;
+}
+
+bool Engine::saveScreenshot(const std::string& path) {
+  if (!rendered_) render();
+  return renderer_->saveScreenshot(path);
+}
+
+void Engine::pollWindowEvents(bool& quit) {
+  SDL_Event e;
+  const ScreenSize screen = screenSize();
+  auto toScreen = [&](int x, int y) { return Vec2{static_cast<float>(x), static_cast<float>(screen.height - y)}; };
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT: quit = true; break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          queueInput({InputEvent::Kind::Down, toScreen(e.button.x, e.button.y)});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) queueInput({InputEvent::Kind::Move, toScreen(e.motion.x, e.motion.y)});
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          queueInput({InputEvent::Kind::Up, toScreen(e.button.x, e.button.y)});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        const int phase = e.type == SDL_FINGERDOWN     ? static_cast<int>(TouchPhase::Began)
+                          : e.type == SDL_FINGERMOTION ? static_cast<int>(TouchPhase::Moved)
+                                                       : static_cast<int>(TouchPhase::Ended);
+        const Vec2 p{e.tfinger.x * screen.width, (1.0f - e.tfinger.y) * screen.height};
+        queueInput({InputEvent::Kind::Touch, p, phase});
+        break;
+      }
+      case SDL_TEXTINPUT: queueInput({InputEvent::Kind::Text, {}, 0, e.text.text}); break;
+      case SDL_KEYDOWN: queueInput({InputEvent::Kind::Key, {}, 0, SDL_GetKeyName(e.key.keysym.sym)}); break;
+      default: break;
+    }
+  }
+}
+
+void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>& beforeTick) {
+  render();
+  SDL_StartTextInput();
+  using SteadyClock = std::chrono::steady_clock;
+  const auto step = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(kTickSeconds));
+  auto nextTick = SteadyClock::now();
+  bool quit = false;
+  uint64_t ran = 0;
+  while (!quit && (maxTicks == 0 || ran < maxTicks)) {
+    pollWindowEvents(quit);
+    const auto now = SteadyClock::now();
+    if (now < nextTick) {
+      // Sleep until the next tick is due instead of spinning; input is polled again then.
+      std::this_thread::sleep_until(std::min(nextTick, now + std::chrono::milliseconds(4)));
+      continue;
+    }
+    // Catch up at most a few ticks after a stall, then let the clock slip.
+    int caught = 0;
+    while (SteadyClock::now() >= nextTick && caught < 5 && (maxTicks == 0 || ran < maxTicks)) {
+      if (beforeTick) beforeTick(ticks_);
+      tick();
+      ++ran;
+      ++caught;
+      nextTick += step;
+    }
+    if (SteadyClock::now() > nextTick + step * 5) nextTick = SteadyClock::now();
+    render();
+  }
+  SDL_StopTextInput();
+}
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+// The engine: owns the current scene, runs the fixed 60-tick loop and renders frames.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/render.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+class FrameRenderer;
+
+// Logic always advances by this much per tick, whatever the display does.
+constexpr float kTickSeconds = 1.0f / 60.0f;
+inline float frameTime() { return kTickSeconds; }
+
+struct EngineOptions {
+  bool headless = true;
+  ScreenSize screen{540, 960};
+  uint64_t seed = 1;
+  std::string windowTitle = "Teeter";
+};
+
+// One pointer or keyboard happening, in screen pixels of the actual screen.
+struct InputEvent {
+  enum class Kind { Down, Move, Up, Touch, Text, Key } kind = Kind::Move;
+  Vec2 position;
+  int touchPhase = 0;  // TouchPhase for Kind::Touch
+  std::string text;    // typed text, or the SDL key name
+};
+
+class Engine {
+ public:
+  explicit Engine(EngineOptions options);
+  ~Engine();
+  Engine(const Engine&) = delete;
+  Engine& operator=(const Engine&) = delete;
+
+  // The engine of this process (there is one at a time).
+  static Engine& current();
+  static bool exists();
+
+  Scene* scene() const { return scene_.get(); }
+  // Replaces the current scene at the end of the running tick (at once when no tick runs).
+  // Unknown scenes are logged and ignored.
+  void loadScene(std::string name);
+  // Replaces the current scene now. Throws std::runtime_error for an unknown or bad scene.
+  void loadSceneNow(const std::string& name);
+  static bool sceneExists(const std::string& name);
+
+  // Queues an input event for the next tick.
+  void queueInput(InputEvent event);
+  // Runs one tick: input, physics, updates, tweens and timed calls, destruction, scene load.
+  void tick();
+  uint64_t tickCount() const { return ticks_; }
+
+  // Draws the current scene (creating the renderer on first use).
+  void render();
+  // Writes the last rendered frame as PNG; renders first when nothing was rendered yet.
+  bool saveScreenshot(const std::string& path);
+
+  // Runs in the window until it is closed or `maxTicks` ticks ran (0: no limit), sleeping
+  // between ticks. `beforeTick` runs at the start of every tick (the input script feeds
+  // events from it).
+  void runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>& beforeTick);
+
+  bool headless() const { return options_.headless; }
+
+ private:
+  void applyInput(const InputEvent& event);
+  void pollWindowEvents(bool& quit);
+
+  EngineOptions options_;
+  std::unique_ptr<Scene> scene_;
+  std::optional<std::string> pendingScene_;
+  std::vector<InputEvent> queued_;
+  std::unique_ptr<FrameRenderer> renderer_;
+  uint64_t ticks_ = 0;
+  bool inTick_ = false;
+  bool rendered_ = false;
+};
+
+// Registers every component type the platform offers (idempotent).
+void registerPlatformComponents();
+
+}  // namespace platform

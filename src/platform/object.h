@@ -1,0 +1,196 @@
+// The object tree: named objects with a transform, an active flag and components.
+//
+// Objects are owned by their parent (or by the scene for roots) through shared pointers; code
+// that keeps an object across frames holds a std::weak_ptr, which expires once the object is
+// destroyed at the end of the frame.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/math.h"
+
+namespace platform {
+
+class Scene;
+class GameObject;
+class Collider2D;
+struct Collision2D;
+
+using ObjectRef = std::weak_ptr<GameObject>;
+
+// Base of everything attached to an object. The engine calls awake() when the component is
+// created on an active object (or when its object first becomes active), start() once before
+// its first update, update() every frame while it is enabled and its object active, and
+// onDestroy() when it or its object is destroyed.
+class Component {
+ public:
+  virtual ~Component() = default;
+  Component() = default;
+  Component(const Component&) = delete;
+  Component& operator=(const Component&) = delete;
+
+  GameObject& gameObject() const { return *owner_; }
+  Scene& scene() const;
+
+  bool enabled() const { return enabled_; }
+  void setEnabled(bool enabled) { enabled_ = enabled; }
+  bool isActiveAndEnabled() const;
+
+  virtual void awake() {}
+  virtual void start() {}
+  virtual void update() {}
+  virtual void onDestroy() {}
+  // Physics callbacks, delivered after the physics step.
+  virtual void onCollisionEnter2D(const Collision2D&) {}
+  virtual void onTriggerStay2D(Collider2D&) {}
+
+  // Methods reachable by name: messages ("DetroyMe") and timed calls.
+  void registerMethod(std::string name, std::function<void()> method);
+  bool hasMethod(std::string_view name) const;
+  bool callMethod(std::string_view name);
+
+  // Calls `method` (registered by name) after `delaySeconds` of frame time.
+  void invoke(std::string_view method, float delaySeconds);
+
+  // Name used in the diagnostic log for handlers of this component.
+  std::string typeName() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool removed_ = false;
+  std::unordered_map<std::string, std::function<void()>> methods_;
+};
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+ public:
+  explicit GameObject(std::string name, Scene* scene);
+  ~GameObject();
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+
+  const std::string& name() const { return name_; }
+  void setName(std::string name) { name_ = std::move(name); }
+  Scene& scene() const { return *scene_; }
+  ObjectRef ref() { return weak_from_this(); }
+
+  // Activation. An object is active in the hierarchy when it and all its ancestors are.
+  bool activeSelf() const { return active_; }
+  bool activeInHierarchy() const;
+  void setActive(bool active);
+
+  // Destruction is deferred to the end of the frame; isDestroyed() tells it is pending.
+  bool isDestroyed() const { return destroyed_; }
+
+  // --- Transform ---
+  Vec3 localPosition() const { return localPosition_; }
+  void setLocalPosition(Vec3 p);
+  Vec3 localEulerAngles() const { return localEuler_; }
+  void setLocalEulerAngles(Vec3 degrees);
+  Vec3 localScale() const { return localScale_; }
+  void setLocalScale(Vec3 s);
+
+  Vec3 position() const;
+  void setPosition(Vec3 p);
+  // World rotation; only the z angle (about the view axis) composes with the parent.
+  Vec3 eulerAngles() const;
+  void setEulerAngles(Vec3 degrees);
+  void rotate(Vec3 degrees) { setLocalEulerAngles(localEuler_ + degrees); }
+  // Product of the scales from the root down (ignores shear from rotated parents).
+  Vec3 lossyScale() const;
+
+  // Local-to-world map in the plane, and the world z of the local origin.
+  Affine2 worldMatrix() const;
+  Vec3 transformPoint(Vec3 local) const;
+  Vec3 inverseTransformPoint(Vec3 world) const;
+
+  // --- Hierarchy ---
+  GameObject* parent() const { return parent_; }
+  // Moves the object under `parent` (nullptr: to the scene root). With worldPositionStays the
+  // world position, rotation and scale are kept; otherwise the local values are.
+  void setParent(GameObject* parent, bool worldPositionStays = true);
+  size_t childCount() const { return children_.size(); }
+  GameObject* child(size_t index) const;
+  // Direct child by name, or a path "a/b/c"; inactive children are found too.
+  GameObject* findChild(std::string_view pathOrName) const;
+  const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+  // "root/child/name"
+  std::string path() const;
+
+  // --- Components ---
+  template <class T, class... Args>
+  T& addComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    attach(std::move(component));
+    return ref;
+  }
+  void attach(std::unique_ptr<Component> component);
+
+  template <class T>
+  T* getComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInChildren() const {
+    if (auto* t = getComponent<T>()) return t;
+    for (const auto& child : children_)
+      if (auto* t = child->getComponentInChildren<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  T* getComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_)
+      if (auto* t = o->getComponent<T>()) return t;
+    return nullptr;
+  }
+  template <class T>
+  void getComponentsInChildren(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) out.push_back(t);
+    for (const auto& child : children_) child->getComponentsInChildren(out);
+  }
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+  // Removes the component at the end of the frame; from now on getComponent() skips it.
+  void removeComponent(Component* component);
+  template <class T>
+  void removeComponent() {
+    if (auto* c = getComponent<T>()) removeComponent(c);
+  }
+
+  // Calls the method registered under `name` on every component of this object and of all its
+  // descendants (active or not). Returns how many methods ran.
+  int broadcastMessage(std::string_view name);
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void wakeComponents();
+  void purgeRemovedComponents();
+
+  std::string name_;
+  Scene* scene_;
+  GameObject* parent_ = nullptr;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localPosition_;
+  Vec3 localEuler_;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
+  bool active_ = true;
+  bool destroyed_ = false;
+};
+
+}  // namespace platform

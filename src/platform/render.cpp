@@ -1,0 +1,112 @@
+#include "platform/render.h"
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "platform/component_registry.h"
+
+namespace platform {
+namespace {
+ScreenSize g_screen;
+}
+
+ScreenSize screenSize() { return g_screen; }
+void setScreenSize(ScreenSize size) { g_screen = size; }
+
+float Camera::halfHeightAt(float distance) const {
+  if (orthographic_) return orthoSize_;
+  return distance * std::tan(degToRad(fieldOfView_) * 0.5f);
+}
+
+Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
+  const ScreenSize s = screenSize();
+  const Vec3 eye = gameObject().position();
+  const float half = halfHeightAt(screen.z);
+  const float unitsPerPixel = half / (s.height * 0.5f);
+  return {eye.x + (screen.x - s.width * 0.5f) * unitsPerPixel, eye.y + (screen.y - s.height * 0.5f) * unitsPerPixel,
+          eye.z + screen.z};
+}
+
+Vec3 Camera::worldToScreenPoint(Vec3 world) const {
+  const ScreenSize s = screenSize();
+  const Vec3 eye = gameObject().position();
+  const float distance = world.z - eye.z;
+  const float half = halfHeightAt(distance);
+  if (half == 0.0f) return {s.width * 0.5f, s.height * 0.5f, distance};
+  const float pixelsPerUnit = (s.height * 0.5f) / half;
+  return {s.width * 0.5f + (world.x - eye.x) * pixelsPerUnit, s.height * 0.5f + (world.y - eye.y) * pixelsPerUnit,
+          distance};
+}
+
+Vec2 SpriteRenderer::size() const {
+  if (size_ && drawMode_ != SpriteDrawMode::Simple) return *size_;
+  return sprite_ ? sprite_->size() : Vec2{};
+}
+
+Bounds SpriteRenderer::localRect() const {
+  if (!sprite_) return {};
+  const Vec2 s = size();
+  const Vec2 p = sprite_->pivot;
+  return {{-p.x * s.x, -p.y * s.y, 0}, {(1 - p.x) * s.x, (1 - p.y) * s.y, 0}};
+}
+
+Bounds SpriteRenderer::bounds() const {
+  if (!sprite_) {
+    const Vec3 p = gameObject().position();
+    return {p, p};
+  }
+  return transformBounds(gameObject(), localRect());
+}
+
+Bounds transformBounds(const GameObject& object, const Bounds& local) {
+  const Affine2 m = object.worldMatrix();
+  const float z = object.position().z;
+  const Vec2 corners[4] = {{local.min.x, local.min.y}, {local.max.x, local.min.y}, {local.max.x, local.max.y},
+                           {local.min.x, local.max.y}};
+  Vec2 lo = m.apply(corners[0]), hi = lo;
+  for (const Vec2& c : corners) {
+    const Vec2 w = m.apply(c);
+    lo = {std::min(lo.x, w.x), std::min(lo.y, w.y)};
+    hi = {std::max(hi.x, w.x), std::max(hi.y, w.y)};
+  }
+  return {{lo.x, lo.y, z}, {hi.x, hi.y, z}};
+}
+
+namespace {
+
+Color readColor(const nlohmann::json& entry, Color fallback) {
+  auto it = entry.find("color");
+  if (it == entry.end()) return fallback;
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+          it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
+}
+
+}  // namespace
+
+void registerRenderComponents() {
+  registerComponentType("Camera", [](const nlohmann::json& e) {
+    auto cam = std::make_unique<Camera>();
+    cam->setMain(e.value("main", false));
+    cam->setFieldOfView(e.value("fieldOfView", 60.0f));
+    cam->setOrthographic(e.value("orthographic", false));
+    cam->setOrthographicSize(e.value("orthographicSize", 5.0f));
+    cam->setDepth(e.value("depth", 0.0f));
+    cam->setClears(e.value("clears", true));
+    cam->setBackground(readColor(e, cam->background()));
+    return cam;
+  });
+  registerComponentType("SpriteRenderer", [](const nlohmann::json& e) {
+    auto r = std::make_unique<SpriteRenderer>();
+    if (e.contains("sprite")) r->setSprite(loadSprite(e["sprite"].get<std::string>()));
+    r->setSortingOrder(e.value("order", 0));
+    r->setColor(readColor(e, Color{}));
+    const std::string mode = e.value("drawMode", std::string("simple"));
+    r->setDrawMode(mode == "sliced" ? SpriteDrawMode::Sliced : mode == "tiled" ? SpriteDrawMode::Tiled
+                                                                                : SpriteDrawMode::Simple);
+    if (auto it = e.find("size"); it != e.end()) r->setSize({(*it)[0].get<float>(), (*it)[1].get<float>()});
+    r->setFlipX(e.value("flipX", false));
+    return r;
+  });
+}
+
+}  // namespace platform

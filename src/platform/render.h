@@ -1,0 +1,87 @@
+// World rendering: cameras and sprite renderers.
+#pragma once
+
+#include <optional>
+
+#include "platform/graphic.h"
+#include "platform/sprite.h"
+
+namespace platform {
+
+// Pixel size of the screen (the window, or the headless frame).
+struct ScreenSize {
+  int width = 540;
+  int height = 960;
+};
+ScreenSize screenSize();
+void setScreenSize(ScreenSize size);
+
+// A perspective (or orthographic) camera looking along +z. Screen points are in pixels with
+// the origin at the bottom-left; their z is the distance in front of the camera.
+class Camera : public Component {
+ public:
+  bool isMain() const { return main_; }
+  void setMain(bool main) { main_ = main; }
+  float fieldOfView() const { return fieldOfView_; }  // vertical, degrees
+  void setFieldOfView(float degrees) { fieldOfView_ = degrees; }
+  bool orthographic() const { return orthographic_; }
+  void setOrthographic(bool ortho) { orthographic_ = ortho; }
+  float orthographicSize() const { return orthoSize_; }  // half the view height, units
+  void setOrthographicSize(float size) { orthoSize_ = size; }
+  float depth() const { return depth_; }  // cameras draw in rising depth
+  void setDepth(float depth) { depth_ = depth; }
+  Color background() const { return background_; }
+  void setBackground(Color c) { background_ = c; }
+  bool clears() const { return clears_; }
+  void setClears(bool clears) { clears_ = clears; }
+
+  // Half the view height (units) at `distance` in front of the camera.
+  float halfHeightAt(float distance) const;
+  Vec3 screenToWorldPoint(Vec3 screen) const;
+  Vec3 worldToScreenPoint(Vec3 world) const;
+
+ private:
+  bool main_ = false;
+  float fieldOfView_ = 60.0f;
+  bool orthographic_ = false;
+  float orthoSize_ = 5.0f;
+  float depth_ = 0.0f;
+  Color background_{0.53f, 0.81f, 0.98f, 1.0f};
+  bool clears_ = true;
+};
+
+enum class SpriteDrawMode { Simple, Sliced, Tiled };
+
+class SpriteRenderer : public Graphic {
+ public:
+  SpriteRef sprite() const { return sprite_; }
+  void setSprite(SpriteRef sprite) { sprite_ = std::move(sprite); }
+  int sortingOrder() const { return sortingOrder_; }
+  void setSortingOrder(int order) { sortingOrder_ = order; }
+  SpriteDrawMode drawMode() const { return drawMode_; }
+  void setDrawMode(SpriteDrawMode mode) { drawMode_ = mode; }
+  // Drawn size in units for sliced and tiled sprites; simple sprites use the sprite's size.
+  Vec2 size() const;
+  void setSize(Vec2 size) { size_ = size; }
+  bool flipX() const { return flipX_; }
+  void setFlipX(bool flip) { flipX_ = flip; }
+
+  // Local rectangle drawn (before the transform), around the sprite's pivot.
+  Bounds localRect() const;
+  // World axis-aligned bounding box of the drawn rectangle at the current transform.
+  Bounds bounds() const;
+
+ private:
+  SpriteRef sprite_;
+  int sortingOrder_ = 0;
+  SpriteDrawMode drawMode_ = SpriteDrawMode::Simple;
+  std::optional<Vec2> size_;
+  bool flipX_ = false;
+};
+
+// World-space bounds of a local rectangle under an object's transform.
+Bounds transformBounds(const GameObject& object, const Bounds& local);
+
+void registerRenderComponents();
+
+}  // namespace platform

@@ -1,0 +1,374 @@
+#include "platform/renderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+
+namespace platform {
+namespace {
+
+// Fonts for Chinese and mixed text first, Latin as the fallback.
+constexpr const char* kFontFiles[] = {
+    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
+    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+};
+
+SDL_Color toSdl(Color c) {
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  return {byte(c.r), byte(c.g), byte(c.b), byte(c.a)};
+}
+
+struct Quad {
+  Vec2 p[4];   // screen pixels, origin bottom-left: bl, br, tr, tl
+  Vec2 uv[4];  // texture coordinates 0..1, origin top-left
+};
+
+void pushQuad(std::vector<SDL_Vertex>& out, const Quad& q, SDL_Color color, int screenHeight) {
+  auto vertex = [&](int i) {
+    SDL_Vertex v;
+    v.position = {q.p[i].x, static_cast<float>(screenHeight) - q.p[i].y};
+    v.color = color;
+    v.tex_coord = {q.uv[i].x, q.uv[i].y};
+    return v;
+  };
+  const int order[6] = {0, 1, 2, 0, 2, 3};
+  for (int i : order) out.push_back(vertex(i));
+}
+
+// Splits a rectangle of `size` (local units, starting at `origin`) into the nine parts of a
+// sliced sprite and calls `emit` with each part's local rectangle and texture rectangle.
+template <class Emit>
+void forEachSlice(const Sprite& sprite, Vec2 origin, Vec2 size, float unitsPerPixel, Emit&& emit) {
+  const float texW = static_cast<float>(sprite.texture->width());
+  const float texH = static_cast<float>(sprite.texture->height());
+  const auto& b = sprite.border;  // left, bottom, right, top (pixels)
+  // Borders shrink together when the drawn size is smaller than both borders.
+  float sx = 1.0f, sy = 1.0f;
+  if ((b[0] + b[2]) * unitsPerPixel > size.x && b[0] + b[2] > 0) sx = size.x / ((b[0] + b[2]) * unitsPerPixel);
+  if ((b[1] + b[3]) * unitsPerPixel > size.y && b[1] + b[3] > 0) sy = size.y / ((b[1] + b[3]) * unitsPerPixel);
+  const float xs[4] = {origin.x, origin.x + b[0] * unitsPerPixel * sx, origin.x + size.x - b[2] * unitsPerPixel * sx,
+                       origin.x + size.x};
+  const float ys[4] = {origin.y, origin.y + b[1] * unitsPerPixel * sy, origin.y + size.y - b[3] * unitsPerPixel * sy,
+                       origin.y + size.y};
+  const Rect& r = sprite.rect;
+  const float us[4] = {r.x / texW, (r.x + b[0]) / texW, (r.x + r.width - b[2]) / texW, (r.x + r.width) / texW};
+  // Texture v grows downwards: the sprite's bottom edge is at rect.y + height.
+  const float vs[4] = {(r.y + r.height) / texH, (r.y + r.height - b[1]) / texH, (r.y + b[3]) / texH, r.y / texH};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
+      emit(Rect{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, us[i], vs[j], us[i + 1], vs[j + 1]);
+    }
+}
+
+Quad localQuad(const Rect& local, float u0, float v0, float u1, float v1) {
+  return {{{local.x, local.y}, {local.x + local.width, local.y}, {local.x + local.width, local.y + local.height},
+           {local.x, local.y + local.height}},
+          {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
+}
+
+}  // namespace
+
+FrameRenderer::FrameRenderer(bool headless, ScreenSize size, const std::string& title)
+    : headless_(headless), size_(size) {
+  if (headless_) {
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface_) throw std::runtime_error(std::string("cannot make a frame: ") + SDL_GetError());
+    renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  } else {
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
+                               SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) throw std::runtime_error(std::string("cannot render: ") + SDL_GetError());
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+FrameRenderer::~FrameRenderer() {
+  for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
+  releaseSpriteTextures();
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void FrameRenderer::flush(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices) {
+  if (vertices.empty()) return;
+  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  vertices.clear();
+}
+
+void FrameRenderer::draw(Scene& scene) {
+  ++frame_;
+  std::vector<Camera*> cameras;
+  scene.forEachObject([&](GameObject& o) {
+    if (auto* cam = o.getComponent<Camera>(); cam && cam->isActiveAndEnabled()) cameras.push_back(cam);
+  });
+  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  const SDL_Color clear = toSdl(cameras.empty() ? Color{0.53f, 0.81f, 0.98f, 1} : cameras.front()->background());
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderClear(renderer_);
+  for (Camera* cam : cameras) drawWorld(scene, *cam);
+
+  forEachInterfaceObject(scene, [&](GameObject& o) {
+    if (auto* img = o.getComponent<Image>(); img && img->enabled()) drawImage(*img);
+    if (auto* txt = o.getComponent<Text>(); txt && txt->enabled()) drawText(*txt);
+  });
+
+  // Forget text textures not drawn for a while.
+  for (auto it = textCache_.begin(); it != textCache_.end();) {
+    if (frame_ - it->second.lastUsedFrame > 120) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textCache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void FrameRenderer::drawWorld(Scene& scene, const Camera& camera) {
+  struct Item {
+    SpriteRenderer* sprite;
+    float z;
+    size_t order;
+  };
+  std::vector<Item> items;
+  const float eyeZ = camera.gameObject().position().z;
+  scene.forEachObject([&](GameObject& o) {
+    auto* r = o.getComponent<SpriteRenderer>();
+    if (!r || !r->isActiveAndEnabled() || !r->sprite() || r->alpha() <= 0.0f) return;
+    const float z = o.position().z;
+    if (z <= eyeZ) return;  // behind the camera
+    items.push_back({r, z, items.size()});
+  });
+  std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
+    if (a.sprite->sortingOrder() != b.sprite->sortingOrder()) return a.sprite->sortingOrder() < b.sprite->sortingOrder();
+    if (a.z != b.z) return a.z > b.z;  // farther first
+    return a.order < b.order;
+  });
+  for (const Item& item : items) drawSprite(*item.sprite, camera);
+}
+
+void FrameRenderer::drawSprite(const SpriteRenderer& r, const Camera& camera) {
+  const Sprite& sprite = *r.sprite();
+  if (!sprite.texture) return;
+  SDL_Texture* texture = sprite.texture->textureFor(renderer_);
+  const GameObject& o = r.gameObject();
+  const Affine2 m = o.worldMatrix();
+  const float z = o.position().z;
+  const Bounds local = r.localRect();
+  const Vec2 origin = local.min.xy();
+  const Vec2 size = {local.max.x - local.min.x, local.max.y - local.min.y};
+  const float unitsPerPixel = 1.0f / sprite.pixelsPerUnit;
+  const SDL_Color color = toSdl(r.color());
+  std::vector<SDL_Vertex> vertices;
+
+  auto emit = [&](const Rect& part, float u0, float v0, float u1, float v1) {
+    Quad q = localQuad(part, u0, v0, u1, v1);
+    if (r.flipX())
+      for (auto& uv : q.uv) uv.x = (sprite.rect.x * 2 + sprite.rect.width) / sprite.texture->width() - uv.x;
+    for (auto& p : q.p) {
+      const Vec2 w = m.apply(p);
+      p = camera.worldToScreenPoint({w.x, w.y, z}).xy();
+    }
+    pushQuad(vertices, q, color, size_.height);
+  };
+
+  if (r.drawMode() == SpriteDrawMode::Simple || !sprite.hasBorder()) {
+    const float texW = static_cast<float>(sprite.texture->width());
+    const float texH = static_cast<float>(sprite.texture->height());
+    const Rect& tr = sprite.rect;
+    emit(Rect{origin.x, origin.y, size.x, size.y}, tr.x / texW, (tr.y + tr.height) / texH, (tr.x + tr.width) / texW,
+         tr.y / texH);
+  } else {
+    forEachSlice(sprite, origin, size, unitsPerPixel, emit);
+  }
+  flush(texture, vertices);
+}
+
+void FrameRenderer::drawImage(const Image& image) {
+  if (!image.sprite() || !image.sprite()->texture || image.alpha() <= 0.0f) return;
+  auto* rect = image.gameObject().getComponent<RectTransform>();
+  if (!rect) return;
+  const Sprite& sprite = *image.sprite();
+  SDL_Texture* texture = sprite.texture->textureFor(renderer_);
+  const Affine2 m = image.gameObject().worldMatrix();
+  Rect local = rect->localRect();
+  if (image.preserveAspect() && sprite.rect.width > 0 && sprite.rect.height > 0) {
+    const float aspect = sprite.rect.width / sprite.rect.height;
+    const float w = std::min(local.width, local.height * aspect);
+    const float h = w / aspect;
+    local = {local.x + (local.width - w) * 0.5f, local.y + (local.height - h) * 0.5f, w, h};
+  }
+  Color c = image.color();
+  if (image.material() == "grey") {
+    const float grey = (c.r + c.g + c.b) / 3.0f * 0.6f;
+    c = {grey, grey, grey, c.a};
+  }
+  const SDL_Color color = toSdl(c);
+  const float texW = static_cast<float>(sprite.texture->width());
+  const float texH = static_cast<float>(sprite.texture->height());
+  const Rect& tr = sprite.rect;
+  const float u0 = tr.x / texW, u1 = (tr.x + tr.width) / texW;
+  const float vBottom = (tr.y + tr.height) / texH, vTop = tr.y / texH;
+  std::vector<SDL_Vertex> vertices;
+
+  auto toScreen = [&](Vec2 p) { return m.apply(p); };
+  auto emitLocal = [&](const Rect& part, float a0, float b0, float a1, float b1) {
+    Quad q = localQuad(part, a0, b0, a1, b1);
+    for (auto& p : q.p) p = toScreen(p);
+    pushQuad(vertices, q, color, size_.height);
+  };
+
+  if (image.type() == ImageType::Filled) {
+    const float amount = image.fillAmount();
+    if (amount <= 0.0f) return;
+    auto uvAt = [&](Vec2 p) {  // local point -> texture coordinate
+      const float fx = (p.x - local.x) / local.width, fy = (p.y - local.y) / local.height;
+      return Vec2{lerp(u0, u1, fx), lerp(vBottom, vTop, fy)};
+    };
+    if (image.fillMethod() == FillMethod::Radial360) {
+      // A fan of thin slices from the centre, starting at the origin side, clipped to the rect.
+      const Vec2 centre = local.center();
+      // Angles run clockwise from the top; the origin side is 0 bottom, 1 right, 2 top, 3 left.
+      const float start = 180.0f - 90.0f * static_cast<float>(image.fillOrigin());
+      const float sweep = (image.fillClockwise() ? 360.0f : -360.0f) * amount;
+      const int steps = std::max(1, static_cast<int>(std::ceil(amount * 72.0f)));
+      auto edgePoint = [&](float degrees) {
+        // Where a ray from the centre leaves the rectangle.
+        const float a = degToRad(degrees);
+        const float dx = std::sin(a), dy = std::cos(a);
+        const float hx = local.width * 0.5f, hy = local.height * 0.5f;
+        const float t = std::min(std::fabs(dx) > 1e-6f ? hx / std::fabs(dx) : 1e9f,
+                                 std::fabs(dy) > 1e-6f ? hy / std::fabs(dy) : 1e9f);
+        return Vec2{centre.x + dx * t, centre.y + dy * t};
+      };
+      for (int i = 0; i < steps; ++i) {
+        const float d0 = start + sweep * static_cast<float>(i) / static_cast<float>(steps);
+        const float d1 = start + sweep * static_cast<float>(i + 1) / static_cast<float>(steps);
+        const Vec2 pts[3] = {centre, edgePoint(d0), edgePoint(d1)};
+        for (const Vec2& p : pts) {
+          SDL_Vertex v;
+          const Vec2 s = toScreen(p);
+          const Vec2 uv = uvAt(p);
+          v.position = {s.x, static_cast<float>(size_.height) - s.y};
+          v.color = color;
+          v.tex_coord = {uv.x, uv.y};
+          vertices.push_back(v);
+        }
+      }
+    } else {
+      Rect part = local;
+      const bool horizontal = image.fillMethod() == FillMethod::Horizontal;
+      const bool fromEnd = image.fillOrigin() == 1;
+      if (horizontal) {
+        part.width = local.width * amount;
+        if (fromEnd) part.x = local.x + local.width - part.width;
+      } else {
+        part.height = local.height * amount;
+        if (fromEnd) part.y = local.y + local.height - part.height;
+      }
+      const Vec2 a = uvAt({part.x, part.y}), b = uvAt({part.x + part.width, part.y + part.height});
+      emitLocal(part, a.x, a.y, b.x, b.y);
+    }
+  } else if (image.type() == ImageType::Sliced && sprite.hasBorder()) {
+    forEachSlice(sprite, {local.x, local.y}, {local.width, local.height}, 1.0f, emitLocal);
+  } else {
+    emitLocal(local, u0, vBottom, u1, vTop);
+  }
+  flush(texture, vertices);
+}
+
+_TTF_Font* FrameRenderer::font(int pixelSize, int outline) {
+  auto key = std::make_pair(pixelSize, outline);
+  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+  TTF_Font* f = nullptr;
+  for (const char* file : kFontFiles)
+    if ((f = TTF_OpenFont(file, pixelSize))) break;
+  if (!f) logWarning(std::string("no font: ") + TTF_GetError());
+  else if (outline > 0) TTF_SetFontOutline(f, outline);
+  fonts_[key] = f;
+  return f;
+}
+
+void FrameRenderer::drawText(const Text& text) {
+  if (text.text().empty() || text.alpha() <= 0.0f || TTF_WasInit() == 0) return;
+  const GameObject& o = text.gameObject();
+  const float scale = o.lossyScale().y;
+  const int pixelSize = std::max(4, static_cast<int>(std::lround(text.fontSize() * scale)));
+  const int outline = static_cast<int>(std::lround(text.outlineWidth() * scale));
+  const SDL_Color fill = toSdl({text.color().r, text.color().g, text.color().b, 1});
+  const SDL_Color edge = toSdl({text.outlineColor().r, text.outlineColor().g, text.outlineColor().b, 1});
+  const std::string key = std::to_string(pixelSize) + "|" + std::to_string(outline) + "|" +
+                          std::to_string(fill.r) + "," + std::to_string(fill.g) + "," + std::to_string(fill.b) + "|" +
+                          std::to_string(edge.r) + "," + std::to_string(edge.g) + "," + std::to_string(edge.b) + "|" +
+                          text.text();
+  auto it = textCache_.find(key);
+  if (it == textCache_.end()) {
+    TTF_Font* inner = font(pixelSize, 0);
+    if (!inner) return;
+    SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(inner, text.text().c_str(), fill, 0);
+    if (!body) return;
+    SDL_Surface* finalSurface = body;
+    if (outline > 0) {
+      if (TTF_Font* outer = font(pixelSize, outline)) {
+        if (SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(outer, text.text().c_str(), edge, 0)) {
+          SDL_Rect at{outline, outline, body->w, body->h};
+          SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
+          SDL_BlitSurface(body, nullptr, back, &at);
+          SDL_FreeSurface(body);
+          finalSurface = back;
+        }
+      }
+    }
+    TextCacheEntry entry;
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, finalSurface);
+    entry.width = finalSurface->w;
+    entry.height = finalSurface->h;
+    SDL_FreeSurface(finalSurface);
+    it = textCache_.emplace(key, entry).first;
+  }
+  TextCacheEntry& entry = it->second;
+  entry.lastUsedFrame = frame_;
+  SDL_SetTextureAlphaMod(entry.texture, static_cast<Uint8>(std::clamp(text.alpha(), 0.0f, 1.0f) * 255));
+
+  // Place the label inside its rectangle (or around the object's origin), vertically centred.
+  const Vec3 p = o.position();
+  Rect box{p.x, p.y, 0, 0};
+  if (auto* rect = o.getComponent<RectTransform>()) box = rect->screenRect();
+  float x = box.x;
+  if (text.alignment() == TextAlign::Center) x = box.x + (box.width - entry.width) * 0.5f;
+  else if (text.alignment() == TextAlign::Right) x = box.x + box.width - entry.width;
+  const float yTop = box.y + (box.height + entry.height) * 0.5f;
+  SDL_FRect dst{x, static_cast<float>(size_.height) - yTop, static_cast<float>(entry.width),
+                static_cast<float>(entry.height)};
+  SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+}
+
+void FrameRenderer::present() {
+  if (!headless_) SDL_RenderPresent(renderer_);
+}
+
+bool FrameRenderer::saveScreenshot(const std::string& path) {
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!shot) return false;
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+            IMG_SavePNG(shot, path.c_str()) == 0;
+  if (!ok) logError("cannot write screenshot " + path + ": " + SDL_GetError());
+  SDL_FreeSurface(shot);
+  return ok;
+}
+
+}  // namespace platform

@@ -1,0 +1,203 @@
+#include "platform/scene.h"
+
+#include <algorithm>
+
+#include "platform/dispatch.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/render.h"
+#include "platform/scene_file.h"
+#include "platform/tween.h"
+
+namespace platform {
+
+Scene::Scene(std::string name)
+    : name_(std::move(name)),
+      physics_(std::make_unique<PhysicsWorld>(*this)),
+      tweens_(std::make_unique<TweenEngine>()) {}
+
+Scene::~Scene() {
+  // Ends everything of the scene: sequences and timed calls first, so that nothing of it runs
+  // while the objects go, then every object with its components' onDestroy.
+  tweens_->killAll();
+  timers_.clear();
+  auto roots = roots_;
+  for (auto& root : roots) destroyNow(*root);
+  roots_.clear();
+  pendingStart_.clear();
+}
+
+GameObject& Scene::createObject(std::string name, GameObject* parent) {
+  auto object = std::make_shared<GameObject>(std::move(name), this);
+  GameObject& ref = *object;
+  if (parent) {
+    parent->children_.push_back(std::move(object));
+    ref.parent_ = parent;
+  } else {
+    roots_.push_back(std::move(object));
+  }
+  return ref;
+}
+
+GameObject* Scene::instantiate(std::string_view templatePath, GameObject* parent) {
+  const nlohmann::json* entry = loadTemplate(templatePath);
+  if (!entry) {
+    logWarning("no template \"" + std::string(templatePath) + "\"");
+    return nullptr;
+  }
+  return &buildObjectTree(*this, *entry, parent);
+}
+
+namespace {
+
+GameObject* findIn(const std::vector<std::shared_ptr<GameObject>>& list, std::string_view name) {
+  for (const auto& o : list) {
+    if (!o->activeSelf() || o->isDestroyed()) continue;
+    if (o->name() == name) return o.get();
+    if (GameObject* found = findIn(o->children(), name)) return found;
+  }
+  return nullptr;
+}
+
+void visitAll(const std::vector<std::shared_ptr<GameObject>>& list,
+              const std::function<void(GameObject&)>& visit) {
+  for (const auto& o : list) {
+    visit(*o);
+    visitAll(o->children(), visit);
+  }
+}
+
+}  // namespace
+
+GameObject* Scene::find(std::string_view name) const { return findIn(roots_, name); }
+
+void Scene::forEachObject(const std::function<void(GameObject&)>& visit) const { visitAll(roots_, visit); }
+
+void Scene::destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  object.destroyed_ = true;
+  pendingDestroy_.push_back(object.weak_from_this());
+}
+
+Camera* Scene::mainCamera() const {
+  Camera* found = nullptr;
+  std::function<void(const std::vector<std::shared_ptr<GameObject>>&)> walk =
+      [&](const std::vector<std::shared_ptr<GameObject>>& list) {
+        for (const auto& o : list) {
+          if (found || !o->activeSelf()) continue;
+          if (auto* cam = o->getComponent<Camera>(); cam && cam->isMain() && cam->enabled()) {
+            found = cam;
+            return;
+          }
+          walk(o->children());
+        }
+      };
+  walk(roots_);
+  return found;
+}
+
+GameObject* Scene::mainCameraObject() const {
+  Camera* cam = mainCamera();
+  return cam ? &cam->gameObject() : nullptr;
+}
+
+void Scene::schedule(Component& component, std::string method, float delaySeconds) {
+  timers_.push_back({&component, component.gameObject().weak_from_this(), std::move(method),
+                     time_ + std::max(0.0, static_cast<double>(delaySeconds)), timerOrder_++});
+}
+
+void Scene::cancelScheduled(const Component& component) {
+  std::erase_if(timers_, [&](const TimedCall& t) { return t.component == &component; });
+}
+
+void Scene::registerComponent(Component& component) { pendingStart_.push_back(&component); }
+
+void Scene::unregisterComponent(const Component& component) {
+  std::erase(pendingStart_, &component);
+  cancelScheduled(component);
+}
+
+void Scene::startPendingComponents() {
+  // Components added while others start are started in the next tick, like those added
+  // during updates. Components are only deleted in finishFrame(), so the batch stays valid.
+  std::vector<Component*> batch;
+  batch.swap(pendingStart_);
+  std::vector<Component*> notReady;
+  for (size_t i = 0; i < batch.size(); ++i) {
+    Component* c = batch[i];
+    if (!c->isActiveAndEnabled() || c->gameObject().isDestroyed()) {
+      notReady.push_back(c);
+      continue;
+    }
+    c->started_ = true;
+    guardedCall(c->typeName() + ".start", [c] { c->start(); });
+  }
+  pendingStart_.insert(pendingStart_.begin(), notReady.begin(), notReady.end());
+}
+
+void Scene::updateSubtree(GameObject& object) {
+  if (!object.activeSelf() || object.isDestroyed()) return;
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    if (!c->started_ || !c->enabled_ || c->removed_) continue;
+    guardedCall(c->typeName() + ".update", [c] { c->update(); });
+  }
+  // Copy: an update may create, reparent or destroy children.
+  auto kids = object.children_;
+  for (auto& child : kids)
+    if (child->parent_ == &object) updateSubtree(*child);
+}
+
+void Scene::updateComponents() {
+  auto roots = roots_;
+  for (auto& root : roots)
+    if (!root->parent_) updateSubtree(*root);
+}
+
+void Scene::advanceTimers(float dt) {
+  time_ += dt;
+  while (true) {
+    auto due = std::min_element(timers_.begin(), timers_.end(), [](const TimedCall& a, const TimedCall& b) {
+      return a.dueTime != b.dueTime ? a.dueTime < b.dueTime : a.order < b.order;
+    });
+    if (due == timers_.end() || due->dueTime > time_ + 1e-9) break;
+    TimedCall call = *due;
+    timers_.erase(due);
+    if (call.owner.expired()) continue;
+    if (!call.component->callMethod(call.method))
+      logWarning("timed call of unknown method " + call.component->typeName() + "." + call.method);
+  }
+}
+
+void Scene::destroyNow(GameObject& object) {
+  // Children first, then this object's own components.
+  auto kids = object.children_;
+  for (auto& child : kids) destroyNow(*child);
+  for (auto& c : object.components_) {
+    Component* comp = c.get();
+    if (comp->awoken_ && !comp->removed_) guardedCall(comp->typeName() + ".onDestroy", [comp] { comp->onDestroy(); });
+    comp->removed_ = true;
+  }
+  tweens_->killFor(object);
+  std::shared_ptr<GameObject> keep = object.shared_from_this();
+  auto& list = object.parent_ ? object.parent_->children_ : roots_;
+  list.erase(std::remove(list.begin(), list.end(), keep), list.end());
+  object.parent_ = nullptr;
+}
+
+void Scene::finishFrame() {
+  std::vector<ObjectRef> removals;
+  removals.swap(pendingComponentRemoval_);
+  for (auto& ref : removals)
+    if (auto o = ref.lock()) o->purgeRemovedComponents();
+
+  // Destroying may queue more destruction (onDestroy handlers); work until none is left.
+  while (!pendingDestroy_.empty()) {
+    std::vector<ObjectRef> batch;
+    batch.swap(pendingDestroy_);
+    for (auto& ref : batch)
+      if (auto o = ref.lock()) destroyNow(*o);
+  }
+}
+
+}  // namespace platform

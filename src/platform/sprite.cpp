@@ -1,0 +1,151 @@
+#include "platform/sprite.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+#include "platform/resources.h"
+
+namespace platform {
+
+Texture::Texture(SDL_Surface* surface) : surface_(surface) {}
+
+Texture::~Texture() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  SDL_FreeSurface(surface_);
+}
+
+int Texture::width() const { return surface_ ? surface_->w : 0; }
+int Texture::height() const { return surface_ ? surface_->h : 0; }
+
+SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
+  if (texture_ && textureRenderer_ == renderer) return texture_;
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = surface_ ? SDL_CreateTextureFromSurface(renderer, surface_) : nullptr;
+  if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
+  textureRenderer_ = renderer;
+  return texture_;
+}
+
+void Texture::releaseGpuCopy() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  textureRenderer_ = nullptr;
+}
+
+Bounds Sprite::localBounds() const {
+  const Vec2 s = size();
+  return {{-pivot.x * s.x, -pivot.y * s.y, 0.0f}, {(1.0f - pivot.x) * s.x, (1.0f - pivot.y) * s.y, 0.0f}};
+}
+
+namespace {
+
+struct Cache {
+  std::map<std::string, SpriteRef, std::less<>> sprites;
+  std::map<std::string, std::vector<SpriteRef>, std::less<>> sheets;
+  std::vector<std::weak_ptr<Texture>> textures;
+};
+
+Cache& cache() {
+  static Cache c;
+  return c;
+}
+
+std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) {
+    logWarning("cannot load image " + file.string() + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) return nullptr;
+  auto texture = std::make_shared<Texture>(rgba);
+  cache().textures.push_back(texture);
+  return texture;
+}
+
+std::optional<nlohmann::json> readJson(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  if (!in) return std::nullopt;
+  try {
+    return nlohmann::json::parse(in);
+  } catch (const std::exception& e) {
+    logWarning("bad metadata " + file.string() + ": " + e.what());
+    return std::nullopt;
+  }
+}
+
+std::string lastPart(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
+}
+
+void applyMeta(Sprite& sprite, const nlohmann::json& meta) {
+  if (auto it = meta.find("pivot"); it != meta.end() && it->size() == 2)
+    sprite.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
+  sprite.pixelsPerUnit = meta.value("ppu", sprite.pixelsPerUnit);
+  if (auto it = meta.find("border"); it != meta.end() && it->size() == 4)
+    for (size_t i = 0; i < 4; ++i) sprite.border[i] = (*it)[i].get<float>();
+}
+
+}  // namespace
+
+SpriteRef loadSprite(std::string_view path) {
+  auto& sprites = cache().sprites;
+  if (auto it = sprites.find(path); it != sprites.end()) return it->second;
+  SpriteRef result;
+  if (auto file = findResourceFile(path, {".png"})) {
+    if (auto texture = loadTexture(*file)) {
+      auto sprite = std::make_shared<Sprite>();
+      sprite->name = lastPart(path);
+      sprite->texture = texture;
+      sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+      if (auto metaFile = findResourceFile(path, {".sprite.json"}))
+        if (auto meta = readJson(*metaFile)) applyMeta(*sprite, *meta);
+      result = sprite;
+    }
+  } else {
+    logWarning("no sprite \"" + std::string(path) + "\"");
+  }
+  sprites.emplace(std::string(path), result);
+  return result;
+}
+
+const std::vector<SpriteRef>& loadSpriteSheet(std::string_view path) {
+  auto& sheets = cache().sheets;
+  if (auto it = sheets.find(path); it != sheets.end()) return it->second;
+  std::vector<SpriteRef> frames;
+  auto image = findResourceFile(path, {".png"});
+  auto metaFile = findResourceFile(path, {".sheet.json"});
+  std::shared_ptr<Texture> texture = image ? loadTexture(*image) : nullptr;
+  std::optional<nlohmann::json> meta = metaFile ? readJson(*metaFile) : std::nullopt;
+  if (texture && meta && meta->contains("frames")) {
+    int index = 0;
+    for (const auto& f : (*meta)["frames"]) {
+      auto sprite = std::make_shared<Sprite>();
+      sprite->name = lastPart(path) + "_" + std::to_string(index++);
+      sprite->texture = texture;
+      const auto& r = f.at("rect");
+      sprite->rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+      applyMeta(*sprite, f);
+      frames.push_back(sprite);
+    }
+  } else {
+    logWarning("no sprite sheet \"" + std::string(path) + "\"");
+  }
+  return sheets.emplace(std::string(path), std::move(frames)).first->second;
+}
+
+SpriteRef spriteByName(std::string_view name) { return loadSprite("Sprites/" + std::string(name)); }
+
+void releaseSpriteTextures() {
+  for (auto& weak : cache().textures)
+    if (auto t = weak.lock()) t->releaseGpuCopy();
+}
+
+}  // namespace platform

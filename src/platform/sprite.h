@@ -1,0 +1,66 @@
+// Sprites: a rectangle of a loaded image with a pivot, drawn at a number of pixels per unit.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/math.h"
+
+struct SDL_Surface;
+struct SDL_Texture;
+struct SDL_Renderer;
+
+namespace platform {
+
+// One decoded image file, shared by all sprites cut from it.
+class Texture {
+ public:
+  explicit Texture(SDL_Surface* surface);
+  ~Texture();
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+
+  int width() const;
+  int height() const;
+  SDL_Surface* surface() const { return surface_; }
+  // The GPU copy for `renderer`, made on first use.
+  SDL_Texture* textureFor(SDL_Renderer* renderer);
+  void releaseGpuCopy();
+
+ private:
+  SDL_Surface* surface_;
+  SDL_Texture* texture_ = nullptr;
+  SDL_Renderer* textureRenderer_ = nullptr;
+};
+
+struct Sprite {
+  std::string name;                  // last part of the path: "car21"
+  std::shared_ptr<Texture> texture;  // may be null for a sprite without pixels
+  Rect rect;                         // pixels in the image, origin top-left
+  Vec2 pivot{0.5f, 0.5f};            // 0..1 of the rect, origin bottom-left
+  float pixelsPerUnit = 100.0f;
+  std::array<float, 4> border{};     // left, bottom, right, top in pixels (sliced sprites)
+
+  // Size in units (world units for world sprites, reference pixels x 1/ppu for interface use).
+  Vec2 size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }
+  // The sprite's own bounds around its pivot, unaffected by any transform.
+  Bounds localBounds() const;
+  bool hasBorder() const { return border[0] > 0 || border[1] > 0 || border[2] > 0 || border[3] > 0; }
+};
+
+using SpriteRef = std::shared_ptr<const Sprite>;
+
+// "Sprites/car21" -> the sprite, loaded once and cached; nullptr (logged) when missing.
+SpriteRef loadSprite(std::string_view path);
+// The sprites of a sheet in sheet order; empty (logged) when missing.
+const std::vector<SpriteRef>& loadSpriteSheet(std::string_view path);
+// Sprites named by their short name ("car21"), looked up under "Sprites/".
+SpriteRef spriteByName(std::string_view name);
+
+// Drops the GPU copies (when the renderer goes away).
+void releaseSpriteTextures();
+
+}  // namespace platform

@@ -1,0 +1,472 @@
+#include "platform/ui.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+
+#include "platform/component_registry.h"
+#include "platform/dispatch.h"
+#include "platform/log.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+// --- Canvas and rectangles ---
+
+float Canvas::scaleFactor() { return static_cast<float>(screenSize().width) / kReferenceWidth; }
+
+void Canvas::fitToScreen() {
+  const float s = scaleFactor();
+  GameObject& o = gameObject();
+  if (o.localScale() != Vec3{s, s, 1.0f}) o.setLocalScale({s, s, 1.0f});
+  const Vec3 p = o.localPosition();
+  if (p.x != 0.0f || p.y != 0.0f) o.setLocalPosition({0.0f, 0.0f, p.z});
+}
+
+Rect RectTransform::screenRect() const {
+  const Rect r = localRect();
+  const Bounds b = transformBounds(gameObject(), {{r.x, r.y, 0}, {r.x + r.width, r.y + r.height, 0}});
+  return {b.min.x, b.min.y, b.max.x - b.min.x, b.max.y - b.min.y};
+}
+
+RectTransform& rectOf(GameObject& object) {
+  if (auto* r = object.getComponent<RectTransform>()) return *r;
+  auto& r = object.addComponent<RectTransform>();
+  r.setSize({0, 0});
+  return r;
+}
+
+bool isInterfaceObject(const GameObject& object) { return object.getComponentInParent<Canvas>() != nullptr; }
+
+void forEachInterfaceObject(Scene& scene, const std::function<void(GameObject&)>& visit) {
+  std::vector<Canvas*> canvases;
+  scene.forEachObject([&](GameObject& o) {
+    if (auto* c = o.getComponent<Canvas>(); c && !o.parent()) canvases.push_back(c);
+  });
+  std::stable_sort(canvases.begin(), canvases.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  std::function<void(GameObject&)> walk = [&](GameObject& o) {
+    if (!o.activeSelf() || o.isDestroyed()) return;
+    visit(o);
+    auto kids = o.children();
+    for (auto& k : kids) walk(*k);
+  };
+  for (Canvas* c : canvases) walk(c->gameObject());
+}
+
+void Image::setNativeSize() {
+  if (!sprite_) return;
+  rectOf(gameObject()).setSize({sprite_->rect.width, sprite_->rect.height});
+}
+
+// --- Button ---
+
+void Button::removeAllListeners() {
+  clickListeners_.clear();
+  downListeners_.clear();
+  upListeners_.clear();
+  exitListeners_.clear();
+}
+
+void Button::fire(const std::vector<Callback>& listeners, const char* what) {
+  auto copy = listeners;  // a listener may add or remove listeners
+  for (auto& l : copy) guardedCall(gameObject().name() + "." + what, l);
+}
+
+void Button::click() {
+  if (!interactable() || !isActiveAndEnabled()) return;
+  fire(clickListeners_, "onClick");
+  if (!boundMethod_.empty()) {
+    GameObject* controller = scene().mainCameraObject();
+    bool called = false;
+    if (controller)
+      for (auto& c : controller->components())
+        if (c->callMethod(boundMethod_)) called = true;
+    if (!called) logWarning("button " + gameObject().name() + ": no handler " + boundMethod_);
+  }
+}
+
+void Button::pointerDown(Vec2) {
+  if (interactable()) fire(downListeners_, "onPointerDown");
+}
+
+void Button::pointerUp(Vec2, bool over) {
+  if (!interactable()) return;
+  fire(upListeners_, "onPointerUp");
+  if (over) click();
+}
+
+void Button::pointerExit() {
+  if (interactable()) fire(exitListeners_, "onPointerExit");
+}
+
+// --- Toggle ---
+
+void Toggle::setIsOn(bool on) {
+  if (on == isOn_) return;
+  if (on && group_) {
+    // Switch the others of the group off first.
+    group_->scene().forEachObject([&](GameObject& o) {
+      if (auto* t = o.getComponent<Toggle>(); t && t != this && t->group_ == group_ && t->isOn_) t->setIsOn(false);
+    });
+  }
+  isOn_ = on;
+  if (GameObject* mark = gameObject().findChild("Checkmark")) mark->setActive(on);
+  auto copy = listeners_;
+  for (auto& l : copy) guardedCall(gameObject().name() + ".onValueChanged", [&] { l(on); });
+}
+
+void Toggle::pointerUp(Vec2, bool over) {
+  if (!over || !interactable()) return;
+  if (isOn_ && group_ && !group_->allowSwitchOff()) return;
+  setIsOn(!isOn_);
+}
+
+// --- InputField ---
+
+namespace {
+
+size_t utf8Length(const std::string& s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void popUtf8(std::string& s) {
+  while (!s.empty()) {
+    const char c = s.back();
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+}  // namespace
+
+void InputField::setText(std::string text) {
+  text_ = std::move(text);
+  refreshLabel();
+}
+
+void InputField::refreshLabel() {
+  if (GameObject* label = gameObject().findChild("Text"))
+    if (auto* t = label->getComponent<Text>()) t->setText(text_);
+  if (GameObject* placeholder = gameObject().findChild("Placeholder")) placeholder->setActive(text_.empty());
+}
+
+void InputField::selected() {
+  if (interactable()) editing_ = true;
+}
+
+void InputField::deselected() {
+  if (editing_) endEdit();
+}
+
+void InputField::textInput(const std::string& utf8) {
+  if (!editing_) return;
+  std::string next = text_;
+  // Add code point by code point so that a limit never splits a character.
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t len = 1;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead >= 0xF0) len = 4;
+    else if (lead >= 0xE0) len = 3;
+    else if (lead >= 0xC0) len = 2;
+    if (characterLimit_ > 0 && utf8Length(next) >= static_cast<size_t>(characterLimit_)) break;
+    next += utf8.substr(i, len);
+    i += len;
+  }
+  setText(std::move(next));
+}
+
+void InputField::keyPressed(const std::string& key) {
+  if (!editing_) return;
+  if (key == "Backspace") {
+    std::string next = text_;
+    popUtf8(next);
+    setText(std::move(next));
+  } else if (key == "Return" || key == "Keypad Enter" || key == "Escape") {
+    endEdit();
+    eventSystem().setSelected(nullptr);
+  }
+}
+
+void InputField::endEdit() {
+  editing_ = false;
+  auto copy = listeners_;
+  for (auto& l : copy) guardedCall(gameObject().name() + ".onEndEdit", [&] { l(text_); });
+}
+
+// --- ScrollRect ---
+
+namespace {
+
+// Content rectangle in the content's parent space.
+Rect contentRect(GameObject& content) {
+  const Rect r = rectOf(content).localRect();
+  const Vec3 p = content.localPosition();
+  const Vec3 s = content.localScale();
+  return {p.x + r.x * s.x, p.y + r.y * s.y, r.width * s.x, r.height * s.y};
+}
+
+}  // namespace
+
+Vec2 ScrollRect::scrollRange() const {
+  GameObject* c = content();
+  if (!c) return {};
+  const Rect view = rectOf(gameObject()).localRect();
+  const Rect r = contentRect(*c);
+  return {std::max(0.0f, r.width - view.width), std::max(0.0f, r.height - view.height)};
+}
+
+Vec2 ScrollRect::normalizedPosition() const {
+  GameObject* c = content();
+  if (!c) return {};
+  const Rect view = rectOf(gameObject()).localRect();
+  const Rect r = contentRect(*c);
+  const Vec2 range = scrollRange();
+  return {range.x > 0 ? (view.x - r.x) / range.x : 0.0f, range.y > 0 ? (view.y - r.y) / range.y : 0.0f};
+}
+
+void ScrollRect::setNormalizedPosition(Vec2 position) {
+  GameObject* c = content();
+  if (!c) return;
+  const Rect view = rectOf(gameObject()).localRect();
+  const Rect r = contentRect(*c);
+  const Vec2 range = scrollRange();
+  Vec3 p = c->localPosition();
+  if (range.x > 0) p.x += (view.x - position.x * range.x) - r.x;
+  if (range.y > 0) p.y += (view.y - position.y * range.y) - r.y;
+  c->setLocalPosition(p);
+}
+
+void ScrollRect::beginDrag(Vec2) {
+  dragging_ = true;
+  if (GameObject* c = content()) contentStart_ = c->localPosition().xy();
+  auto copy = beginListeners_;
+  for (auto& l : copy) guardedCall(gameObject().name() + ".onBeginDrag", l);
+}
+
+void ScrollRect::pointerDrag(Vec2 from, Vec2 to) {
+  GameObject* c = content();
+  if (!c) return;
+  const float s = Canvas::scaleFactor();
+  Vec2 p = contentStart_;
+  if (horizontal_) p.x += (to.x - from.x) / s;
+  if (vertical_) p.y += (to.y - from.y) / s;
+  c->setLocalPosition({p.x, p.y, c->localPosition().z});
+  // Keep the content within its range.
+  const Vec2 n = normalizedPosition();
+  setNormalizedPosition({std::clamp(n.x, 0.0f, 1.0f), std::clamp(n.y, 0.0f, 1.0f)});
+}
+
+void ScrollRect::endDrag(Vec2) {
+  dragging_ = false;
+  auto copy = endListeners_;
+  for (auto& l : copy) guardedCall(gameObject().name() + ".onEndDrag", l);
+}
+
+// --- EventSystem ---
+
+EventSystem& eventSystem() {
+  static EventSystem system;
+  return system;
+}
+
+void EventSystem::setSelected(GameObject* object) {
+  GameObject* old = currentSelected();
+  if (old == object) return;
+  selected_ = object ? object->ref() : ObjectRef{};
+  if (old)
+    if (auto* s = old->getComponent<Selectable>()) s->deselected();
+  if (object)
+    if (auto* s = object->getComponent<Selectable>()) s->selected();
+}
+
+GameObject* EventSystem::hitTest(Scene& scene, Vec2 screen) {
+  GameObject* top = nullptr;
+  forEachInterfaceObject(scene, [&](GameObject& o) {
+    bool catches = false;
+    if (auto* img = o.getComponent<Image>(); img && img->enabled() && img->raycastTarget()) catches = true;
+    if (auto* txt = o.getComponent<Text>(); txt && txt->enabled() && txt->raycastTarget()) catches = true;
+    if (o.getComponent<Selectable>()) catches = true;
+    if (!catches) return;
+    auto* rect = o.getComponent<RectTransform>();
+    if (rect && rect->screenRect().contains(screen)) top = &o;
+  });
+  return top;
+}
+
+namespace {
+
+Selectable* selectableFrom(GameObject* object) {
+  for (GameObject* o = object; o; o = o->parent())
+    if (auto* s = o->getComponent<Selectable>(); s && s->enabled()) return s;
+  return nullptr;
+}
+
+Selectable* dragHandlerFrom(GameObject* object) {
+  for (GameObject* o = object; o; o = o->parent())
+    if (auto* s = o->getComponent<Selectable>(); s && s->enabled() && s->wantsDrag()) return s;
+  return nullptr;
+}
+
+constexpr float kDragThresholdReferencePixels = 10.0f;
+
+}  // namespace
+
+void EventSystem::pointerDown(Scene& scene, Vec2 screen) {
+  GameObject* hit = hitTest(scene, screen);
+  Selectable* target = selectableFrom(hit);
+  pressed_ = target ? target->gameObject().ref() : ObjectRef{};
+  pressPoint_ = lastPoint_ = screen;
+  pressedInside_ = target != nullptr;
+  dragging_ = false;
+  // A press selects what it lands on, and clears the selection when it lands elsewhere.
+  setSelected(target && target->interactable() ? &target->gameObject() : nullptr);
+  if (target) target->pointerDown(screen);
+}
+
+void EventSystem::pointerMove(Scene&, Vec2 screen) {
+  GameObject* pressed = pressed_.lock().get();
+  lastPoint_ = screen;
+  if (!pressed) return;
+  if (!dragging_ && length(screen - pressPoint_) >= kDragThresholdReferencePixels * Canvas::scaleFactor()) {
+    if (Selectable* drag = dragHandlerFrom(pressed)) {
+      dragging_ = true;
+      if (auto* s = pressed->getComponent<Selectable>(); s && !s->wantsDrag()) s->pointerExit();
+      pressed_ = drag->gameObject().ref();
+      pressed = &drag->gameObject();
+      drag->beginDrag(pressPoint_);
+    }
+  }
+  auto* target = pressed->getComponent<Selectable>();
+  if (!target) return;
+  if (dragging_) {
+    target->pointerDrag(pressPoint_, screen);
+    return;
+  }
+  auto* rect = pressed->getComponent<RectTransform>();
+  const bool inside = rect && rect->screenRect().contains(screen);
+  if (pressedInside_ && !inside) target->pointerExit();
+  pressedInside_ = inside;
+}
+
+void EventSystem::pointerUp(Scene&, Vec2 screen) {
+  GameObject* pressed = pressed_.lock().get();
+  pressed_.reset();
+  if (!pressed) return;
+  auto* target = pressed->getComponent<Selectable>();
+  if (!target) return;
+  if (dragging_) {
+    dragging_ = false;
+    target->endDrag(screen);
+    return;
+  }
+  auto* rect = pressed->getComponent<RectTransform>();
+  const bool over = rect && rect->screenRect().contains(screen) && pressed->activeInHierarchy();
+  target->pointerUp(screen, over);
+}
+
+void EventSystem::textInput(const std::string& utf8) {
+  if (GameObject* s = currentSelected())
+    if (auto* sel = s->getComponent<Selectable>()) sel->textInput(utf8);
+}
+
+void EventSystem::keyPressed(const std::string& key) {
+  if (GameObject* s = currentSelected())
+    if (auto* sel = s->getComponent<Selectable>()) sel->keyPressed(key);
+}
+
+void EventSystem::reset() {
+  selected_.reset();
+  pressed_.reset();
+  dragging_ = false;
+}
+
+// --- File entries ---
+
+namespace {
+
+Color readColor(const nlohmann::json& e, const char* key, Color fallback) {
+  auto it = e.find(key);
+  if (it == e.end()) return fallback;
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+          it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
+}
+
+Vec2 readVec2(const nlohmann::json& e, const char* key, Vec2 fallback) {
+  auto it = e.find(key);
+  if (it == e.end()) return fallback;
+  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
+}  // namespace
+
+void registerUiComponents() {
+  registerComponentType("Canvas", [](const nlohmann::json& e) {
+    auto c = std::make_unique<Canvas>();
+    c->setSortingOrder(e.value("order", 0));
+    return c;
+  });
+  registerComponentType("RectTransform", [](const nlohmann::json& e) {
+    auto r = std::make_unique<RectTransform>();
+    r->setSize(readVec2(e, "size", r->size()));
+    r->setPivot(readVec2(e, "pivot", r->pivot()));
+    return r;
+  });
+  registerComponentType("Image", [](const nlohmann::json& e) {
+    auto img = std::make_unique<Image>();
+    if (e.contains("sprite")) img->setSprite(loadSprite(e["sprite"].get<std::string>()));
+    img->setColor(readColor(e, "color", Color{}));
+    const std::string type = e.value("imageType", std::string("simple"));
+    img->setType(type == "sliced"   ? ImageType::Sliced
+                 : type == "tiled"  ? ImageType::Tiled
+                 : type == "filled" ? ImageType::Filled
+                                    : ImageType::Simple);
+    const std::string method = e.value("fillMethod", std::string("radial360"));
+    img->setFillMethod(method == "horizontal" ? FillMethod::Horizontal
+                       : method == "vertical" ? FillMethod::Vertical
+                                              : FillMethod::Radial360);
+    img->setFillAmount(e.value("fillAmount", 1.0f));
+    img->setFillOrigin(e.value("fillOrigin", 2));
+    img->setFillClockwise(e.value("fillClockwise", true));
+    img->setRaycastTarget(e.value("raycastTarget", true));
+    img->setMaterial(e.value("material", std::string()));
+    return img;
+  });
+  registerComponentType("Text", [](const nlohmann::json& e) {
+    auto t = std::make_unique<Text>();
+    t->setText(e.value("text", std::string()));
+    t->setFontSize(e.value("fontSize", 48));
+    const std::string align = e.value("align", std::string("center"));
+    t->setAlignment(align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center);
+    t->setColor(readColor(e, "color", Color{}));
+    t->setOutlineColor(readColor(e, "outlineColor", t->outlineColor()));
+    t->setOutlineWidth(e.value("outline", 0.0f));
+    return t;
+  });
+  registerComponentType("Button", [](const nlohmann::json& e) {
+    auto b = std::make_unique<Button>();
+    b->setInteractable(e.value("interactable", true));
+    if (e.contains("onClick")) b->bindByName(e["onClick"].get<std::string>());
+    return b;
+  });
+  registerComponentType("Toggle", [](const nlohmann::json& e) {
+    auto t = std::make_unique<Toggle>();
+    t->setIsOnWithoutNotify(e.value("isOn", false));
+    return t;
+  });
+  registerSimpleComponentType<ToggleGroup>("ToggleGroup");
+  registerComponentType("InputField", [](const nlohmann::json& e) {
+    auto f = std::make_unique<InputField>();
+    f->setCharacterLimit(e.value("characterLimit", 0));
+    return f;
+  });
+  registerComponentType("ScrollRect", [](const nlohmann::json& e) {
+    auto s = std::make_unique<ScrollRect>();
+    s->setHorizontal(e.value("horizontal", true));
+    s->setVertical(e.value("vertical", false));
+    return s;
+  });
+}
+
+}  // namespace platform

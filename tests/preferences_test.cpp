@@ -1,5 +1,7 @@
 // The profile store: typed reads and writes on both stores, and the file store's durability and
 // its handling of damaged files and unusable folders.
+#include "platform/preferences.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -17,7 +19,6 @@
 #include <sstream>
 
 #include "platform/log.h"
-#include "platform/preferences.h"
 
 namespace platform {
 namespace {
@@ -161,9 +162,12 @@ const TypedWrite kTypedWrites[] = {
 
 PrefValue readAs(Preferences& prefs, size_t typeIndex) {
   switch (typeIndex) {
-    case 0: return prefs.getInt("key", -99);
-    case 1: return prefs.getFloat("key", -99.0f);
-    default: return prefs.getString("key", "missing");
+    case 0:
+      return prefs.getInt("key", -99);
+    case 1:
+      return prefs.getFloat("key", -99.0f);
+    default:
+      return prefs.getString("key", "missing");
   }
 }
 
@@ -206,9 +210,13 @@ TEST_P(PreferencesTest, LaterWritesReplaceEarlierOnes) {
 }
 
 TEST_P(PreferencesTest, NumbersRoundTripExactly) {
-  const int32_t ints[] = {0, 1, -1, 2000, std::numeric_limits<int32_t>::min(),
-                          std::numeric_limits<int32_t>::max()};
-  const float floats[] = {0.0f, -0.0f, 0.1f, -9.81f, std::numeric_limits<float>::denorm_min(),
+  const int32_t ints[] = {
+      0, 1, -1, 2000, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
+  const float floats[] = {0.0f,
+                          -0.0f,
+                          0.1f,
+                          -9.81f,
+                          std::numeric_limits<float>::denorm_min(),
                           std::numeric_limits<float>::max(),
                           std::numeric_limits<float>::infinity(),
                           -std::numeric_limits<float>::infinity()};
@@ -339,8 +347,7 @@ bool writeThenGetKilled(const fs::path& folder) {
     _exit(1);
   }
   int status = 0;
-  return waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
-         WTERMSIG(status) == SIGKILL;
+  return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
 TEST_F(ProfileFileTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
@@ -478,10 +485,9 @@ TEST_F(ProfileFileTest, MovingAsideNeverReplacesAnExistingFile) {
   openProfilePreferences(folder.path())->setInt("money", 5);
 
   for (const auto& [path, bytes] : occupants) EXPECT_EQ(readBytes(path), bytes) << path;
-  const auto moved = std::find_if(fs::directory_iterator(folder.path()), fs::directory_iterator(),
-                                  [&](const fs::directory_entry& entry) {
-                                    return readBytes(entry.path()) == damaged;
-                                  });
+  const auto moved = std::find_if(
+      fs::directory_iterator(folder.path()), fs::directory_iterator(),
+      [&](const fs::directory_entry& entry) { return readBytes(entry.path()) == damaged; });
   ASSERT_NE(moved, fs::directory_iterator());
   EXPECT_TRUE(moved->path().filename().string().ends_with("-2")) << moved->path();
 }

@@ -1,7 +1,7 @@
 // The player's profile on disk: one SQLite file, one row per key, every write durable at once.
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -149,7 +149,8 @@ class SqlitePreferences final : public Preferences {
         entries.push_back({columnText(all_.get(), 0), std::move(*value)});
       }
     }
-    if (rc != SQLITE_DONE) logError("profile: listing the keys failed: " + errorText(db_.get(), rc));
+    if (rc != SQLITE_DONE)
+      logError("profile: listing the keys failed: " + errorText(db_.get(), rc));
     return entries;
   }
 
@@ -215,9 +216,9 @@ int collectRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
 }
 
 struct SchemaCheck {
-  int rc = SQLITE_OK;    // a read error while checking
-  bool empty = false;    // a new file: no tables yet
-  std::string problem;   // why the tables are not ours; empty when they are
+  int rc = SQLITE_OK;   // a read error while checking
+  bool empty = false;   // a new file: no tables yet
+  std::string problem;  // why the tables are not ours; empty when they are
 };
 
 // The prefs table must have exactly the columns this code writes; anything else is some other
@@ -265,8 +266,7 @@ Statement prepare(sqlite3* db, const char* sql, int& rc) {
 
 OpenResult openStore(const fs::path& file) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
   if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be opened");
   sqlite3_extended_result_codes(db.get(), 1);
@@ -297,7 +297,8 @@ OpenResult openStore(const fs::path& file) {
                (mode.empty() ? "" : mode.front()) + "\"; writes are still synced");
   }
   rc = sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK && schema.empty) rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && schema.empty)
+    rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be set up");
 
   Statement select = prepare(db.get(), "SELECT kind, value FROM prefs WHERE key = ?1", rc);

@@ -25,6 +25,9 @@ PPU = 100.0  # pixels per world unit
 
 
 def write(path, text):
+    # Unchanged files keep their time stamps, so the build re-renders only what changed.
+    if path.exists() and path.read_text(encoding="utf-8") == text:
+        return
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(text, encoding="utf-8")
 

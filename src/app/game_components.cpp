@@ -1,7 +1,11 @@
 #include "app/harness.h"
 #include "app/showroom.h"
+#include "challenge/challenge_script.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "stacking/aline_script.h"
+#include "stacking/drop.h"
+#include "versus/game_scene.h"
 
 namespace teeter {
 
@@ -10,6 +14,10 @@ void registerGameComponents() {
   if (done) return;
   done = true;
   platform::registerPlatformComponents();
+  registerPieceComponents();
+  platform::registerSimpleComponentType<alineScript>("alineScript");
+  platform::registerSimpleComponentType<gameScene>("gameScene");
+  platform::registerSimpleComponentType<challengeScript>("challengeScript");
   platform::registerSimpleComponentType<showroomScript>("showroomScript");
 }
 

@@ -103,9 +103,7 @@ void Engine::loadSceneNow(const std::string& name) {
   mainThreadQueue().clear();
   eventSystem().reset();
   scene_ = std::make_unique<Scene>(name);
-  if (auto it = file->find("objects"); it != file->end()) {
-    for (const auto& entry : *it) buildObjectTree(*scene_, entry, nullptr);
-  }
+  if (auto it = file->find("objects"); it != file->end()) buildSceneObjects(*scene_, *it);
   logInfo("scene " + name + " loaded");
 }
 

@@ -71,7 +71,21 @@ void visitAll(const std::vector<std::shared_ptr<GameObject>>& list,
 
 GameObject* Scene::find(std::string_view name) const { return findIn(roots_, name); }
 
+GameObject* Scene::findIncludingInactive(std::string_view name) const {
+  GameObject* found = nullptr;
+  visitAll(roots_, [&](GameObject& o) {
+    if (!found && !o.isDestroyed() && o.name() == name) found = &o;
+  });
+  return found;
+}
+
 void Scene::forEachObject(const std::function<void(GameObject&)>& visit) const { visitAll(roots_, visit); }
+
+void Scene::activateTogether(const std::vector<std::pair<GameObject*, bool>>& objects) {
+  for (const auto& [object, active] : objects) object->active_ = active;
+  for (const auto& [object, active] : objects)
+    if (active && object->activeInHierarchy()) object->wakeComponents();
+}
 
 void Scene::destroy(GameObject& object) {
   if (object.destroyed_) return;

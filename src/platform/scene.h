@@ -34,6 +34,9 @@ class Scene {
 
   // First active object of that name, depth first in tree order; nullptr when none.
   GameObject* find(std::string_view name) const;
+  // First object of that name whether active or not: for references a scene holds to objects
+  // it keeps hidden (panels shown later). Game steps that look objects up use find().
+  GameObject* findIncludingInactive(std::string_view name) const;
   // Every object, active or not, depth first (for tools and tests).
   void forEachObject(const std::function<void(GameObject&)>& visit) const;
   const std::vector<std::shared_ptr<GameObject>>& roots() const { return roots_; }
@@ -54,6 +57,10 @@ class Scene {
 
   // Seconds of frame time since the scene was loaded.
   float time() const { return static_cast<float>(time_); }
+
+  // Sets the activation of freshly built objects all at once, then wakes their components in
+  // order, so that every awake() finds all the others by name.
+  void activateTogether(const std::vector<std::pair<GameObject*, bool>>& objects);
 
   // --- Driven by the engine, once per tick, in this order ---
   void startPendingComponents();

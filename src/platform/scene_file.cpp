@@ -107,4 +107,13 @@ GameObject& buildObjectTree(Scene& scene, const nlohmann::json& entry, GameObjec
   return built;
 }
 
+void buildSceneObjects(Scene& scene, const nlohmann::json& objects) {
+  std::vector<std::pair<GameObject*, bool>> built;
+  for (const auto& entry : objects) {
+    bool active = true;
+    built.emplace_back(&buildInactive(scene, entry, nullptr, active), active);
+  }
+  scene.activateTogether(built);
+}
+
 }  // namespace platform

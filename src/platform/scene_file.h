@@ -26,4 +26,8 @@ const nlohmann::json* loadSceneFile(std::string_view name);
 // Throws std::runtime_error naming the object and field for malformed entries.
 GameObject& buildObjectTree(Scene& scene, const nlohmann::json& entry, GameObject* parent);
 
+// Builds every root of a scene file's "objects" before any component wakes, as a scene's
+// objects all exist before the first of them is created for the game.
+void buildSceneObjects(Scene& scene, const nlohmann::json& objects);
+
 }  // namespace platform

@@ -1,0 +1,136 @@
+// The stacking field both play modes share: the table, the pool of pieces, the current piece
+// with its drag, turn and release, the tower's height and the field's downward shift.
+//
+// Each play controller owns one StackingField and offers its operations under the same names.
+// Field names follow the game's own (`haddrope`, `generYV`, ...) so that the pieces and the
+// controllers read alike.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/physics.h"
+
+namespace teeter {
+
+// What differs between the modes; the field asks its controller through this.
+class StackingHost {
+ public:
+  virtual ~StackingHost() = default;
+  // Versus: whether the player holds the current piece. Challenge: always.
+  virtual bool isPlayerTurn() const { return true; }
+  // Extra blockers of the player's control besides "maskPanel" and "resultPanel".
+  virtual bool controlBlocked() const { return false; }
+  // Mode steps of a spawn (step 10), after the piece exists and before its pop-in.
+  virtual void onPieceCreated(platform::GameObject&) {}
+  // Mode extras of a player release, after the piece became a falling body.
+  virtual void onPieceReleased(platform::GameObject&) {}
+  // The round counter changed.
+  virtual void redrawRound() {}
+  // End of a pop-in (after the final scale tween).
+  virtual void onPopInEnd(platform::GameObject&) {}
+};
+
+class StackingField {
+ public:
+  enum class Mode { Versus, Challenge };
+
+  StackingField(platform::Component& controller, StackingHost& host, Mode mode);
+
+  Mode mode() const { return mode_; }
+  bool isVersus() const { return mode_ == Mode::Versus; }
+
+  // --- State ---
+  platform::ObjectRef table;
+  platform::ObjectRef pool;
+  float tableWidthC = 0.0f;
+  float tableY = -5.0f;
+  platform::ObjectRef scObject;
+  std::vector<platform::ObjectRef> haddrope;
+  std::vector<int> carList;
+  float generYV = 0.0f;
+  float upHeight = 2.0f;
+  float distanceHeight = 0.0f;
+  float limitY3V = 8.0f;
+  float downDistanceC = 2.5f;
+  int downCount = 0;
+  float timerV = 0.0f;
+  bool isStopDown = true;
+  bool isCanGenerateV = true;
+  bool isCanClickBtnV = true;
+  bool isBeginGame = false;
+  int rotateClickCountV = 0;
+  float rotateAngleSightV = 0.0f;
+  int roundNum = 0;
+  bool isShowResult = false;
+  platform::ObjectRef touchImg;
+  float generTime = 0.0f;
+  bool isHadTouch = false;
+  // Versus only: the guide line.
+  platform::ObjectRef fzLine;
+  float fzLineW = 0.0f;
+  bool isShowFZ = false;
+  // Challenge only: the car the next spawn takes (index into carList), -1 before the first.
+  int nextObjectIndex = -1;
+  // Full-screen blockers of the controller; while either is active the player has no control.
+  platform::ObjectRef maskPanel;
+  platform::ObjectRef resultPanel;
+
+  // --- Operations ---
+  void ranTable();
+  // Finds "table" and "pool" and measures `tableWidthC`.
+  void lookUpTableAndPool();
+  // Fills `carList` from "carRoomStr".
+  void readCarList();
+  void randomGenerateObject();
+  float getHeightestY() const;
+  void downTable(float dd);
+  void moveAllObjectToInitH();
+  platform::Vec3 changePos(platform::Vec3 screen, const platform::GameObject& reference) const;
+  void rotateBtnClick();
+  void addObject(platform::GameObject& gg);
+  void removeObject(platform::GameObject& gg);
+  void addAllObjectRigid();
+  void btner();
+  void refreshBtnClick();
+
+  // The per-frame stacking steps, in their order: touch hint, turn, guide line, drags,
+  // releases, height check, spawn check.
+  void frameSteps();
+
+  // A hovering piece becomes a falling body with the profile's tuning values.
+  void solidify(platform::GameObject& piece);
+  // The tuning values of the profile on a body (mass rule, drags, gravity scale).
+  static void applyTuning(platform::Rigidbody2D& body);
+
+  bool controlGate(bool ignoreSelection) const;
+  platform::GameObject* currentPiece() const { return scObject.lock().get(); }
+  platform::GameObject* tableObject() const { return table.lock().get(); }
+  platform::GameObject* poolObject() const { return pool.lock().get(); }
+
+  // Called by the controller for the guide line (versus) before the first frame.
+  void prepareGuideLine(int ladderScore);
+  void hideGuideLine();
+
+  // The spawn height rule, exposed for the controllers' own tests.
+  void updateSpawnHeight();
+
+ private:
+  platform::Scene& scene() const { return controller_.scene(); }
+  void touchHintStep();
+  void turnStep();
+  void guideLineStep();
+  void dragStep(platform::Vec2 screen);
+  void releaseStep();
+  void heightStep();
+  void spawnStep();
+  void popIn(platform::GameObject& piece);
+  int chooseCar();
+
+  platform::Component& controller_;
+  StackingHost& host_;
+  Mode mode_;
+};
+
+}  // namespace teeter

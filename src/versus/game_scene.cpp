@@ -1,0 +1,79 @@
+#include "versus/game_scene.h"
+
+#include "foundation/profile.h"
+#include "foundation/profile_keys.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/tween.h"
+
+namespace teeter {
+
+using platform::GameObject;
+
+namespace {
+
+platform::ObjectRef refTo(GameObject* o) { return o ? o->ref() : platform::ObjectRef{}; }
+
+}  // namespace
+
+gameScene::gameScene() : field(*this, *this, StackingField::Mode::Versus) {}
+
+void gameScene::awake() {
+  field.ranTable();
+  field.roundNum = 0;
+  platform::Scene& s = scene();
+  GameObject* mask = s.findIncludingInactive("maskPanel");
+  field.maskPanel = refTo(mask);
+  if (mask) mask->setActive(true);
+  GameObject* result = s.findIncludingInactive("resultPanel");
+  field.resultPanel = refTo(result);
+  if (result) result->setActive(false);
+  if (GameObject* bg = s.find("bg")) bg->setLocalScale({1.2f, 1.2f, 1.0f});
+  GameObject* hint = s.find("touchImg");
+  field.touchImg = refTo(hint);
+  if (hint) hint->setActive(false);
+  field.readCarList();
+  registerMethod("rotateBtnClick", [this] { field.rotateBtnClick(); });
+  registerMethod("btner", [this] { field.btner(); });
+  registerMethod("refreshBtnClick", [this] { field.refreshBtnClick(); });
+  registerMethod("moveAllObjectToInitH", [this] { field.moveAllObjectToInitH(); });
+}
+
+void gameScene::start() {
+  field.lookUpTableAndPool();
+  if (GameObject* t = field.tableObject()) t->setLocalScale({0.0f, 0.0f, 0.0f});
+  field.prepareGuideLine(platform::prefs().getInt(keys::kScore, 0));
+}
+
+void gameScene::update() { field.frameSteps(); }
+
+void gameScene::onPieceCreated(GameObject&) {
+  // Every versus piece is the player's until the opponent plays: the player's turn begins.
+  playSound(scene().mainCameraObject(), "Sounds/myturn");
+  if (beginTime == 1) {
+    beginEffect();
+    beginTime = 2;
+  }
+}
+
+void gameScene::beginEffect() {
+  auto seq = scene().tweens().sequence(gameObject().ref());
+  seq->appendInterval(0.75f);
+  platform::ObjectRef table = field.table;
+  seq->appendCallback([table] {
+    if (GameObject* t = table.lock().get()) t->setLocalScale({0.0f, 0.0f, 0.0f});
+  });
+  if (GameObject* t = field.tableObject()) seq->join(platform::Tween::scale(*t, 1.0f, 0.25f));
+  seq->appendInterval(0.25f);
+  platform::ObjectRef mask = field.maskPanel;
+  seq->appendCallback([mask] {
+    if (GameObject* m = mask.lock().get()) m->setActive(false);
+  });
+}
+
+void gameScene::onPopInEnd(GameObject& piece) {
+  if (!field.isShowFZ) return;
+  if (GameObject* line = field.fzLine.lock().get()) line->setPosition(piece.position());
+}
+
+}  // namespace teeter

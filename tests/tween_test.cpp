@@ -60,10 +60,17 @@ TEST(EasingTest, KnownMidValues) {
     float expected;
   };
   const Case cases[] = {
-      {Ease::Linear, 0.5f, 0.5f},     {Ease::Linear, 0.25f, 0.25f},    {Ease::InQuad, 0.5f, 0.25f},
-      {Ease::OutQuad, 0.5f, 0.75f},   {Ease::InOutQuad, 0.25f, 0.125f}, {Ease::InCubic, 0.5f, 0.125f},
-      {Ease::InQuart, 0.5f, 0.0625f}, {Ease::InQuint, 0.5f, 0.03125f}, {Ease::OutQuint, 0.5f, 0.96875f},
-      {Ease::InOutSine, 0.5f, 0.5f},  {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
+      {Ease::Linear, 0.5f, 0.5f},
+      {Ease::Linear, 0.25f, 0.25f},
+      {Ease::InQuad, 0.5f, 0.25f},
+      {Ease::OutQuad, 0.5f, 0.75f},
+      {Ease::InOutQuad, 0.25f, 0.125f},
+      {Ease::InCubic, 0.5f, 0.125f},
+      {Ease::InQuart, 0.5f, 0.0625f},
+      {Ease::InQuint, 0.5f, 0.03125f},
+      {Ease::OutQuint, 0.5f, 0.96875f},
+      {Ease::InOutSine, 0.5f, 0.5f},
+      {Ease::OutCirc, 0.5f, std::sqrt(0.75f)},
       {Ease::InCirc, 0.5f, 1.0f - std::sqrt(0.75f)},
   };
   for (const Case& c : cases) {
@@ -130,14 +137,17 @@ TEST_F(TweenTest, CallbackRunsInTheUpdateWhereElapsedTimeFirstReachesIt) {
     float at;
     int frame;  // 1-based update in which it must run
   };
-  const Case cases[] = {{0.0f, 1}, {0.01f, 1}, {kFrame, 1}, {0.02f, 2}, {0.5f, 30}, {1.5f, 90}, {2.01f, 121}};
+  const Case cases[] = {{0.0f, 1},  {0.01f, 1}, {kFrame, 1}, {0.02f, 2},
+                        {0.5f, 30}, {1.5f, 90}, {2.01f, 121}};
   std::vector<int> ranAt(std::size(cases), 0);
   int frame = 0;
   SequenceHandle seq = scene.tweens().sequence(owner.ref());
   for (size_t i = 0; i < std::size(cases); ++i)
-    seq->insertCallback(cases[i].at, [&ranAt, &frame, i] { ranAt[i] = ranAt[i] == 0 ? frame : -1; });
+    seq->insertCallback(cases[i].at,
+                        [&ranAt, &frame, i] { ranAt[i] = ranAt[i] == 0 ? frame : -1; });
   for (frame = 1; frame <= 150; ++frame) scene.tweens().update(kFrame);
-  for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(ranAt[i], cases[i].frame) << "callback at " << cases[i].at;
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(ranAt[i], cases[i].frame) << "callback at " << cases[i].at;
 }
 
 TEST_F(TweenTest, NewSequenceAdvancesByTheFullStepInItsFirstUpdate) {
@@ -200,7 +210,8 @@ TEST_F(TweenTest, AppendGoesAfterEverythingPlacedAndPrependShiftsIt) {
   EXPECT_FLOAT_EQ(seq->duration(), 3.0f);
   seq->prependInterval(1.0f).appendInterval(0.25f).join(slideX(piece, 5.0f, 0.5f));
   EXPECT_FLOAT_EQ(seq->duration(), 4.5f);  // the join starts with the interval, at 4 s
-  frames(180);  // 3 s: the first tween has just started
+  // At 3 s the first tween has just started.
+  frames(180);
   EXPECT_EQ(piece.position().x, 0.0f);
   frames(30);
   EXPECT_EQ(piece.position().x, 1.0f);
@@ -324,15 +335,20 @@ TEST(TweenLoopTest, RestartAndYoyoEndPoints) {
   };
   // One pass: x from 0 to 10 in 0.5 s (30 frames), linear.
   const Case cases[] = {
-      {LoopType::Restart, 3, 30, 10.0f, true, 1},  {LoopType::Restart, 3, 31, 10.0f / 30, true, 2},
-      {LoopType::Restart, 3, 75, 5.0f, true, 3},   {LoopType::Restart, 3, 90, 10.0f, false, 3},
-      {LoopType::Yoyo, 2, 30, 10.0f, true, 1},     {LoopType::Yoyo, 2, 45, 5.0f, true, 1},
-      {LoopType::Yoyo, 2, 60, 0.0f, false, 1},     {LoopType::Yoyo, 3, 90, 10.0f, false, 2},
-      {LoopType::Yoyo, -1, 600, 0.0f, true, 10},   {LoopType::Restart, -1, 601, 10.0f / 30, true, 21},
+      {LoopType::Restart, 3, 30, 10.0f, true, 1},
+      {LoopType::Restart, 3, 31, 10.0f / 30, true, 2},
+      {LoopType::Restart, 3, 75, 5.0f, true, 3},
+      {LoopType::Restart, 3, 90, 10.0f, false, 3},
+      {LoopType::Yoyo, 2, 30, 10.0f, true, 1},
+      {LoopType::Yoyo, 2, 45, 5.0f, true, 1},
+      {LoopType::Yoyo, 2, 60, 0.0f, false, 1},
+      {LoopType::Yoyo, 3, 90, 10.0f, false, 2},
+      {LoopType::Yoyo, -1, 600, 0.0f, true, 10},
+      {LoopType::Restart, -1, 601, 10.0f / 30, true, 21},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE((c.type == LoopType::Yoyo ? "yoyo x" : "restart x") + std::to_string(c.loops) + " after " +
-                 std::to_string(c.frames));
+    SCOPED_TRACE((c.type == LoopType::Yoyo ? "yoyo x" : "restart x") + std::to_string(c.loops) +
+                 " after " + std::to_string(c.frames));
     Scene scene("t");
     GameObject& piece = scene.createObject("piece");
     int callbacks = 0;
@@ -359,7 +375,8 @@ TEST_F(TweenTest, RestartReplaysFromTheFirstStartValues) {
   EXPECT_EQ(piece.getComponent<Graphic>()->alpha(), 0.0f);
   EXPECT_EQ(piece.localScale().x, 1.7f);
   frames(1);  // one frame into the second pass: back to the scene's scale, fading in from 0
-  EXPECT_FLOAT_EQ(piece.getComponent<Graphic>()->alpha(), platform::evaluate(platform::kDefaultEase, 1.0f / 15));
+  EXPECT_FLOAT_EQ(piece.getComponent<Graphic>()->alpha(),
+                  platform::evaluate(platform::kDefaultEase, 1.0f / 15));
   EXPECT_EQ(piece.localScale().x, 0.5f);
 }
 
@@ -379,12 +396,26 @@ TEST_F(TweenTest, EndlessLoopRunsUntilKilled) {
   EXPECT_EQ(piece.position().x, 3.0f);
 }
 
+TEST_F(TweenTest, TheNewerOfTwoTweensOnOneValueGovernsIt) {
+  scene.tweens().play(slideX(piece, 10.0f, 1.0f));
+  frames(30);
+  scene.tweens().play(slideX(piece, -10.0f, 1.0f));
+  // The older one ends at 10 meanwhile. The newer one took its start from where the older one
+  // had put x in the newer one's first update (31 frames into the older), and is halfway.
+  frames(30);
+  EXPECT_FLOAT_EQ(piece.position().x, 0.5f * (10.0f * 31 / 60) + 0.5f * -10.0f);
+  frames(30);
+  EXPECT_EQ(piece.position().x, -10.0f);
+}
+
 // --- Easing of a whole sequence ---
 
 TEST_F(TweenTest, SequenceEaseShapesTheWholeTimeline) {
   bool called = false;
   SequenceHandle seq = scene.tweens().sequence(owner.ref());
-  seq->append(slideX(piece, 10.0f, 1.0f)).insertCallback(0.1f, [&] { called = true; }).setEase(Ease::InQuart);
+  seq->append(slideX(piece, 10.0f, 1.0f))
+      .insertCallback(0.1f, [&] { called = true; })
+      .setEase(Ease::InQuart);
   frames(30);
   EXPECT_NEAR(piece.position().x, 10.0f * 0.0625f, 1e-4f);
   EXPECT_FALSE(called);  // eased time is 0.0625 s
@@ -416,8 +447,10 @@ TEST_F(TweenTest, EachKindDrivesItsOwnValue) {
       .join(Tween::scaleY(child, 0.0f, 0.5f))
       .join(Tween::rotate(piece, {0, 0, 90}, 0.5f))
       .join(Tween::fade(child, 0.25f, 0.5f))
-      .join(Tween::fill(owner, [&] { return fill; }, [&](float v) { fill = v; }, 1.0f, 0.5f))
-      .join(Tween::value(owner, [&] { return vector; }, [&](Vec3 v) { vector = v; }, Vec3{2, 3, 4}, 0.5f));
+      .join(Tween::fill(
+          owner, [&] { return fill; }, [&](float v) { fill = v; }, 1.0f, 0.5f))
+      .join(Tween::value(
+          owner, [&] { return vector; }, [&](Vec3 v) { vector = v; }, Vec3{2, 3, 4}, 0.5f));
   frames(30);
   EXPECT_EQ(piece.position(), (Vec3{1, 2, 3}));
   EXPECT_EQ(child.localPosition(), (Vec3{4, 5, 6}));
@@ -442,7 +475,9 @@ TEST_F(TweenTest, FadeMovesTheAlphaOfTheFirstGraphic) {
 TEST_F(TweenTest, FadeWithoutAGraphicIsSkippedAndLogged) {
   WarningCapture log;
   bool after = false;
-  scene.tweens().sequence(owner.ref())->append(Tween::fade(piece, 0.0f, 0.1f)).appendCallback([&] { after = true; });
+  scene.tweens().sequence(owner.ref())->append(Tween::fade(piece, 0.0f, 0.1f)).appendCallback([&] {
+    after = true;
+  });
   frames(10);
   EXPECT_TRUE(after);
   EXPECT_EQ(log.countContaining("nothing to animate"), 1u);
@@ -506,7 +541,9 @@ TEST(TweenSceneTest, NothingRunsAfterTheSceneEnds) {
   GameObject& owner = scene->createObject("owner");
   bool called = false;
   SequenceHandle seq = scene->tweens().sequence(owner.ref());
-  seq->appendInterval(1.0f).appendCallback([&] { called = true; }).onComplete([&] { called = true; });
+  seq->appendInterval(1.0f).appendCallback([&] { called = true; }).onComplete([&] {
+    called = true;
+  });
   scene->tweens().update(kFrame);
   scene.reset();
   EXPECT_FALSE(seq->isActive());
@@ -578,10 +615,12 @@ TEST_F(TweenTest, KillWithCompleteEndsAnEndlessLoopAtTheEndOfItsPass) {
 TEST_F(TweenTest, KillPlaysOutRemainingPassesOfAFiniteLoop) {
   int runs = 0;
   SequenceHandle seq = scene.tweens().sequence(owner.ref());
-  seq->appendCallback([&] { ++runs; }).append(slideX(piece, 10.0f, 0.5f)).setLoops(4, LoopType::Yoyo);
+  seq->appendCallback([&] { ++runs; })
+      .append(slideX(piece, 10.0f, 0.5f))
+      .setLoops(4, LoopType::Yoyo);
   frames(1);
   seq->kill(true);
-  EXPECT_EQ(runs, 2);  // the forward passes
+  EXPECT_EQ(runs, 2);                   // the forward passes
   EXPECT_EQ(piece.position().x, 0.0f);  // an even yoyo ends where it began
 }
 

@@ -14,16 +14,21 @@ namespace {
 constexpr double kPiD = 3.14159265358979323846;
 
 constexpr std::array<std::pair<Ease, std::string_view>, 31> kNames{{
-    {Ease::Linear, "Linear"},       {Ease::InSine, "InSine"},         {Ease::OutSine, "OutSine"},
-    {Ease::InOutSine, "InOutSine"}, {Ease::InQuad, "InQuad"},         {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"}, {Ease::InCubic, "InCubic"},       {Ease::OutCubic, "OutCubic"},
-    {Ease::InOutCubic, "InOutCubic"}, {Ease::InQuart, "InQuart"},     {Ease::OutQuart, "OutQuart"},
-    {Ease::InOutQuart, "InOutQuart"}, {Ease::InQuint, "InQuint"},     {Ease::OutQuint, "OutQuint"},
-    {Ease::InOutQuint, "InOutQuint"}, {Ease::InExpo, "InExpo"},       {Ease::OutExpo, "OutExpo"},
-    {Ease::InOutExpo, "InOutExpo"}, {Ease::InCirc, "InCirc"},         {Ease::OutCirc, "OutCirc"},
-    {Ease::InOutCirc, "InOutCirc"}, {Ease::InBack, "InBack"},         {Ease::OutBack, "OutBack"},
-    {Ease::InOutBack, "InOutBack"}, {Ease::InElastic, "InElastic"},   {Ease::OutElastic, "OutElastic"},
-    {Ease::InOutElastic, "InOutElastic"}, {Ease::InBounce, "InBounce"}, {Ease::OutBounce, "OutBounce"},
+    {Ease::Linear, "Linear"},           {Ease::InSine, "InSine"},
+    {Ease::OutSine, "OutSine"},         {Ease::InOutSine, "InOutSine"},
+    {Ease::InQuad, "InQuad"},           {Ease::OutQuad, "OutQuad"},
+    {Ease::InOutQuad, "InOutQuad"},     {Ease::InCubic, "InCubic"},
+    {Ease::OutCubic, "OutCubic"},       {Ease::InOutCubic, "InOutCubic"},
+    {Ease::InQuart, "InQuart"},         {Ease::OutQuart, "OutQuart"},
+    {Ease::InOutQuart, "InOutQuart"},   {Ease::InQuint, "InQuint"},
+    {Ease::OutQuint, "OutQuint"},       {Ease::InOutQuint, "InOutQuint"},
+    {Ease::InExpo, "InExpo"},           {Ease::OutExpo, "OutExpo"},
+    {Ease::InOutExpo, "InOutExpo"},     {Ease::InCirc, "InCirc"},
+    {Ease::OutCirc, "OutCirc"},         {Ease::InOutCirc, "InOutCirc"},
+    {Ease::InBack, "InBack"},           {Ease::OutBack, "OutBack"},
+    {Ease::InOutBack, "InOutBack"},     {Ease::InElastic, "InElastic"},
+    {Ease::OutElastic, "OutElastic"},   {Ease::InOutElastic, "InOutElastic"},
+    {Ease::InBounce, "InBounce"},       {Ease::OutBounce, "OutBounce"},
     {Ease::InOutBounce, "InOutBounce"},
 }};
 
@@ -81,7 +86,8 @@ double curve(Ease ease, double t) {
     case Ease::InExpo: return std::pow(2.0, 10.0 * t - 10.0);
     case Ease::OutExpo: return 1.0 - std::pow(2.0, -10.0 * t);
     case Ease::InOutExpo:
-      return t < 0.5 ? std::pow(2.0, 20.0 * t - 10.0) / 2.0 : (2.0 - std::pow(2.0, -20.0 * t + 10.0)) / 2.0;
+      return t < 0.5 ? std::pow(2.0, 20.0 * t - 10.0) / 2.0
+                     : (2.0 - std::pow(2.0, -20.0 * t + 10.0)) / 2.0;
     case Ease::InCirc: return 1.0 - std::sqrt(1.0 - t * t);
     case Ease::OutCirc: return std::sqrt(1.0 - (t - 1.0) * (t - 1.0));
     case Ease::InOutCirc:
@@ -94,8 +100,10 @@ double curve(Ease ease, double t) {
     }
     case Ease::InOutBack: {
       const double u = 2.0 * t;
-      return t < 0.5 ? u * u * ((kBackInOut + 1.0) * u - kBackInOut) / 2.0
-                     : ((u - 2.0) * (u - 2.0) * ((kBackInOut + 1.0) * (u - 2.0) + kBackInOut) + 2.0) / 2.0;
+      const double v = u - 2.0;
+      constexpr double k = kBackInOut;
+      return t < 0.5 ? u * u * ((k + 1.0) * u - k) / 2.0
+                     : (v * v * ((k + 1.0) * v + k) + 2.0) / 2.0;
     }
     case Ease::InElastic:
       return -std::pow(2.0, 10.0 * t - 10.0) * std::sin((10.0 * t - 10.75) * (2.0 * kPiD / 3.0));
@@ -103,11 +111,14 @@ double curve(Ease ease, double t) {
       return std::pow(2.0, -10.0 * t) * std::sin((10.0 * t - 0.75) * (2.0 * kPiD / 3.0)) + 1.0;
     case Ease::InOutElastic: {
       const double s = std::sin((20.0 * t - 11.125) * (2.0 * kPiD / 4.5));
-      return t < 0.5 ? -(std::pow(2.0, 20.0 * t - 10.0) * s) / 2.0 : std::pow(2.0, -20.0 * t + 10.0) * s / 2.0 + 1.0;
+      return t < 0.5 ? -(std::pow(2.0, 20.0 * t - 10.0) * s) / 2.0
+                     : std::pow(2.0, -20.0 * t + 10.0) * s / 2.0 + 1.0;
     }
     case Ease::InBounce: return 1.0 - bounceOut(1.0 - t);
     case Ease::OutBounce: return bounceOut(t);
-    case Ease::InOutBounce: return t < 0.5 ? (1.0 - bounceOut(1.0 - 2.0 * t)) / 2.0 : (1.0 + bounceOut(2.0 * t - 1.0)) / 2.0;
+    case Ease::InOutBounce:
+      return t < 0.5 ? (1.0 - bounceOut(1.0 - 2.0 * t)) / 2.0
+                     : (1.0 + bounceOut(2.0 * t - 1.0)) / 2.0;
   }
   return t;
 }
@@ -125,7 +136,8 @@ float evaluate(Ease ease, float t) {
 Ease easeFromName(std::string_view name) {
   for (const auto& [ease, text] : kNames)
     if (text == name) return ease;
-  logWarning("unknown easing \"" + std::string(name) + "\", using " + std::string(easeName(kDefaultEase)));
+  logWarning("unknown easing \"" + std::string(name) + "\", using " +
+             std::string(easeName(kDefaultEase)));
   return kDefaultEase;
 }
 

@@ -64,12 +64,12 @@ class Tween {
   static Tween fade(GameObject& target, float alpha, float seconds);
   // Any float or vector reached through a getter and a setter; `owner` is the object the value
   // belongs to (the tween stops when it goes). fill() is the same for an image's fill amount.
-  static Tween value(GameObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
-                     float seconds);
-  static Tween value(GameObject& owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
-                     float seconds);
-  static Tween fill(GameObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
-                    float seconds);
+  static Tween value(GameObject& owner, std::function<float()> get, std::function<void(float)> set,
+                     float to, float seconds);
+  static Tween value(GameObject& owner, std::function<Vec3()> get, std::function<void(Vec3)> set,
+                     Vec3 to, float seconds);
+  static Tween fill(GameObject& owner, std::function<float()> get, std::function<void(float)> set,
+                    float to, float seconds);
 
   Tween& setEase(Ease ease) {
     ease_ = ease;
@@ -181,7 +181,7 @@ class Sequence {
   bool started_ = false;
   bool paused_ = false;
   bool dead_ = false;
-  bool running_ = false;           // inside advance(): callbacks of its own are on the stack
+  bool running_ = false;            // inside advance(): callbacks of its own are on the stack
   bool completeRequested_ = false;  // kill(true) from one of its own callbacks
   bool releasePending_ = false;
   std::int64_t raw_ = 0;  // ticks into the current pass

@@ -6,8 +6,8 @@
 // an item at the current end, join starts it with the previously added item, insert at a given
 // time. Sequences are made by a scene's TweenEngine and start playing at its next update.
 //
-// Time is counted in whole ticks of 1/720000 s, so that the frame steps of every usual frame
-// rate (1/30 ... 1/240 s) and every whole millisecond are exact: with dt = 1/60 s a wait of
+// Time is counted in whole ticks of 1/720000 s, so that the frame steps of the usual frame
+// rates (1/30, 1/50, 1/60, 1/90, 1/120, 1/144, 1/240 s) and every whole millisecond are exact: with dt = 1/60 s a wait of
 // 1.5 s ends after exactly 90 updates, never one early or late through float drift.
 //
 // Rules of the timeline:
@@ -20,7 +20,8 @@
 //   is gone is skipped and the sequence goes on.
 // - Loops: Restart replays every pass from the start values captured at the first start; Yoyo
 //   plays the passes alternately forward and backward. The instant between two passes belongs
-//   to the pass that ends, so the end values are shown for a frame before the next pass begins.
+//   to the pass that ends: an update that lands exactly on it shows the end values, and the
+//   next pass (its callbacks at 0 included) begins with the following update.
 //   Callbacks run on forward passes only (every pass of Restart, the odd passes of Yoyo).
 // - Several sequences driving the same value: the one created last wins (they update in the
 //   order they were created).

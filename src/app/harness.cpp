@@ -3,7 +3,9 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/analytics.h"
 #include "platform/log.h"
+#include "platform/settings.h"
 #include "platform/ui.h"
 
 namespace teeter {
@@ -19,6 +21,10 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     s.audio = std::make_shared<platform::RecordingAudio>();
     s.haptics = std::make_shared<platform::RecordingHaptics>();
   }
+  // Settings and analytics follow the profile folder; runs without one keep analytics in memory.
+  platform::setSettings(std::make_shared<const platform::Settings>(platform::loadSettings(options_.profileDir)));
+  if (options_.profileDir.empty()) platform::setAnalytics(std::make_shared<platform::RecordingAnalytics>());
+  else platform::setAnalytics(std::make_shared<platform::LocalAnalytics>(options_.profileDir));
   registerGameComponents();
   platform::EngineOptions e;
   e.headless = options_.headless;
@@ -30,6 +36,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
 Harness::~Harness() {
   engine_.reset();
   platform::services() = {};
+  platform::setAnalytics(nullptr);
 }
 
 platform::Scene& Harness::scene() {

@@ -9,14 +9,17 @@
 #include "app/harness.h"
 #include "app/options.h"
 #include "app/preference_args.h"
+#include "foundation/profile.h"
+#include "platform/random.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 
 namespace teeter {
 namespace {
 
-// The scene a run starts in when none is named.
-constexpr const char* kFirstScene = "Showroom";
+// The scene a run starts in when none is named. Until the boot scene and the main menu exist,
+// a plain start goes straight into a match, with the profile prepared as the main menu would.
+constexpr const char* kFirstScene = "GameScene";
 
 nlohmann::json vec3(platform::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
@@ -57,6 +60,7 @@ nlohmann::json dumpState(platform::Engine& engine) {
 int runProgram(int argc, const char* const* argv) {
   Options options;
   std::vector<ScriptEvent> script;
+  bool startsPlain = false;
   try {
     options = parseOptions(argc, argv);
     if (options.help) {
@@ -65,7 +69,8 @@ int runProgram(int argc, const char* const* argv) {
     }
     if (!options.inputFile.empty()) script = parseInputScript(readFile(options.inputFile));
     registerGameComponents();
-    const std::string first = options.scene.empty() ? kFirstScene : options.scene;
+    startsPlain = options.scene.empty();
+    const std::string first = startsPlain ? kFirstScene : options.scene;
     if (!platform::Engine::sceneExists(first)) throw UsageError("unknown scene \"" + first + "\"");
     options.scene = first;
     validatePreferenceArgs(options.prefs);
@@ -86,6 +91,10 @@ int runProgram(int argc, const char* const* argv) {
     h.profileDir = options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
     h.recordServices = false;
     Harness harness(h);
+    if (startsPlain) {
+      initProfileOnMainMenuCreated(harness.prefs(), platform::services().clock->now());
+      initProfileBeforeMainMenuFrame(harness.prefs(), platform::random(), nullptr);
+    }
     applyPreferenceArgs(options.prefs, harness.prefs());
     harness.load(options.scene);
 

@@ -133,7 +133,7 @@ Settings loadSettings(const std::filesystem::path& profileFolder) {
   } else {
     logWarning("the build's settings file config/settings.json was not found");
   }
-  loaded.overlayFile(profileFolder / "settings.json");
+  if (!profileFolder.empty()) loaded.overlayFile(profileFolder / "settings.json");
   return loaded;
 }
 

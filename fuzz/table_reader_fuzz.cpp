@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       [&bytes](const std::string&) -> std::optional<std::vector<uint8_t>> { return bytes; });
   int32_t firstId = 0;
   if (size >= 8) {
-    firstId = static_cast<int32_t>(static_cast<uint32_t>(data[4]) | static_cast<uint32_t>(data[5]) << 8 |
-                                   static_cast<uint32_t>(data[6]) << 16 | static_cast<uint32_t>(data[7]) << 24);
+    firstId =
+        static_cast<int32_t>(static_cast<uint32_t>(data[4]) | static_cast<uint32_t>(data[5]) << 8 |
+                             static_cast<uint32_t>(data[6]) << 16 | static_cast<uint32_t>(data[7]) << 24);
   }
   loadAndLookUp<teeter::banidReader>(firstId);
   loadAndLookUp<teeter::rankReader>(firstId);

@@ -1,3 +1,5 @@
+#include "foundation/tables.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,8 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/tables.h"
-
 namespace teeter {
 namespace {
 
@@ -23,7 +23,7 @@ using Bytes = std::vector<uint8_t>;
 
 // Builds table files by hand, field by field, so each test shows the exact bytes it feeds.
 class TableBytes {
-public:
+ public:
   TableBytes& i32(int32_t value) {
     const auto bits = static_cast<uint32_t>(value);
     for (int shift = 0; shift < 32; shift += 8) {
@@ -52,7 +52,7 @@ public:
   TableBytes& banid(int32_t id, const std::string& word) { return i32(id).text("test").text(word); }
   Bytes bytes() const { return bytes_; }
 
-private:
+ private:
   Bytes bytes_;
 };
 
@@ -65,7 +65,7 @@ void resetReaders() {
 // Serves each table from `files` (a missing entry means the asset is absent) and records every
 // request in `requests`.
 class TablesTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     resetReaders();
     TableBytesLoader::Load([this](const std::string& name) -> std::optional<Bytes> {
@@ -106,8 +106,20 @@ TEST_F(TablesTest, CountOfZeroOrBelowIsAnEmptyLoadedTable) {
 }
 
 TEST_F(TablesTest, ReadsEveryFieldInFileOrderAndIgnoresTrailingBytes) {
-  files["shop"] = TableBytes().i32(2).i32(7).i32(701).i32(12).i32(-300).i32(4).i32(8).i32(0).i32(0).i32(0).i32(0)
-                      .raw({0xFF, 0x01, 0x02}).bytes();
+  files["shop"] = TableBytes()
+                      .i32(2)
+                      .i32(7)
+                      .i32(701)
+                      .i32(12)
+                      .i32(-300)
+                      .i32(4)
+                      .i32(8)
+                      .i32(0)
+                      .i32(0)
+                      .i32(0)
+                      .i32(0)
+                      .raw({0xFF, 0x01, 0x02})
+                      .bytes();
   const shop* slot = shopReader::Lookup(7);
   ASSERT_NE(slot, nullptr);
   EXPECT_EQ(slot->ID, 7);
@@ -168,7 +180,10 @@ TEST_F(TablesTest, IllFormedUtf8BecomesOneReplacementPerMaximalSubpart) {
       {"bad continuation", "\xC3\x28", r + "("},
       {"lone continuation bytes", "\x80\xBF", r + r},
       {"sequence cut by the end of the text", "ab\xE2\x82", "ab" + r},
-      {"sequence cut by another character", "\xF0\x9F\x98" "A", r + "A"},
+      {"sequence cut by another character",
+       "\xF0\x9F\x98"
+       "A",
+       r + "A"},
       {"overlong two-byte form", "\xC0\xAF", r + r},
       {"overlong three-byte form", "\xE0\x80\xAF", r + r + r},
       {"surrogate", "\xED\xA0\x80", r + r + r},
@@ -198,7 +213,9 @@ TEST_F(TablesTest, JudgeRankKeepsTheLastTierWhosePointTheScoreReaches) {
       {"rising points",
        {0, 100, 200, 300, 400, 500, 600, 700, 800},
        {{99, 1}, {100, 2}, {0, 1}, {-1, 0}, {INT_MIN, 0}, {799, 8}, {800, 9}, {100000, 9}}},
-      {"points that do not rise", {0, 500, 100, 50, 900, 900, 900, 900, 900}, {{150, 4}, {60, 4}, {40, 1}, {600, 4}}},
+      {"points that do not rise",
+       {0, 500, 100, 50, 900, 900, 900, 900, 900},
+       {{150, 4}, {60, 4}, {40, 1}, {600, 4}}},
       {"first tier above zero", {10, 20, 30, 40, 50, 60, 70, 80, 90}, {{0, 0}, {9, 0}, {10, 1}}},
       {"only three tiers in the table", {0, 100, 200}, {{5000, 3}, {150, 2}}},
   };
@@ -217,9 +234,7 @@ TEST_F(TablesTest, JudgeRankKeepsTheLastTierWhosePointTheScoreReaches) {
   }
 }
 
-TEST_F(TablesTest, JudgeRankWithoutARankTableIsTierZero) {
-  EXPECT_EQ(judgeRank(500), 0);
-}
+TEST_F(TablesTest, JudgeRankWithoutARankTableIsTierZero) { EXPECT_EQ(judgeRank(500), 0); }
 
 // Each case: the bytes of one table and the IDs that must survive the fault.
 struct BadTableCase {
@@ -232,7 +247,7 @@ struct BadTableCase {
 void PrintTo(const BadTableCase& c, std::ostream* out) { *out << c.what; }
 
 class BadTableTest : public TablesTest, public ::testing::WithParamInterface<BadTableCase> {
-protected:
+ protected:
   bool load() const {
     const std::string table = GetParam().table;
     if (table == "rank") return rankReader::Load();
@@ -269,21 +284,39 @@ TEST_P(BadTableTest, LoadThrowsTheSameErrorEachTimeItRereads) {
 INSTANTIATE_TEST_SUITE_P(
     Tables, BadTableTest,
     ::testing::Values(
-        BadTableCase{"empty file", "rank", {}, {}},
-        BadTableCase{"count cut short", "rank", {0x02, 0x00}, {}},
+        BadTableCase{"empty file", "rank", {}, {}}, BadTableCase{"count cut short", "rank", {0x02, 0x00}, {}},
         BadTableCase{"record cut short", "rank", TableBytes().i32(3).rank(1, 0).i32(2).i32(100).bytes(), {1}},
-        BadTableCase{"count beyond the records", "rank", TableBytes().i32(9).rank(1, 0).rank(2, 100).bytes(), {1, 2}},
-        BadTableCase{"huge count", "shop", TableBytes().i32(INT_MAX).i32(1).i32(0).i32(1).i32(0).i32(0).bytes(), {1}},
-        BadTableCase{"repeated ID", "rank", TableBytes().i32(3).rank(1, 0).rank(2, 100).rank(1, 999).rank(3, 5).bytes(),
+        BadTableCase{
+            "count beyond the records", "rank", TableBytes().i32(9).rank(1, 0).rank(2, 100).bytes(), {1, 2}},
+        BadTableCase{
+            "huge count", "shop", TableBytes().i32(INT_MAX).i32(1).i32(0).i32(1).i32(0).i32(0).bytes(), {1}},
+        BadTableCase{"repeated ID",
+                     "rank",
+                     TableBytes().i32(3).rank(1, 0).rank(2, 100).rank(1, 999).rank(3, 5).bytes(),
                      {1, 2}},
-        BadTableCase{"text running past the end", "banid",
-                     TableBytes().i32(2).banid(1, "ok").i32(2).text("t").raw({100}).raw("abc").bytes(), {1}},
-        BadTableCase{"text count cut short", "banid", TableBytes().i32(2).banid(1, "ok").i32(2).raw({0x80}).bytes(), {1}},
-        BadTableCase{"text count with a sixth byte", "banid",
-                     TableBytes().i32(2).banid(1, "ok").i32(2).raw({0x81, 0x80, 0x80, 0x80, 0x80, 0x00}).raw("x").text("w").bytes(),
+        BadTableCase{"text running past the end",
+                     "banid",
+                     TableBytes().i32(2).banid(1, "ok").i32(2).text("t").raw({100}).raw("abc").bytes(),
                      {1}},
-        BadTableCase{"text count beyond 32 bits", "banid",
-                     TableBytes().i32(1).i32(1).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).bytes(), {}}),
+        BadTableCase{"text count cut short",
+                     "banid",
+                     TableBytes().i32(2).banid(1, "ok").i32(2).raw({0x80}).bytes(),
+                     {1}},
+        BadTableCase{"text count with a sixth byte",
+                     "banid",
+                     TableBytes()
+                         .i32(2)
+                         .banid(1, "ok")
+                         .i32(2)
+                         .raw({0x81, 0x80, 0x80, 0x80, 0x80, 0x00})
+                         .raw("x")
+                         .text("w")
+                         .bytes(),
+                     {1}},
+        BadTableCase{"text count beyond 32 bits",
+                     "banid",
+                     TableBytes().i32(1).i32(1).raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F}).bytes(),
+                     {}}),
     [](const ::testing::TestParamInfo<BadTableCase>& caseInfo) {
       std::string name = caseInfo.param.what;
       std::replace(name.begin(), name.end(), ' ', '_');
@@ -375,7 +408,7 @@ const fs::path kTableSources = fs::path(TEETER_SOURCE_DIR) / "resources" / "Tabl
 
 // The game's own tables, read through the default loader as the screens read them.
 class BuiltTablesTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     TableBytesLoader::Load(nullptr);
     resetReaders();
@@ -386,7 +419,8 @@ protected:
 TEST_F(BuiltTablesTest, DefaultLoaderReadsTheBuiltFiles) {
   for (const char* table : {"banid", "rank", "shop"}) {
     SCOPED_TRACE(table);
-    EXPECT_EQ(TableBytesLoader::DefaultLoader(table), readBytes(kBuiltTables / (std::string(table) + ".bytes")));
+    EXPECT_EQ(TableBytesLoader::DefaultLoader(table),
+              readBytes(kBuiltTables / (std::string(table) + ".bytes")));
   }
 }
 
@@ -456,7 +490,8 @@ TEST_F(BuiltTablesTest, EveryBannedWordCanOccurInAValidName) {
       break;
     }
     ++count;
-    EXPECT_TRUE(fitsNameAlphabet(record->sensitivewords)) << "ID " << id << ": \"" << record->sensitivewords << "\"";
+    EXPECT_TRUE(fitsNameAlphabet(record->sensitivewords))
+        << "ID " << id << ": \"" << record->sensitivewords << "\"";
   }
   EXPECT_GT(count, 0);
   // IDs run without gaps: no entry after the first missing ID.
@@ -491,7 +526,8 @@ TEST(TablecTest, PrintingABuiltTableGivesBackItsSource) {
   const fs::path printed = fs::path(::testing::TempDir()) / "tablec_print.txt";
   for (const std::string table : {"banid", "rank", "shop"}) {
     SCOPED_TRACE(table);
-    ASSERT_EQ(runTablec("print " + table + " \"" + (kBuiltTables / (table + ".bytes")).string() + "\"", printed), 0)
+    ASSERT_EQ(
+        runTablec("print " + table + " \"" + (kBuiltTables / (table + ".bytes")).string() + "\"", printed), 0)
         << readFile(printed);
     EXPECT_EQ(readFile(printed), withoutComments(readFile(kTableSources / (table + ".tsv"))));
   }
@@ -499,33 +535,50 @@ TEST(TablecTest, PrintingABuiltTableGivesBackItsSource) {
 
 TEST(TablecTest, EscapedTextsSurviveBuildAndPrint) {
   const fs::path dir = fs::path(::testing::TempDir());
-  const std::string source = "ID\tsensitivetype\tsensitivewords\n1\ttab\\there\tback\\\\slash\\nline\n2\t\tword\n";
+  const std::string source =
+      "ID\tsensitivetype\tsensitivewords\n1\ttab\\there\tback\\\\slash\\nline\n2\t\tword\n";
   std::ofstream(dir / "escaped.tsv", std::ios::binary) << source;
-  ASSERT_EQ(runTablec("build banid \"" + (dir / "escaped.tsv").string() + "\" \"" + (dir / "escaped.bytes").string() + "\"",
+  ASSERT_EQ(runTablec("build banid \"" + (dir / "escaped.tsv").string() + "\" \"" +
+                          (dir / "escaped.bytes").string() + "\"",
                       dir / "build.log"),
             0)
       << readFile(dir / "build.log");
   ASSERT_EQ(runTablec("print banid \"" + (dir / "escaped.bytes").string() + "\"", dir / "print.txt"), 0);
   EXPECT_EQ(readFile(dir / "print.txt"), source);
 
-  const Bytes expected = TableBytes().i32(2).i32(1).text("tab\there").text("back\\slash\nline").i32(2).text("").text("word").bytes();
+  const Bytes expected = TableBytes()
+                             .i32(2)
+                             .i32(1)
+                             .text("tab\there")
+                             .text("back\\slash\nline")
+                             .i32(2)
+                             .text("")
+                             .text("word")
+                             .bytes();
   EXPECT_EQ(readBytes(dir / "escaped.bytes"), expected);
 }
 
 TEST(TablecTest, RefusesBrokenSourcesWithoutWritingATable) {
   struct Case {
     const char* what;
+    const char* table;
     std::string source;
   };
+  const std::string rankHeader = "ID\tpoint\tarewards\tbrewards\n";
+  const std::string banidHeader = "ID\tsensitivetype\tsensitivewords\n";
   const Case cases[] = {
-      {"no header", "# only a comment\n"},
-      {"wrong header", "ID\tpoints\tarewards\tbrewards\n1\t0\t100\t28\n"},
-      {"missing cell", "ID\tpoint\tarewards\tbrewards\n1\t0\t100\n"},
-      {"extra cell", "ID\tpoint\tarewards\tbrewards\n1\t0\t100\t28\t5\n"},
-      {"not a number", "ID\tpoint\tarewards\tbrewards\n1\tzero\t100\t28\n"},
-      {"number with trailing text", "ID\tpoint\tarewards\tbrewards\n1\t0x\t100\t28\n"},
-      {"beyond 32 bits", "ID\tpoint\tarewards\tbrewards\n1\t4294967296\t100\t28\n"},
-      {"repeated ID", "ID\tpoint\tarewards\tbrewards\n1\t0\t100\t28\n1\t5\t100\t28\n"},
+      {"no header", "rank", "# only a comment\n"},
+      {"wrong header", "rank", "ID\tpoints\tarewards\tbrewards\n1\t0\t100\t28\n"},
+      {"missing cell", "rank", rankHeader + "1\t0\t100\n"},
+      {"extra cell", "rank", rankHeader + "1\t0\t100\t28\t5\n"},
+      {"not a number", "rank", rankHeader + "1\tzero\t100\t28\n"},
+      {"number with trailing text", "rank", rankHeader + "1\t0x\t100\t28\n"},
+      {"beyond 32 bits", "rank", rankHeader + "1\t4294967296\t100\t28\n"},
+      {"repeated ID", "rank", rankHeader + "1\t0\t100\t28\n1\t5\t100\t28\n"},
+      {"unknown escape", "banid", banidHeader + "1\tx\tbad\\q\n"},
+      {"escape cut off", "banid", banidHeader + "1\tx\tbad\\\n"},
+      {"text that is not UTF-8", "banid", banidHeader + "1\tx\t\xFF\n"},
+      {"unknown table", "ranks", rankHeader + "1\t0\t100\t28\n"},
   };
   const fs::path dir = fs::path(::testing::TempDir());
   for (const Case& c : cases) {
@@ -533,7 +586,10 @@ TEST(TablecTest, RefusesBrokenSourcesWithoutWritingATable) {
     const fs::path out = dir / "broken.bytes";
     fs::remove(out);
     std::ofstream(dir / "broken.tsv", std::ios::binary) << c.source;
-    EXPECT_NE(runTablec("build rank \"" + (dir / "broken.tsv").string() + "\" \"" + out.string() + "\"", dir / "build.log"), 0);
+    EXPECT_NE(runTablec("build " + std::string(c.table) + " \"" + (dir / "broken.tsv").string() + "\" \"" +
+                            out.string() + "\"",
+                        dir / "build.log"),
+              0);
     EXPECT_FALSE(fs::exists(out));
     EXPECT_NE(readFile(dir / "build.log").find("tablec"), std::string::npos) << "the error must be reported";
   }

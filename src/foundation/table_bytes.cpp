@@ -86,8 +86,8 @@ ByteReader::ByteReader(std::span<const uint8_t> bytes, std::string_view tableNam
     : bytes_(bytes), tableName_(tableName) {}
 
 void ByteReader::fail(const std::string& what) const {
-  throw TableReadError("table \"" + std::string(tableName_) + "\", byte " + std::to_string(offset_) +
-                       " of " + std::to_string(bytes_.size()) + ": " + what);
+  throw TableReadError("table \"" + std::string(tableName_) + "\", byte " + std::to_string(offset_) + " of " +
+                       std::to_string(bytes_.size()) + ": " + what);
 }
 
 uint8_t ByteReader::readByte(const char* inside) {

@@ -18,7 +18,7 @@ namespace teeter {
 // Raised when a table's bytes do not hold what its layout promises (cut short, a repeated ID,
 // a text count that runs past the end or needs a sixth byte).
 class TableReadError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +31,7 @@ bool isValidUtf8(std::string_view bytes);
 // Reads fields front to back from an in-memory copy of one table. Every read checks the bytes
 // left and throws TableReadError naming the table and the offset.
 class ByteReader {
-public:
+ public:
   ByteReader(std::span<const uint8_t> bytes, std::string_view tableName);
 
   int32_t readInt32();
@@ -42,7 +42,7 @@ public:
 
   [[noreturn]] void fail(const std::string& what) const;
 
-private:
+ private:
   uint8_t readByte(const char* inside);
 
   std::span<const uint8_t> bytes_;
@@ -52,13 +52,13 @@ private:
 
 // Appends fields in the same format; the table compiler writes tables with it.
 class ByteWriter {
-public:
+ public:
   void writeInt32(int32_t value);
   void writeText(std::string_view utf8);
 
   const std::vector<uint8_t>& bytes() const { return bytes_; }
 
-private:
+ private:
   std::vector<uint8_t> bytes_;
 };
 

@@ -29,9 +29,10 @@ struct TableSchema;
 template <>
 struct TableSchema<banid> {
   static constexpr std::string_view tableName = "banid";
-  static constexpr auto fields = std::make_tuple(TableField<banid, int32_t>{"ID", &banid::ID},
-                                                 TableField<banid, std::string>{"sensitivetype", &banid::sensitivetype},
-                                                 TableField<banid, std::string>{"sensitivewords", &banid::sensitivewords});
+  static constexpr auto fields =
+      std::make_tuple(TableField<banid, int32_t>{"ID", &banid::ID},
+                      TableField<banid, std::string>{"sensitivetype", &banid::sensitivetype},
+                      TableField<banid, std::string>{"sensitivewords", &banid::sensitivewords});
 };
 
 template <>
@@ -46,11 +47,10 @@ struct TableSchema<rank> {
 template <>
 struct TableSchema<shop> {
   static constexpr std::string_view tableName = "shop";
-  static constexpr auto fields = std::make_tuple(TableField<shop, int32_t>{"ID", &shop::ID},
-                                                 TableField<shop, int32_t>{"shopid", &shop::shopid},
-                                                 TableField<shop, int32_t>{"carid", &shop::carid},
-                                                 TableField<shop, int32_t>{"rank", &shop::rank},
-                                                 TableField<shop, int32_t>{"sign", &shop::sign});
+  static constexpr auto fields = std::make_tuple(
+      TableField<shop, int32_t>{"ID", &shop::ID}, TableField<shop, int32_t>{"shopid", &shop::shopid},
+      TableField<shop, int32_t>{"carid", &shop::carid}, TableField<shop, int32_t>{"rank", &shop::rank},
+      TableField<shop, int32_t>{"sign", &shop::sign});
 };
 
 inline void readField(ByteReader& in, int32_t& value) { value = in.readInt32(); }

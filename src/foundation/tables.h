@@ -21,7 +21,7 @@ namespace teeter {
 // Where table bytes come from. Tests and tools install their own loader; by default the bytes
 // are the text asset "Tables/<name>" of the resource store.
 class TableBytesLoader {
-public:
+ public:
   using Loader = std::function<std::optional<std::vector<uint8_t>>(const std::string& tableName)>;
 
   // The installed loader, or DefaultLoader when none is installed.
@@ -35,7 +35,7 @@ public:
 // Holds one table. All three readers are this template; see the aliases below.
 template <class Record>
 class TableReader {
-public:
+ public:
   using Map = std::unordered_map<int32_t, Record>;
 
   // Reads the table through the loader hook into a fresh map that replaces the current one.
@@ -54,7 +54,7 @@ public:
   // Back to unloaded, so the next lookup reads the table again. For tests.
   static void Reset() { table().reset(); }
 
-private:
+ private:
   static std::optional<Map>& table() {
     static std::optional<Map> loaded;
     return loaded;
@@ -70,7 +70,7 @@ extern template class TableReader<rank>;
 extern template class TableReader<shop>;
 
 class TableManager {
-public:
+ public:
   // Loads "banid", "rank" and "shop" in that order. Tables also load on their own on their first
   // lookup, so nothing needs to call this.
   static void LoadTables();

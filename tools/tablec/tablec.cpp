@@ -9,6 +9,7 @@
 // further line is one record. Integer cells are decimal. In text cells a backslash starts an
 // escape: \t tab, \n newline, \r carriage return, \\ backslash.
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "foundation/table_schema.h"
@@ -34,7 +36,7 @@ constexpr std::string_view kUsage =
 
 // A fault in a source file or on the command line; the message names the place.
 class UsageError : public std::runtime_error {
-public:
+ public:
   using std::runtime_error::runtime_error;
 };
 
@@ -59,6 +61,9 @@ void parseCell(std::string_view cell, int32_t& value) {
   }
 }
 
+// Escape letter and the character it stands for in text cells.
+constexpr std::pair<char, char> kEscapes[] = {{'t', '\t'}, {'n', '\n'}, {'r', '\r'}, {'\\', '\\'}};
+
 void parseCell(std::string_view cell, std::string& value) {
   value.clear();
   for (size_t i = 0; i < cell.size(); ++i) {
@@ -66,14 +71,13 @@ void parseCell(std::string_view cell, std::string& value) {
       value.push_back(cell[i]);
       continue;
     }
-    const char escaped = i + 1 < cell.size() ? cell[++i] : '\0';
-    switch (escaped) {
-      case 't': value.push_back('\t'); break;
-      case 'n': value.push_back('\n'); break;
-      case 'r': value.push_back('\r'); break;
-      case '\\': value.push_back('\\'); break;
-      default: throw UsageError("unknown escape in \"" + std::string(cell) + "\" (use \\t \\n \\r or \\\\)");
+    const char letter = i + 1 < cell.size() ? cell[++i] : '\0';
+    const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                      [&](const auto& entry) { return entry.first == letter; });
+    if (escape == std::end(kEscapes)) {
+      throw UsageError("unknown escape in \"" + std::string(cell) + "\" (use \\t \\n \\r or \\\\)");
     }
+    value.push_back(escape->second);
   }
   if (!isValidUtf8(value)) {
     throw UsageError("\"" + std::string(cell) + "\" is not valid UTF-8");
@@ -84,12 +88,12 @@ void formatCell(std::ostream& out, int32_t value) { out << value; }
 
 void formatCell(std::ostream& out, const std::string& value) {
   for (const char c : value) {
-    switch (c) {
-      case '\t': out << "\\t"; break;
-      case '\n': out << "\\n"; break;
-      case '\r': out << "\\r"; break;
-      case '\\': out << "\\\\"; break;
-      default: out << c;
+    const auto* escape = std::find_if(std::begin(kEscapes), std::end(kEscapes),
+                                      [&](const auto& entry) { return entry.second == c; });
+    if (escape == std::end(kEscapes)) {
+      out << c;
+    } else {
+      out << '\\' << escape->first;
     }
   }
 }
@@ -101,9 +105,7 @@ template <class Record>
 std::string headerLine() {
   std::string header;
   std::apply(
-      [&](const auto&... field) {
-        ((header += (header.empty() ? "" : "\t"), header += field.name), ...);
-      },
+      [&](const auto&... field) { ((header += (header.empty() ? "" : "\t"), header += field.name), ...); },
       TableSchema<Record>::fields);
   return header;
 }
@@ -160,7 +162,8 @@ void build(const std::filesystem::path& sourcePath, const std::filesystem::path&
     const std::string place = sourcePath.string() + ":" + std::to_string(lineNumber) + ": ";
     if (!sawHeader) {
       if (line != expectedHeader) {
-        throw UsageError(place + "the header must name the fields \"" + expectedHeader + "\" (tab-separated)");
+        throw UsageError(place + "the header must name the fields \"" + expectedHeader +
+                         "\" (tab-separated)");
       }
       sawHeader = true;
       continue;
@@ -189,7 +192,8 @@ void build(const std::filesystem::path& sourcePath, const std::filesystem::path&
   {
     std::ofstream out(partial, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.write(reinterpret_cast<const char*>(body.bytes().data()), static_cast<std::streamsize>(body.bytes().size()));
+    out.write(reinterpret_cast<const char*>(body.bytes().data()),
+              static_cast<std::streamsize>(body.bytes().size()));
     if (!out.flush()) {
       throw UsageError(partial.string() + ": cannot write");
     }

@@ -137,6 +137,12 @@ TEST_P(FirstContactTest, FiresOncePerColliderPairWhateverThePartsTouching) {
   ASSERT_GE(touchingParts(piece, t, false), GetParam().minTouchingParts);
   tick(60);
 
+  // Widening and narrowing rebuilds the parts while they keep touching: no new first contact.
+  piece.setLocalScale({1.2f, 1.0f, 1.0f});
+  tick();
+  piece.setLocalScale({1.0f, 1.0f, 1.0f});
+  settle(piece);
+
   ASSERT_EQ(onPiece.enters.size(), 1u);
   ASSERT_EQ(onTable.enters.size(), 1u);
   const Collision2D& seenByPiece = onPiece.enters[0].collision;
@@ -315,6 +321,27 @@ TEST_F(PhysicsTest, RemovingTheBodyLeavesAFixedColliderWhereThePieceStood) {
   first.addComponent<Rigidbody2D>();
   tick(30);
   EXPECT_LT(first.position().y, rest.y - 0.5f);
+}
+
+TEST_F(PhysicsTest, FreezingAPieceUnderAnotherIsNoNewContact) {
+  table();
+  GameObject& lower = body("lower", {0.0f, -4.0f}, rect(0.5f, 0.5f), true);
+  GameObject& upper = body("upper", {0.0f, -2.5f}, rect(0.5f, 0.5f), true);
+  Recorder& onUpper = recorder(upper);
+  settle(lower);
+  settle(upper);
+  ASSERT_EQ(onUpper.enters.size(), 1u);
+  const Vec3 upperAt = upper.position();
+
+  lower.removeComponent<Rigidbody2D>();
+  tick(60);
+  EXPECT_EQ(onUpper.enters.size(), 1u);
+  EXPECT_NEAR(upper.position().y, upperAt.y, 0.01f);
+
+  // Likewise a body given back to the frozen piece.
+  lower.addComponent<Rigidbody2D>();
+  tick(60);
+  EXPECT_EQ(onUpper.enters.size(), 1u);
 }
 
 TEST_F(PhysicsTest, HandlersMayDestroyTheirObjectOrRemoveTheirBody) {

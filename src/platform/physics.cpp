@@ -267,7 +267,7 @@ void PhysicsWorld::remove(Rigidbody2D& body) {
   // static body where the object stands.
   for (Collider2D* c : colliders_)
     if (c->carrier_ == &body) {
-      destroyFixtures(*c);
+      destroyFixtures(*c, true);
       c->shapeChanged_ = true;
     }
   if (body.body_) world_.DestroyBody(body.body_);
@@ -276,10 +276,12 @@ void PhysicsWorld::remove(Rigidbody2D& body) {
   body.world_ = nullptr;
 }
 
-void PhysicsWorld::destroyFixtures(Collider2D& collider) {
+void PhysicsWorld::destroyFixtures(Collider2D& collider, bool rebuilding) {
   b2Body* owner = collider.carrier_ ? collider.carrier_->body_ : collider.staticBody_;
+  keepTouching_ = rebuilding;
   if (owner)
     for (b2Fixture* f : collider.fixtures_) owner->DestroyFixture(f);
+  keepTouching_ = false;
   if (collider.carrier_) collider.carrier_->massChanged_ = true;
   collider.fixtures_.clear();
   collider.carrier_ = nullptr;
@@ -358,8 +360,11 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     rb.massChanged_ = true;
     return;
   }
-  if (rb.body_->IsEnabled() != active) rb.body_->SetEnabled(active);
-  if (!active || pose == rb.lastObjectPose_ || !isFinite(pose)) return;
+  // Disabling waits for disableInactiveBodies(), after the colliders have moved off a removed
+  // body: their contacts then carry over to the fixed collider.
+  if (!active) return;
+  if (!rb.body_->IsEnabled()) rb.body_->SetEnabled(true);
+  if (pose == rb.lastObjectPose_ || !isFinite(pose)) return;
   // Moved by code since the last write-back: teleport, keeping velocity and sleep state.
   rb.body_->SetTransform({pose.x, pose.y}, degToRad(pose.z));
   rb.lastObjectPose_ = pose;
@@ -389,7 +394,7 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
                        collider.trigger_ != collider.builtTrigger_;
   if (rebuild) {
     // A changed trigger flag rebuilds too, so that contacts restart as solid or as sensor.
-    destroyFixtures(collider);
+    destroyFixtures(collider, true);
     if (rb && collider.staticBody_) {
       world_.DestroyBody(collider.staticBody_);
       collider.staticBody_ = nullptr;
@@ -421,18 +426,16 @@ void PhysicsWorld::wakeOverlapping(Collider2D& collider) {
   // Box2D only updates contacts that have an awake body, so a collider appearing next to a
   // sleeping one would go unnoticed (no trigger overlap, no push-out) until something else
   // woke it.
+  // The collider's own body wakes too: its shape changed.
   struct Waker : b2QueryCallback {
-    const b2Body* own = nullptr;
     bool ReportFixture(b2Fixture* fixture) override {
-      b2Body* other = fixture->GetBody();
-      if (other != own && other->GetType() == b2_dynamicBody) other->SetAwake(true);
+      if (fixture->GetBody()->GetType() == b2_dynamicBody) fixture->GetBody()->SetAwake(true);
       return true;
     }
   };
+  Waker waker;
   for (b2Fixture* f : collider.fixtures_) {
     if (!f->GetBody()->IsEnabled()) return;  // no broad-phase proxies, nothing to meet
-    Waker waker;
-    waker.own = f->GetBody();
     world_.QueryAABB(&waker, f->GetAABB(0));
   }
 }
@@ -455,11 +458,15 @@ void PhysicsWorld::applyMass(Rigidbody2D& rb) {
   rb.body_->SetMassData(&data);
 }
 
+void PhysicsWorld::finishBody(Rigidbody2D& rb) {
+  if (rb.body_ && rb.body_->IsEnabled() && !rb.isActiveAndEnabled()) rb.body_->SetEnabled(false);
+  if (rb.massChanged_) applyMass(rb);
+}
+
 void PhysicsWorld::syncAll() {
   for (Rigidbody2D* rb : bodies_) syncBody(*rb);
   for (Collider2D* c : colliders_) syncCollider(*c);
-  for (Rigidbody2D* rb : bodies_)
-    if (rb->massChanged_) applyMass(*rb);
+  for (Rigidbody2D* rb : bodies_) finishBody(*rb);
 }
 
 void PhysicsWorld::syncObject(const GameObject& object) {
@@ -469,7 +476,7 @@ void PhysicsWorld::syncObject(const GameObject& object) {
   for (Collider2D* c : colliders_)
     if (&c->gameObject() == &object) syncCollider(*c);
   for (Rigidbody2D* rb : bodies_)
-    if (&rb->gameObject() == &object && rb->massChanged_) applyMass(*rb);
+    if (&rb->gameObject() == &object) finishBody(*rb);
 }
 
 void PhysicsWorld::writeBack() {
@@ -498,8 +505,9 @@ void PhysicsWorld::ContactListener::BeginContact(b2Contact* contact) {
   if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) return;
   const PairKey key = pairOf(*contact);
   owner_.solidContacts_.emplace(contact, key);
-  // A pair of multi-part colliders may touch with several parts: only the first counts.
-  if (++owner_.solidPairs_[key] == 1) owner_.enterEvents_.push_back(key);
+  // A pair of multi-part colliders may touch with several parts: only the first counts. A pair
+  // that touches again right after one of them was rebuilt never stopped touching.
+  if (++owner_.solidPairs_[key] == 1 && owner_.rebuiltPairs_.erase(key) == 0) owner_.enterEvents_.push_back(key);
 }
 
 void PhysicsWorld::ContactListener::EndContact(b2Contact* contact) {
@@ -507,8 +515,10 @@ void PhysicsWorld::ContactListener::EndContact(b2Contact* contact) {
   if (it == owner_.solidContacts_.end()) return;
   const PairKey key = it->second;
   owner_.solidContacts_.erase(it);
-  if (auto pair = owner_.solidPairs_.find(key); pair != owner_.solidPairs_.end() && --pair->second <= 0)
+  if (auto pair = owner_.solidPairs_.find(key); pair != owner_.solidPairs_.end() && --pair->second <= 0) {
     owner_.solidPairs_.erase(pair);
+    if (owner_.keepTouching_) owner_.rebuiltPairs_.insert(key);
+  }
 }
 
 void PhysicsWorld::deliverCallbacks() {
@@ -560,6 +570,7 @@ void PhysicsWorld::step(float dt) {
   }
   syncAll();
   world_.Step(dt, kVelocityIterations, kPositionIterations);
+  rebuiltPairs_.clear();  // not touching again after the rebuild: they did part
   writeBack();
   deliverCallbacks();
 }

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -222,8 +223,11 @@ class PhysicsWorld {
   void syncObject(const GameObject& object);
   void syncBody(Rigidbody2D& body);
   void syncCollider(Collider2D& collider);
+  // Disables a body that is no longer active and settles its mass, once the colliders are done.
+  void finishBody(Rigidbody2D& body);
   void applyMass(Rigidbody2D& body);
-  void destroyFixtures(Collider2D& collider);
+  // rebuilding: the fixtures come back in this sync, so touching pairs are not ended for good.
+  void destroyFixtures(Collider2D& collider, bool rebuilding = false);
   void buildFixtures(Collider2D& collider, b2Body& body, Vec2 scale);
   void applyMaterial(Collider2D& collider);
   void wakeOverlapping(Collider2D& collider);
@@ -244,6 +248,10 @@ class PhysicsWorld {
   std::map<PairKey, int> solidPairs_;
   // Pairs that started touching during the current step, in order of contact begin.
   std::vector<PairKey> enterEvents_;
+  // Pairs whose last contact went with a rebuild; touching again in the next step is no new
+  // first contact.
+  std::set<PairKey> rebuiltPairs_;
+  bool keepTouching_ = false;
 };
 
 // Registers "Rigidbody2D" and "PolygonCollider2D" with the component registry.

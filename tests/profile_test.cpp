@@ -133,6 +133,7 @@ TEST_P(SwitchRuleTest, DisplayAndToggleRules) {
   teeter::Harness h;
   const SwitchCase c = GetParam();
   h.prefs().setInt(k::kEffectState, c.stored);
+  h.prefs().setString(k::kCarRoomStr, "21");
   h.load("ChallengeScene");
   auto* image = h.find("effectBtn")->getComponent<platform::Image>();
   image->setSprite(platform::loadSprite("Sprites/white"));  // stands for the scene's own sprite

@@ -284,6 +284,8 @@ TEST_F(PhysicsTest, AutomaticMassFollowsScale) {
   EXPECT_NEAR(rb->mass(), 1.0f, 1e-4f);
   o.setLocalScale({2, 3, 1});
   EXPECT_NEAR(rb->mass(), 6.0f, 1e-4f);
+  o.setLocalScale({-2, 3, 1});  // mirrored
+  EXPECT_NEAR(rb->mass(), 6.0f, 1e-4f);
 }
 
 TEST_F(PhysicsTest, InvalidBodySettingsAreRejectedAndKept) {
@@ -368,6 +370,42 @@ TEST_F(PhysicsTest, HandlersMayDestroyTheirObjectOrRemoveTheirBody) {
   const Vec3 frozenAt = frozen.position();
   tick(30);
   EXPECT_EQ(frozen.position(), frozenAt);
+}
+
+TEST_F(PhysicsTest, FailingHandlerIsLoggedByNameAndOthersStillHearOfTheContact) {
+  struct Thrower : Component {
+    void onCollisionEnter2D(const Collision2D&) override { throw std::runtime_error("boom"); }
+  };
+  std::vector<std::string> errors;
+  setLogSink([&](LogLevel level, std::string_view line) {
+    if (level == LogLevel::Error) errors.emplace_back(line);
+  });
+  table();
+  GameObject& piece = body("piece", {0.0f, -4.0f}, rect(0.5f, 0.5f), true);
+  piece.addComponent<Thrower>();
+  Recorder& onPiece = recorder(piece);
+  settle(piece);
+  setLogSink(nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Thrower.onCollisionEnter2D"), std::string::npos) << errors[0];
+  EXPECT_EQ(onPiece.enters.size(), 1u);
+}
+
+TEST_F(PhysicsTest, RemovingColliderAndBodyInOneFrameThenDestroyingIsSafe) {
+  table();
+  GameObject& piece = body("piece", {0.0f, -4.0f}, rect(0.5f, 0.5f), true);
+  tick(10);
+  piece.removeComponent<PolygonCollider2D>();
+  piece.removeComponent<Rigidbody2D>();
+  scene.destroy(piece);
+  tick();
+  EXPECT_EQ(scene.physics().bodyCount(), 1);
+  GameObject& other = body("other", {2.0f, -4.0f}, rect(0.5f, 0.5f), true);
+  tick();
+  other.removeComponent<PolygonCollider2D>();
+  tick(60);
+  EXPECT_LT(other.position().y, -6.0f) << "without its collider it falls through the table";
+  EXPECT_EQ(scene.physics().bodyCount(), 2);
 }
 
 TEST_F(PhysicsTest, DestroyedObjectsTakeTheirBodiesWithThem) {

@@ -249,8 +249,7 @@ void PhysicsWorld::add(Collider2D& collider) {
 
 void PhysicsWorld::remove(Collider2D& collider) {
   destroyFixtures(collider);
-  if (collider.staticBody_) world_.DestroyBody(collider.staticBody_);
-  collider.staticBody_ = nullptr;
+  releaseStaticBody(collider);
   std::erase(colliders_, &collider);
   colliderById_.erase(collider.id_);
   collider.world_ = nullptr;
@@ -360,8 +359,8 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     rb.massChanged_ = true;
     return;
   }
-  // Disabling waits for disableInactiveBodies(), after the colliders have moved off a removed
-  // body: their contacts then carry over to the fixed collider.
+  // Disabling waits for finishBody(), after the colliders have moved off a removed body:
+  // their contacts then carry over to the fixed collider.
   if (!active) return;
   if (!rb.body_->IsEnabled()) rb.body_->SetEnabled(true);
   if (pose == rb.lastObjectPose_ || !isFinite(pose)) return;
@@ -371,55 +370,51 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
   rb.lastBodyPose_ = poseOf(*rb.body_);
 }
 
+void PhysicsWorld::releaseStaticBody(Collider2D& collider) {
+  if (collider.staticBody_) world_.DestroyBody(collider.staticBody_);
+  collider.staticBody_ = nullptr;
+}
+
 void PhysicsWorld::syncCollider(Collider2D& collider) {
-  if (!collider.isActiveAndEnabled()) {
-    if (!collider.fixtures_.empty()) destroyFixtures(collider);
-    if (collider.staticBody_) world_.DestroyBody(collider.staticBody_);
-    collider.staticBody_ = nullptr;
-    collider.shapeChanged_ = true;
-    return;
-  }
   const GameObject& object = collider.gameObject();
-  Rigidbody2D* rb = object.getComponent<Rigidbody2D>();
-  if (rb && !rb->body_) {
-    // A body that never became active: the collider has nothing to ride on yet.
-    destroyFixtures(collider);
+  Rigidbody2D* rb = collider.isActiveAndEnabled() ? object.getComponent<Rigidbody2D>() : nullptr;
+  // Inactive, or on a body that never became active: nothing to take part with.
+  if (!collider.isActiveAndEnabled() || (rb && !rb->body_)) {
+    if (!collider.fixtures_.empty()) destroyFixtures(collider);
+    releaseStaticBody(collider);
     collider.shapeChanged_ = true;
     return;
   }
   const Vec2 scale = planarScale(object);
   const Vec3 pose = poseOf(object);
-  const bool onRightBody = rb ? collider.carrier_ == rb : collider.carrier_ == nullptr && collider.staticBody_;
-  const bool rebuild = collider.shapeChanged_ || !onRightBody || !(scale == collider.builtScale_) ||
-                       collider.trigger_ != collider.builtTrigger_;
-  if (rebuild) {
-    // A changed trigger flag rebuilds too, so that contacts restart as solid or as sensor.
-    destroyFixtures(collider, true);
-    if (rb && collider.staticBody_) {
-      world_.DestroyBody(collider.staticBody_);
-      collider.staticBody_ = nullptr;
-    }
-    b2Body* target = rb ? rb->body_ : collider.staticBody_;
-    if (!target) {
-      b2BodyDef def;
-      def.type = b2_staticBody;
-      def.position = {pose.x, pose.y};
-      def.angle = degToRad(pose.z);
-      def.userData.pointer = collider.id_;
-      target = collider.staticBody_ = world_.CreateBody(&def);
-      collider.lastPose_ = pose;
-    }
-    collider.carrier_ = rb;
-    buildFixtures(collider, *target, scale);
-    if (rb) rb->massChanged_ = true;
-    wakeOverlapping(collider);
-  } else {
-    applyMaterial(collider);
-  }
   if (collider.staticBody_ && !(pose == collider.lastPose_) && isFinite(pose)) {
     collider.staticBody_->SetTransform({pose.x, pose.y}, degToRad(pose.z));
     collider.lastPose_ = pose;
   }
+  const bool onRightBody = rb ? collider.carrier_ == rb : collider.carrier_ == nullptr && collider.staticBody_;
+  const bool rebuild = collider.shapeChanged_ || !onRightBody || !(scale == collider.builtScale_) ||
+                       collider.trigger_ != collider.builtTrigger_;
+  if (!rebuild) {
+    applyMaterial(collider);
+    return;
+  }
+  // A changed trigger flag rebuilds too, so that contacts restart as solid or as sensor.
+  destroyFixtures(collider, true);
+  if (rb) releaseStaticBody(collider);
+  b2Body* target = rb ? rb->body_ : collider.staticBody_;
+  if (!target) {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = {pose.x, pose.y};
+    def.angle = degToRad(pose.z);
+    def.userData.pointer = collider.id_;
+    target = collider.staticBody_ = world_.CreateBody(&def);
+    collider.lastPose_ = pose;
+  }
+  collider.carrier_ = rb;
+  buildFixtures(collider, *target, scale);
+  if (rb) rb->massChanged_ = true;
+  wakeOverlapping(collider);
 }
 
 void PhysicsWorld::wakeOverlapping(Collider2D& collider) {

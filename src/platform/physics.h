@@ -228,6 +228,7 @@ class PhysicsWorld {
   void applyMass(Rigidbody2D& body);
   // rebuilding: the fixtures come back in this sync, so touching pairs are not ended for good.
   void destroyFixtures(Collider2D& collider, bool rebuilding = false);
+  void releaseStaticBody(Collider2D& collider);
   void buildFixtures(Collider2D& collider, b2Body& body, Vec2 scale);
   void applyMaterial(Collider2D& collider);
   void wakeOverlapping(Collider2D& collider);

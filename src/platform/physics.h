@@ -5,16 +5,18 @@
 // Each tick the engine calls PhysicsWorld::step(): it first brings Box2D up to date with the
 // objects (bodies added or removed, colliders enabled, disabled, rescaled or reshaped, poses
 // set by code), steps the world, writes the bodies' poses back to their objects and then
-// delivers the contact callbacks collected during the step. Units: metres (world units),
-// seconds, kilograms, newtons; angles at this interface are in degrees.
+// delivers the contact callbacks collected during the step to the enabled components of both
+// objects. An object moved by code is teleported: its body keeps its velocity and, if asleep,
+// stays asleep (the whole tower is shifted that way). Units: metres (world units), seconds,
+// kilograms, newtons; angles at this interface are in degrees.
 #pragma once
 
 #include <box2d/box2d.h>
 
 #include <cstdint>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -59,7 +61,7 @@ class Collider2D : public Component {
   // World-space box around the outline at the object's current pose and scale.
   Bounds bounds() const;
 
-  // The body this collider moves with, nullptr when it is fixed.
+  // The body this collider moves with (its own object's Rigidbody2D), nullptr when fixed.
   Rigidbody2D* attachedRigidbody() const;
 
   // The Box2D body the fixtures sit on (the rigidbody's or the collider's own static one), for

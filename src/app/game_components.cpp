@@ -1,6 +1,7 @@
 #include "app/harness.h"
 #include "app/showroom.h"
 #include "challenge/challenge_script.h"
+#include "effects/effect_components.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "stacking/aline_script.h"
@@ -15,6 +16,7 @@ void registerGameComponents() {
   done = true;
   platform::registerPlatformComponents();
   registerPieceComponents();
+  registerEffectComponents();
   platform::registerSimpleComponentType<alineScript>("alineScript");
   platform::registerSimpleComponentType<gameScene>("gameScene");
   platform::registerSimpleComponentType<challengeScript>("challengeScript");

@@ -1,0 +1,66 @@
+#include "effects/digit_row.h"
+
+#include <algorithm>
+#include <climits>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/ui.h"
+
+namespace teeter {
+
+std::string_view digitSheetPath(DigitSheet sheet) {
+  switch (sheet) {
+    case DigitSheet::Large:
+      return "fonts/Number_377×47";
+    case DigitSheet::Small:
+      return "fonts/Number_329×37";
+    case DigitSheet::Round:
+      return "fonts/Number_Round";
+  }
+  return "fonts/Number_377×47";
+}
+
+const std::vector<platform::SpriteRef>& digitSprites(DigitSheet sheet) {
+  return platform::loadSpriteSheet(digitSheetPath(sheet));
+}
+
+int digitRowCapacity(std::size_t slotCount) {
+  long long capacity = 1;
+  for (std::size_t i = 0; i < slotCount && capacity <= INT_MAX; ++i) capacity *= 10;
+  return static_cast<int>(std::min<long long>(capacity - 1, INT_MAX));
+}
+
+std::vector<std::optional<int>> digitRowDigits(int value, std::size_t slotCount) {
+  std::vector<std::optional<int>> digits(slotCount);
+  if (slotCount == 0) return digits;
+  const int shown = std::clamp(value, 0, digitRowCapacity(slotCount));
+  // Fill from the units up; a slot is shown while the value still has digits at or above it.
+  int rest = shown;
+  for (std::size_t i = slotCount; i-- > 0;) {
+    const bool units = i + 1 == slotCount;
+    if (units || rest > 0) digits[i] = i == 0 ? rest : rest % 10;
+    rest /= 10;
+  }
+  return digits;
+}
+
+void showGlyph(platform::GameObject* slot, std::optional<int> index, DigitSheet sheet) {
+  if (!slot) return;
+  const auto& sprites = digitSprites(sheet);
+  if (index && (*index < 0 || static_cast<std::size_t>(*index) >= sprites.size())) {
+    platform::logWarning("digit sheet \"" + std::string(digitSheetPath(sheet)) + "\" has no sprite " +
+                         std::to_string(*index));
+    index.reset();
+  }
+  slot->setActive(index.has_value());
+  if (!index) return;
+  if (auto* image = slot->getComponent<platform::Image>()) image->setSprite(sprites[static_cast<std::size_t>(*index)]);
+}
+
+void showDigitRow(std::span<platform::GameObject* const> slots, int value, DigitSheet sheet) {
+  const auto digits = digitRowDigits(value, slots.size());
+  for (std::size_t i = 0; i < slots.size(); ++i) showGlyph(slots[i], digits[i], sheet);
+}
+
+}  // namespace teeter

@@ -1,0 +1,15 @@
+#include "effects/effect_components.h"
+
+#include "effects/effects_lab.h"
+#include "effects/standalone_effects.h"
+#include "platform/component_registry.h"
+
+namespace teeter {
+
+void registerEffectComponents() {
+  platform::registerSimpleComponentType<FontEffect>("FontEffect");
+  platform::registerSimpleComponentType<ColdAnim>("ColdAnim");
+  platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");
+}
+
+}  // namespace teeter

@@ -1,0 +1,9 @@
+// Component types of the presentation effects, by the names scene files use.
+#pragma once
+
+namespace teeter {
+
+// Registers "FontEffect", "ColdAnim" and the development scene's "effectsLabScript".
+void registerEffectComponents();
+
+}  // namespace teeter

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -24,6 +25,11 @@ constexpr const char* kFirstScene = "GameScene";
 nlohmann::json vec3(platform::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
 std::string readFile(const std::string& path) {
+  // A folder opens like a file on Linux and then reads as empty: refuse it instead of running
+  // without the script.
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec))
+    throw UsageError("cannot read input script \"" + path + "\": it is a folder");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw UsageError("cannot read input script \"" + path + "\"");
   std::ostringstream s;

@@ -1,0 +1,319 @@
+// The command line: the built game binary run headless with its options, input scripts, dumps
+// and screenshots, and the input script reader on its own.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/input_script.h"
+#include "app/options.h"
+#include "fixtures/fixture_roots.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+struct RunResult {
+  int status = -1;
+  std::string err;
+};
+
+// Runs the game headless with the fixture scenes in reach and its profile in `work`.
+class CliTest : public ::testing::Test {
+ protected:
+  RunResult run(const std::string& args, const fs::path& profile = {}) {
+    const fs::path errFile = work.path() / "stderr.txt";
+    const std::string roots = testsupport::fixturesFolder().string() + ":" + TEETER_ASSET_DIR + ":" +
+                              TEETER_RESOURCE_DIR;
+    const std::string command = "TEETER_ASSETS='" + roots + "' " + quoted(TEETER_BINARY) + " --headless --profile " +
+                                quoted(profile.empty() ? work.path() / "profile" : profile) + " " + args +
+                                " >/dev/null 2>" + quoted(errFile);
+    const int raw = std::system(command.c_str());
+    RunResult r;
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.err = readAll(errFile);
+    return r;
+  }
+
+  // Runs a fixture scene and returns its dump.
+  nlohmann::json dump(const std::string& args, const fs::path& profile = {}) {
+    const fs::path file = work.path() / "dump.json";
+    fs::remove(file);
+    const RunResult r = run(args + " --dump " + quoted(file), profile);
+    EXPECT_EQ(r.status, 0) << r.err;
+    return nlohmann::json::parse(readAll(file));
+  }
+
+  fs::path script(const std::string& text) {
+    const fs::path file = work.path() / "script.txt";
+    writeFile(file, text);
+    return file;
+  }
+
+  // A usage error: status 2 and one line on stderr naming the problem.
+  void expectUsageError(const RunResult& r, const std::string& mentions, const std::string& what) {
+    EXPECT_EQ(r.status, 2) << what << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << what << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("teeter: ", 0), 0u) << what << "\n" << r.err;
+    EXPECT_NE(r.err.find(mentions), std::string::npos) << what << "\n" << r.err;
+  }
+
+  testsupport::TempFolder work{"teeter-cli"};
+};
+
+TEST_F(CliTest, HelpExitsWithZeroAndListsTheOptions) {
+  const fs::path out = work.path() / "help.txt";
+  const int raw = std::system((quoted(TEETER_BINARY) + " --help >" + quoted(out) + " 2>&1").c_str());
+  ASSERT_TRUE(WIFEXITED(raw));
+  EXPECT_EQ(WEXITSTATUS(raw), 0);
+  const std::string text = readAll(out);
+  for (const char* option : {"--headless", "--scene", "--seed", "--profile", "--frames", "--screenshot", "--input",
+                             "--dump", "--window", "--pref"})
+    EXPECT_NE(text.find(option), std::string::npos) << option;
+}
+
+TEST_F(CliTest, BadOptionsAreRefusedWithStatusTwo) {
+  struct Case {
+    std::string args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {"--bogus", "unknown option \"--bogus\""},
+      {"--frames", "--frames needs a value"},
+      {"--frames ten", "\"ten\""},
+      {"--seed -3", "\"-3\""},
+      {"--window 540", "WIDTHxHEIGHT"},
+      {"--window 10x10", "between 64 and 8192"},
+      {"--scene CoreNoSuchScene", "unknown scene \"CoreNoSuchScene\""},
+      {"--scene CoreDump --input " + quoted(work.path() / "missing.txt"), "cannot read input script"},
+      {"--scene CoreDump --input " + quoted(work.path()), "cannot read input script"},
+      {"--scene CoreDump --pref noSuchKey=1", "unknown preference key \"noSuchKey\""},
+      {"--scene CoreDump --pref money=lots", "\"money\" takes a whole number"},
+      {"--scene CoreDump --pref money=1.5", "\"money\" takes a whole number"},
+      {"--scene CoreDump --pref mass=heavy", "\"mass\" takes a number"},
+      {"--scene CoreDump --pref money", "KEY=VALUE"},
+  };
+  for (const Case& c : cases) expectUsageError(run(c.args), c.mentions, c.args);
+}
+
+TEST_F(CliTest, AMalformedScriptLineIsRefusedWithItsLineNumber) {
+  struct Case {
+    const char* text;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"x down 1 2\n", "line 1: the line must start with a tick number"},
+      {"-1 down 1 2\n", "line 1: the line must start with a tick number"},
+      {"0 down 1 2\n5 up 1 2\n3 down 1 2\n", "line 3: tick 3 comes after tick 5"},
+      {"# start\n\n0 jump 1 2\n", "line 3: unknown event \"jump\""},
+      {"0 down 1\n", "line 1: a coordinate is missing"},
+      {"0 up\n", "line 1: a coordinate is missing"},
+      {"0 move 1 y\n", "line 1: bad coordinate \"y\""},
+      {"0 down nan 2\n", "line 1: bad coordinate \"nan\""},
+      {"0 down 1 2 3\n", "line 1: too many values"},
+      {"0 down 1 2\r\n1 touch pressed 1 2\r\n", "line 2: unknown touch phase \"pressed\""},
+      {"0 touch began 1\n", "line 1: a coordinate is missing"},
+      {"7\n", "line 1: an event is missing"},
+      {"0 click   \n", "line 1: click needs a name"},
+      {"0 key\n", "line 1: key needs a name"},
+  };
+  for (const Case& c : cases)
+    expectUsageError(run("--scene CoreDump --input " + quoted(script(c.text))), c.mentions, c.text);
+}
+
+TEST_F(CliTest, TheDumpHoldsSceneTickPreferencesAndEveryActiveObject) {
+  struct Case {
+    const char* window;
+    float scale;  // screen pixels per reference pixel
+  };
+  const Case cases[] = {{"540x960", 0.5f}, {"1080x1920", 1.0f}};
+  for (const Case& c : cases) {
+    const nlohmann::json d =
+        dump(std::string("--scene CoreDump --frames 3 --window ") + c.window + " --pref money=77 --pref name=Ann");
+    EXPECT_EQ(d["scene"], "CoreDump");
+    EXPECT_EQ(d["tick"], 3);
+    EXPECT_EQ(d["prefs"]["money"], 77);
+    EXPECT_EQ(d["prefs"]["name"], "Ann");
+    std::map<std::string, nlohmann::json> byPath;
+    for (const auto& o : d["objects"]) {
+      for (const char* field : {"name", "path", "position", "scale", "rotation"})
+        EXPECT_TRUE(o.contains(field)) << field << " in " << o.dump();
+      byPath[o["path"].get<std::string>()] = o;
+    }
+    for (const char* path : {"Main Camera", "crate", "Canvas", "Canvas/badge", "Canvas/agreeToggle"})
+      EXPECT_TRUE(byPath.contains(path)) << path;
+    for (const char* path : {"ghost", "ghost/ghostChild", "Canvas/hiddenBadge", "Canvas/agreeToggle/Checkmark"})
+      EXPECT_FALSE(byPath.contains(path)) << path << " is inactive";
+    const auto& crate = byPath["crate"];
+    EXPECT_EQ(crate["name"], "crate");
+    EXPECT_EQ(crate["position"], nlohmann::json::array({1.0, 2.0, 0.0}));
+    EXPECT_EQ(crate["scale"], nlohmann::json::array({2.0, 2.0, 1.0}));
+    EXPECT_EQ(crate["rotation"], nlohmann::json::array({0.0, 0.0, 30.0}));
+    // Interface objects are dumped in screen pixels.
+    const auto& badge = byPath["Canvas/badge"]["position"];
+    EXPECT_FLOAT_EQ(badge[0].get<float>(), 1080.0f * c.scale / 2) << c.window;
+    EXPECT_FLOAT_EQ(badge[1].get<float>(), 1920.0f * c.scale / 2) << c.window;
+  }
+}
+
+TEST_F(CliTest, AScreenshotIsAPngOfTheWindowSize) {
+  const fs::path shot = work.path() / "shot.png";
+  const RunResult r = run("--scene CoreDump --frames 2 --window 300x500 --screenshot " + quoted(shot));
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string png = readAll(shot);
+  ASSERT_GE(png.size(), 24u);
+  EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+  // The header chunk gives width and height as big-endian 32-bit numbers.
+  auto be32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(png[at + i]);
+    return v;
+  };
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(be32(16), 300u);
+  EXPECT_EQ(be32(20), 500u);
+}
+
+TEST_F(CliTest, AScriptClickPressesAnInterfaceObject) {
+  auto hasCheckmark = [](const nlohmann::json& d) {
+    for (const auto& o : d["objects"])
+      if (o["path"] == "Canvas/agreeToggle/Checkmark") return true;
+    return false;
+  };
+  EXPECT_FALSE(hasCheckmark(dump("--scene CoreDump --frames 3")));
+  const fs::path s = script("# switch the toggle on\n0 click agreeToggle\n");
+  EXPECT_TRUE(hasCheckmark(dump("--scene CoreDump --frames 3 --input " + quoted(s))));
+  // Pointer events at the toggle's reference point do the same.
+  const fs::path p = script("1 down 200 200\n2 up 200 200\n");
+  EXPECT_TRUE(hasCheckmark(dump("--scene CoreDump --frames 4 --input " + quoted(p))));
+}
+
+TEST_F(CliTest, AProfileFolderKeepsPreferencesAcrossRuns) {
+  const fs::path profile = work.path() / "kept";
+  EXPECT_EQ(dump("--scene CoreDump --frames 1 --pref money=321 --pref mass=2.5", profile)["prefs"]["money"], 321);
+  const nlohmann::json second = dump("--scene CoreDump --frames 1", profile);
+  EXPECT_EQ(second["prefs"]["money"], 321);
+  EXPECT_FLOAT_EQ(second["prefs"]["mass"].get<float>(), 2.5f);
+  // Another folder is another player.
+  EXPECT_FALSE(dump("--scene CoreDump --frames 1", work.path() / "other")["prefs"].contains("money"));
+}
+
+// --- The input script reader ---
+
+TEST(InputScriptTest, GoodLinesBecomeEvents) {
+  using Kind = teeter::ScriptEvent::Kind;
+  using platform::TouchPhase;
+  const std::string source =
+      "# a comment\n"
+      "\n"
+      "   \t\n"
+      "0 down 540 960\r\n"
+      "  0\tmove 1.5 -2\n"
+      "3 up 0 1920   \n"
+      "4 touch began 10 20\n"
+      "4 touch moved 11 21\n"
+      "5 touch stationary 11 21\n"
+      "6 touch ended 12 22\n"
+      "7 click startBtn  \n"
+      "8 text hello world\n"
+      "9 text 名字 ok\r\n"
+      "10 key Keypad Enter\n"
+      "11 key Backspace";
+  const std::vector<teeter::ScriptEvent> events = teeter::parseInputScript(source);
+  struct Expected {
+    uint64_t tick;
+    Kind kind;
+    float x, y;
+    TouchPhase phase;
+    std::string text;
+    int line;
+  };
+  const Expected expected[] = {
+      {0, Kind::Down, 540, 960, TouchPhase::Began, "", 4},
+      {0, Kind::Move, 1.5f, -2, TouchPhase::Began, "", 5},
+      {3, Kind::Up, 0, 1920, TouchPhase::Began, "", 6},
+      {4, Kind::Touch, 10, 20, TouchPhase::Began, "", 7},
+      {4, Kind::Touch, 11, 21, TouchPhase::Moved, "", 8},
+      {5, Kind::Touch, 11, 21, TouchPhase::Stationary, "", 9},
+      {6, Kind::Touch, 12, 22, TouchPhase::Ended, "", 10},
+      {7, Kind::Click, 0, 0, TouchPhase::Began, "startBtn", 11},
+      {8, Kind::Text, 0, 0, TouchPhase::Began, "hello world", 12},
+      {9, Kind::Text, 0, 0, TouchPhase::Began, "名字 ok", 13},
+      {10, Kind::Key, 0, 0, TouchPhase::Began, "Keypad Enter", 14},
+      {11, Kind::Key, 0, 0, TouchPhase::Began, "Backspace", 15},
+  };
+  ASSERT_EQ(events.size(), std::size(expected));
+  for (size_t i = 0; i < events.size(); ++i) {
+    const auto& e = events[i];
+    const auto& x = expected[i];
+    EXPECT_EQ(e.tick, x.tick) << "event " << i;
+    EXPECT_EQ(e.kind, x.kind) << "event " << i;
+    EXPECT_FLOAT_EQ(e.x, x.x) << "event " << i;
+    EXPECT_FLOAT_EQ(e.y, x.y) << "event " << i;
+    if (e.kind == Kind::Touch) {
+      EXPECT_EQ(e.phase, x.phase) << "event " << i;
+    }
+    EXPECT_EQ(e.text, x.text) << "event " << i;
+    EXPECT_EQ(e.line, x.line) << "event " << i;
+  }
+}
+
+TEST(InputScriptTest, EmptyAndCommentOnlyScriptsHaveNoEvents) {
+  for (const char* source : {"", "\n", "# nothing\n# at all", "\r\n\r\n"})
+    EXPECT_TRUE(teeter::parseInputScript(source).empty()) << source;
+}
+
+TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
+  struct Case {
+    const char* source;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"down 1 2", "line 1: the line must start with a tick number, not \"down\""},
+      {"1.5 down 1 2", "line 1: the line must start with a tick number, not \"1.5\""},
+      {"# c\n2 down 1 2\n1 up 1 2", "line 3: tick 1 comes after tick 2"},
+      {"0 tap 1 2", "line 1: unknown event \"tap\""},
+      {"0 down 1", "line 1: a coordinate is missing"},
+      {"0 down 1e99 2", "line 1: bad coordinate \"1e99\""},
+      {"0 down 1 inf", "line 1: bad coordinate \"inf\""},
+      {"0 up 1 2 3", "line 1: too many values after \"up\""},
+      {"\n\n0 touch begin 1 2", "line 3: unknown touch phase \"begin\" (began, moved, stationary, ended)"},
+      {"0 touch", "line 1: unknown touch phase \"\" (began, moved, stationary, ended)"},
+      {"5", "line 1: an event is missing after the tick"},
+      {"0 click", "line 1: click needs a name"},
+      {"0 key \t ", "line 1: key needs a name"},
+  };
+  for (const Case& c : cases) {
+    try {
+      teeter::parseInputScript(c.source);
+      ADD_FAILURE() << "accepted: " << c.source;
+    } catch (const teeter::UsageError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.source;
+    }
+  }
+}
+
+}  // namespace

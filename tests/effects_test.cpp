@@ -41,15 +41,16 @@ struct DigitCase {
 TEST(DigitRow, ShowsEachPositionAndHidesLeadingZeros) {
   const int h = kHidden;
   const std::vector<DigitCase> cases = {
-      {4, 0, row({h, h, h, 0})},      {4, 7, row({h, h, h, 7})},      {4, 10, row({h, h, 1, 0})},
-      {4, 99, row({h, h, 9, 9})},     {4, 100, row({h, 1, 0, 0})},    {4, 305, row({h, 3, 0, 5})},
-      {4, 1000, row({1, 0, 0, 0})},   {4, 4096, row({4, 0, 9, 6})},   {4, 9999, row({9, 9, 9, 9})},
-      {3, 0, row({h, h, 0})},         {3, 42, row({h, 4, 2})},        {3, 100, row({1, 0, 0})},
-      {3, 999, row({9, 9, 9})},       {2, 5, row({h, 5})},            {2, 10, row({1, 0})},
+      {4, 0, row({h, h, h, 0})},    {4, 7, row({h, h, h, 7})},    {4, 10, row({h, h, 1, 0})},
+      {4, 99, row({h, h, 9, 9})},   {4, 100, row({h, 1, 0, 0})},  {4, 305, row({h, 3, 0, 5})},
+      {4, 1000, row({1, 0, 0, 0})}, {4, 4096, row({4, 0, 9, 6})}, {4, 9999, row({9, 9, 9, 9})},
+      {3, 0, row({h, h, 0})},       {3, 42, row({h, 4, 2})},      {3, 100, row({1, 0, 0})},
+      {3, 999, row({9, 9, 9})},     {2, 5, row({h, 5})},          {2, 10, row({1, 0})},
       {2, 99, row({9, 9})},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(teeter::digitRowDigits(c.value, c.slots), c.shown) << c.value << " on " << c.slots << " slots";
+    EXPECT_EQ(teeter::digitRowDigits(c.value, c.slots), c.shown)
+        << c.value << " on " << c.slots << " slots";
 }
 
 // Past the row's end the first slot would need a "digit" of 10 or more: the row shows its
@@ -57,12 +58,15 @@ TEST(DigitRow, ShowsEachPositionAndHidesLeadingZeros) {
 TEST(DigitRow, ClampsValuesOutsideTheRow) {
   const int h = kHidden;
   const std::vector<DigitCase> cases = {
-      {4, 10000, row({9, 9, 9, 9})}, {4, 123456, row({9, 9, 9, 9})}, {4, INT_MAX, row({9, 9, 9, 9})},
-      {3, 1000, row({9, 9, 9})},     {2, 100, row({9, 9})},           {2, 350, row({9, 9})},
-      {4, -1, row({h, h, h, 0})},    {4, -4321, row({h, h, h, 0})},   {2, INT_MIN, row({h, 0})},
+      {4, 10000, row({9, 9, 9, 9})},   {4, 123456, row({9, 9, 9, 9})},
+      {4, INT_MAX, row({9, 9, 9, 9})}, {3, 1000, row({9, 9, 9})},
+      {2, 100, row({9, 9})},           {2, 350, row({9, 9})},
+      {4, -1, row({h, h, h, 0})},      {4, -4321, row({h, h, h, 0})},
+      {2, INT_MIN, row({h, 0})},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(teeter::digitRowDigits(c.value, c.slots), c.shown) << c.value << " on " << c.slots << " slots";
+    EXPECT_EQ(teeter::digitRowDigits(c.value, c.slots), c.shown)
+        << c.value << " on " << c.slots << " slots";
   EXPECT_EQ(teeter::digitRowCapacity(2), 99);
   EXPECT_EQ(teeter::digitRowCapacity(4), 9999);
 }
@@ -76,14 +80,20 @@ class EffectsLabTest : public ::testing::Test {
     h.step(1);
   }
 
-  teeter::effectsLabScript& lab() { return *h.scene().mainCameraObject()->getComponent<teeter::effectsLabScript>(); }
+  teeter::effectsLabScript& lab() {
+    return *h.scene().mainCameraObject()->getComponent<teeter::effectsLabScript>();
+  }
   GameObject& named(const std::string& name) {
     GameObject* o = h.scene().findIncludingInactive(name);
     if (!o) throw std::runtime_error("no object " + name);
     return *o;
   }
-  static platform::SpriteRef spriteOf(GameObject& o) { return o.getComponent<platform::Image>()->sprite(); }
-  static platform::SpriteRef digit(DigitSheet sheet, int k) { return teeter::digitSprites(sheet).at(static_cast<size_t>(k)); }
+  static platform::SpriteRef spriteOf(GameObject& o) {
+    return o.getComponent<platform::Image>()->sprite();
+  }
+  static platform::SpriteRef digit(DigitSheet sheet, int k) {
+    return teeter::digitSprites(sheet).at(static_cast<size_t>(k));
+  }
 
   // The shown digits of the purse, most significant first, as sheet indices.
   std::vector<std::optional<int>> purseDigits() {
@@ -147,11 +157,13 @@ TEST_F(EffectsLabTest, RisingAmountShowsSignAndDigitsClosedUpToTheLeft) {
   };
   const int x = kHidden;
   const std::vector<Case> cases = {
-      {1234, 1, 13, row({1, 2, 3, 4})}, {80, 1, 13, row({x, x, 8, 0})}, {0, 2, 12, row({x, x, x, 0})},
-      {1000, 2, 12, row({1, 0, 0, 0})}, {25000, 1, 13, row({9, 9, 9, 9})}, {5, 3, std::nullopt, row({x, x, x, 5})},
+      {1234, 1, 13, row({1, 2, 3, 4})},  {80, 1, 13, row({x, x, 8, 0})},
+      {0, 2, 12, row({x, x, x, 0})},     {1000, 2, 12, row({1, 0, 0, 0})},
+      {25000, 1, 13, row({9, 9, 9, 9})}, {5, 3, std::nullopt, row({x, x, x, 5})},
   };
   for (const auto& c : cases) {
-    GameObject* effect = lab().effects.risingAmount(teeter::kMainFontEffect, &panel, c.money, c.type);
+    GameObject* effect =
+        lab().effects.risingAmount(teeter::kMainFontEffect, &panel, c.money, c.type);
     ASSERT_NE(effect, nullptr);
     std::vector<GameObject*> slots;
     for (const char* name : teeter::kAmountSlots) slots.push_back(effect->findChild(name));
@@ -182,8 +194,8 @@ struct AmountRowCase {
   const teeter::RisingAmountRow* row;
   const char* container;  // nullptr: the controller's object
   bool unitScale;
-  bool fromCentre;    // shop: glides from the screen centre for 2 s
-  int removalTick;    // ticks after the start
+  bool fromCentre;      // shop: glides from the screen centre for 2 s
+  int removalTick;      // ticks after the start
   bool fadedAtRemoval;  // the fade ran out before the number went
   std::vector<std::string> redraws;
   bool returnsToMenu;
@@ -191,16 +203,51 @@ struct AmountRowCase {
 
 TEST_F(EffectsLabTest, RisingAmountFollowsItsRow) {
   const std::vector<AmountRowCase> cases = {
-      {"gameScene.createFontEffect", &teeter::kGameSceneFontEffect, "resultColdAnimPanel", true, false, 30, false,
-       {"refreshResultInfo"}, true},
-      {"challengeScript.createFontEffect1", &teeter::kChallengeFontEffect1, "recordColdAnimPanel", true, false, 30,
-       false, {"refreshInfo"}, true},
-      {"challengeScript.createFontEffect", &teeter::kChallengeFontEffect, "effectPanel", false, false, 90, true,
-       {"refreshInfo"}, false},
-      {"mainScript.createFontEffect", &teeter::kMainFontEffect, nullptr, false, false, 30, false, {"refreshInfo"},
+      {"gameScene.createFontEffect",
+       &teeter::kGameSceneFontEffect,
+       "resultColdAnimPanel",
+       true,
+       false,
+       30,
+       false,
+       {"refreshResultInfo"},
+       true},
+      {"challengeScript.createFontEffect1",
+       &teeter::kChallengeFontEffect1,
+       "recordColdAnimPanel",
+       true,
+       false,
+       30,
+       false,
+       {"refreshInfo"},
+       true},
+      {"challengeScript.createFontEffect",
+       &teeter::kChallengeFontEffect,
+       "effectPanel",
+       false,
+       false,
+       90,
+       true,
+       {"refreshInfo"},
        false},
-      {"shopScript.createFontEffect", &teeter::kShopFontEffect, "effectPanel", false, true, 180, false,
-       {"refreshShow", "refreshColdInfo", "changeSelectImg"}, false},
+      {"mainScript.createFontEffect",
+       &teeter::kMainFontEffect,
+       nullptr,
+       false,
+       false,
+       30,
+       false,
+       {"refreshInfo"},
+       false},
+      {"shopScript.createFontEffect",
+       &teeter::kShopFontEffect,
+       "effectPanel",
+       false,
+       true,
+       180,
+       false,
+       {"refreshShow", "refreshColdInfo", "changeSelectImg"},
+       false},
   };
   GameObject& anchor = named("moneyPanel");
   const Vec3 anchorAt = anchor.position();
@@ -248,7 +295,8 @@ TEST_F(EffectsLabTest, RisingAmountFollowsItsRow) {
     h.step(29);
     EXPECT_TRUE(sceneRequests.empty());
     h.step(1);
-    EXPECT_EQ(sceneRequests, c.returnsToMenu ? std::vector<std::string>{"MainScene"} : std::vector<std::string>{});
+    EXPECT_EQ(sceneRequests,
+              c.returnsToMenu ? std::vector<std::string>{"MainScene"} : std::vector<std::string>{});
     h.step(60);
   }
 }
@@ -257,8 +305,11 @@ TEST_F(EffectsLabTest, RisingAmountWithoutAnchorOrContainerDoesNothing) {
   testsupport::WarningCapture warnings;
   EXPECT_EQ(lab().effects.risingAmount(teeter::kMainFontEffect, nullptr, 10, 1), nullptr);
   named("effectPanel").setActive(false);
-  EXPECT_EQ(lab().effects.risingAmount(teeter::kChallengeFontEffect, &named("moneyPanel"), 10, 1), nullptr);
-  EXPECT_EQ(lab().effects.risingAmount(teeter::kShopFontEffect, &named("moneyPanel"), 10, 1, nullptr), nullptr);
+  EXPECT_EQ(lab().effects.risingAmount(teeter::kChallengeFontEffect, &named("moneyPanel"), 10, 1),
+            nullptr);
+  EXPECT_EQ(
+      lab().effects.risingAmount(teeter::kShopFontEffect, &named("moneyPanel"), 10, 1, nullptr),
+      nullptr);
   EXPECT_EQ(warnings.countContaining("rising amount"), 3u);
   h.step(120);
   EXPECT_TRUE(lab().redraws.empty());
@@ -280,7 +331,8 @@ TEST_F(EffectsLabTest, CoinFlightBurstsCollectsAndEndsWithTheAmount) {
   const auto burstX = teeter::kBurstOffsets.x;
   const auto burstY = teeter::kBurstOffsets.y;
   for (size_t i = 0; i < 7; ++i)
-    expectNear(coins()[i]->position(), centre + Vec3{burstX[i], burstY[i], 0}, 1.0f, "burst of coin " + std::to_string(i));
+    expectNear(coins()[i]->position(), centre + Vec3{burstX[i], burstY[i], 0}, 1.0f,
+               "burst of coin " + std::to_string(i));
   EXPECT_EQ(coins()[0]->position(), centre);
   expectNear(coins()[1]->position(), centre + Vec3{0, 150, 0}, 1.0f, "coin 1 straight up");
 
@@ -289,7 +341,8 @@ TEST_F(EffectsLabTest, CoinFlightBurstsCollectsAndEndsWithTheAmount) {
   const Vec3 purseAt = purseIcon.position();
   purseIcon.setPosition(purseAt + Vec3{200, -300, 0});
   h.step(17);  // 0.6 s: no coin can have arrived yet
-  for (GameObject* coin : coins()) EXPECT_GT(platform::length((coin->position() - purseAt).xy()), 1.0f);
+  for (GameObject* coin : coins())
+    EXPECT_GT(platform::length((coin->position() - purseAt).xy()), 1.0f);
   h.step(19);  // 0.92 s: every leg of 0.3-0.6 s is over
   for (GameObject* coin : coins()) expectNear(coin->position(), purseAt, 1e-3f, coin->name());
 
@@ -301,7 +354,8 @@ TEST_F(EffectsLabTest, CoinFlightBurstsCollectsAndEndsWithTheAmount) {
   GameObject* amount = h.find("fontEffect");
   ASSERT_NE(amount, nullptr);
   EXPECT_EQ(amount->parent(), &named("resultColdAnimPanel"));
-  expectNear(amount->position(), named("moneyPanel").position() + Vec3{-100, -120, 0}, 1e-3f, "amount start");
+  expectNear(amount->position(), named("moneyPanel").position() + Vec3{-100, -120, 0}, 1e-3f,
+             "amount start");
   EXPECT_EQ(spriteOf(*amount->findChild("money3")), digit(DigitSheet::Large, 8));
 
   h.step(30);  // the amount has risen and gone; the purse is redrawn
@@ -323,8 +377,16 @@ struct FlightEndCase {
 
 TEST_F(EffectsLabTest, FlightEndFollowsTheDeclinedBonusWhereTheRowReadsIt) {
   const std::vector<FlightEndCase> cases = {
-      {"gameScene.zuanshiAnim", &teeter::kGameSceneZuanshiAnim, {"refreshResultInfo"}, true, nullptr},
-      {"challengeScript.zuanshiAnim1", &teeter::kChallengeZuanshiAnim1, {"refreshInfo"}, true, nullptr},
+      {"gameScene.zuanshiAnim",
+       &teeter::kGameSceneZuanshiAnim,
+       {"refreshResultInfo"},
+       true,
+       nullptr},
+      {"challengeScript.zuanshiAnim1",
+       &teeter::kChallengeZuanshiAnim1,
+       {"refreshInfo"},
+       true,
+       nullptr},
       {"challengeScript.zuanshiAnim", &teeter::kChallengeZuanshiAnim, {}, false, "effectPanel"},
       {"mainScript.zuanshiAnim", &teeter::kMainZuanshiAnim, {"qiandaoAnim2"}, false, ""},
   };
@@ -342,11 +404,13 @@ TEST_F(EffectsLabTest, FlightEndFollowsTheDeclinedBonusWhereTheRowReadsIt) {
     h.step(1);
     EXPECT_TRUE(coins().empty());
     EXPECT_EQ(lab().redraws, c.redrawsAtEnd);
-    EXPECT_EQ(sceneRequests, c.menuAtEnd ? std::vector<std::string>{"MainScene"} : std::vector<std::string>{});
+    EXPECT_EQ(sceneRequests,
+              c.menuAtEnd ? std::vector<std::string>{"MainScene"} : std::vector<std::string>{});
     GameObject* amount = h.find("fontEffect");
     EXPECT_EQ(amount != nullptr, c.amountContainer != nullptr);
     if (amount && c.amountContainer) {
-      GameObject* want = *c.amountContainer ? &named(c.amountContainer) : h.scene().mainCameraObject();
+      GameObject* want =
+          *c.amountContainer ? &named(c.amountContainer) : h.scene().mainCameraObject();
       EXPECT_EQ(amount->parent(), want);
     }
     h.step(150);
@@ -457,8 +521,10 @@ TEST_F(EffectsLabTest, ColdAnimSpreadsSevenIconsAndRemovesThem) {
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(container.child(i)->position(), (Vec3{270, 480, 0}));
   h.step(12);
   for (size_t i = 0; i < 7; ++i)
-    expectNear(container.child(i)->position(), Vec3{270 + x[i], 480 + y[i], 0}, 1e-3f, "icon " + std::to_string(i));
-  EXPECT_EQ(container.child(3)->getComponent<platform::Image>()->sprite(), platform::loadSprite("Sprites/Icon_Diamond"));
+    expectNear(container.child(i)->position(), Vec3{270 + x[i], 480 + y[i], 0}, 1e-3f,
+               "icon " + std::to_string(i));
+  EXPECT_EQ(container.child(3)->getComponent<platform::Image>()->sprite(),
+            platform::loadSprite("Sprites/Icon_Diamond"));
   h.step(17);
   EXPECT_EQ(container.childCount(), 7u);
   h.step(1);

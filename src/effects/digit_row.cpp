@@ -49,13 +49,14 @@ void showGlyph(platform::GameObject* slot, std::optional<int> index, DigitSheet 
   if (!slot) return;
   const auto& sprites = digitSprites(sheet);
   if (index && (*index < 0 || static_cast<std::size_t>(*index) >= sprites.size())) {
-    platform::logWarning("digit sheet \"" + std::string(digitSheetPath(sheet)) + "\" has no sprite " +
-                         std::to_string(*index));
+    platform::logWarning("digit sheet \"" + std::string(digitSheetPath(sheet)) +
+                         "\" has no sprite " + std::to_string(*index));
     index.reset();
   }
   slot->setActive(index.has_value());
   if (!index) return;
-  if (auto* image = slot->getComponent<platform::Image>()) image->setSprite(sprites[static_cast<std::size_t>(*index)]);
+  if (auto* image = slot->getComponent<platform::Image>())
+    image->setSprite(sprites[static_cast<std::size_t>(*index)]);
 }
 
 void showDigitRow(std::span<platform::GameObject* const> slots, int value, DigitSheet sheet) {

@@ -11,13 +11,16 @@ namespace teeter {
 
 namespace {
 // Every owner method a reward-effect row may name.
-constexpr std::array<const char*, 6> kRedrawMethods{"refreshResultInfo", "refreshInfo",     "refreshShow",
-                                                    "refreshColdInfo",   "changeSelectImg", "qiandaoAnim2"};
-constexpr std::array<const char*, 4> kPurseSlots{"moneyNum0", "moneyNum1", "moneyNum2", "moneyNum3"};
+constexpr std::array<const char*, 6> kRedrawMethods{"refreshResultInfo", "refreshInfo",
+                                                    "refreshShow",       "refreshColdInfo",
+                                                    "changeSelectImg",   "qiandaoAnim2"};
+constexpr std::array<const char*, 4> kPurseSlots{"moneyNum0", "moneyNum1", "moneyNum2",
+                                                 "moneyNum3"};
 constexpr std::array<const char*, 2> kRewardSlots{"rewardNum0", "rewardNum1"};
 
 template <size_t N>
-std::array<platform::GameObject*, N> slotsNamed(platform::Scene& scene, const std::array<const char*, N>& names) {
+std::array<platform::GameObject*, N> slotsNamed(platform::Scene& scene,
+                                                const std::array<const char*, N>& names) {
   std::array<platform::GameObject*, N> slots{};
   for (size_t i = 0; i < N; ++i) slots[i] = scene.findIncludingInactive(names[i]);
   return slots;
@@ -42,7 +45,8 @@ void effectsLabScript::start() {
 }
 
 void effectsLabScript::refreshPurse() {
-  showDigitRow(slotsNamed(scene(), kPurseSlots), platform::prefs().getInt(keys::kMoney, 0), DigitSheet::Small);
+  showDigitRow(slotsNamed(scene(), kPurseSlots), platform::prefs().getInt(keys::kMoney, 0),
+               DigitSheet::Small);
 }
 
 void effectsLabScript::claimClick() {

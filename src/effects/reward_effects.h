@@ -25,7 +25,8 @@ inline constexpr const char* kFontEffectTemplate = "Prefabs/fontEffect";
 inline constexpr const char* kCoinTemplate = "Prefabs/coldEffect";
 inline constexpr const char* kMainMenuScene = "MainScene";
 // The digit slots of the rising amount: sign, thousands, hundreds, tens, units.
-inline constexpr std::array<const char*, 5> kAmountSlots{"money0", "money1", "money2", "money3", "money4"};
+inline constexpr std::array<const char*, 5> kAmountSlots{"money0", "money1", "money2", "money3",
+                                                         "money4"};
 inline constexpr int kCoinCount = 7;
 
 // Where an effect's objects are attached.
@@ -75,46 +76,48 @@ struct CoinFlightRow {
 
 // --- The rows of each controller, under the names of the operations they serve ---
 
-inline constexpr RisingAmountRow kGameSceneFontEffect{
-    EffectContainer::Named, "resultColdAnimPanel", true, AmountMotion::Rise, 0.5f, 0.0f, {"refreshResultInfo"}, true};
-inline constexpr RisingAmountRow kChallengeFontEffect1{
-    EffectContainer::Named, "recordColdAnimPanel", true, AmountMotion::Rise, 0.5f, 0.0f, {"refreshInfo"}, true};
+inline constexpr RisingAmountRow kGameSceneFontEffect{.containerName = "resultColdAnimPanel",
+                                                      .unitScale = true,
+                                                      .redraw = {"refreshResultInfo"},
+                                                      .returnsToMenu = true};
+inline constexpr RisingAmountRow kChallengeFontEffect1{.containerName = "recordColdAnimPanel",
+                                                       .unitScale = true,
+                                                       .redraw = {"refreshInfo"},
+                                                       .returnsToMenu = true};
+// Challenge play: the number lingers a second, fully faded after half of it.
 inline constexpr RisingAmountRow kChallengeFontEffect{
-    EffectContainer::Named, "effectPanel", false, AmountMotion::Rise, 0.5f, 1.0f, {"refreshInfo"}, false};
-inline constexpr RisingAmountRow kMainFontEffect{
-    EffectContainer::Owner, "", false, AmountMotion::Rise, 0.5f, 0.0f, {"refreshInfo"}, false};
+    .containerName = "effectPanel", .pauseSeconds = 1.0f, .redraw = {"refreshInfo"}};
+inline constexpr RisingAmountRow kMainFontEffect{.container = EffectContainer::Owner,
+                                                 .redraw = {"refreshInfo"}};
 // The shop's copy: `trans` is the container and `parentTrans` the anchor it moves towards. A 1 s
 // pause against a 2 s fade: the number goes while half faded.
-inline constexpr RisingAmountRow kShopFontEffect{EffectContainer::Argument,
-                                                 "",
-                                                 false,
-                                                 AmountMotion::CentreToAnchor,
-                                                 2.0f,
-                                                 1.0f,
-                                                 {"refreshShow", "refreshColdInfo", "changeSelectImg"},
-                                                 false};
+inline constexpr RisingAmountRow kShopFontEffect{
+    .container = EffectContainer::Argument,
+    .motion = AmountMotion::CentreToAnchor,
+    .fadeSeconds = 2.0f,
+    .pauseSeconds = 1.0f,
+    .redraw = {"refreshShow", "refreshColdInfo", "changeSelectImg"}};
 
-inline constexpr CoinFlightRow kGameSceneZuanshiAnim{CoinStart::ScreenCentre, EffectContainer::Named,
-                                                     "resultColdAnimPanel",   CoinSpread::Burst,
-                                                     0.3f,                    0.6f,
-                                                     true,                    "",
-                                                     "refreshResultInfo",     &kGameSceneFontEffect};
-inline constexpr CoinFlightRow kChallengeZuanshiAnim1{CoinStart::ScreenCentre, EffectContainer::Named,
-                                                      "recordColdAnimPanel",   CoinSpread::Burst,
-                                                      0.3f,                    0.6f,
-                                                      true,                    "",
-                                                      "refreshInfo",           &kChallengeFontEffect1};
+inline constexpr CoinFlightRow kGameSceneZuanshiAnim{.containerName = "resultColdAnimPanel",
+                                                     .unitScale = true,
+                                                     .declinedRedraw = "refreshResultInfo",
+                                                     .amount = &kGameSceneFontEffect};
+inline constexpr CoinFlightRow kChallengeZuanshiAnim1{.containerName = "recordColdAnimPanel",
+                                                      .unitScale = true,
+                                                      .declinedRedraw = "refreshInfo",
+                                                      .amount = &kChallengeFontEffect1};
 // Challenge play: from the picked-up gold's screen point, all coins together on a fixed leg.
-inline constexpr CoinFlightRow kChallengeZuanshiAnim{CoinStart::GivenPoint, EffectContainer::Named,
-                                                     "effectPanel",         CoinSpread::Drift,
-                                                     0.5f,                  0.5f,
-                                                     false,                 "",
-                                                     "",                    &kChallengeFontEffect};
+inline constexpr CoinFlightRow kChallengeZuanshiAnim{.start = CoinStart::GivenPoint,
+                                                     .containerName = "effectPanel",
+                                                     .spread = CoinSpread::Drift,
+                                                     .collectMinSeconds = 0.5f,
+                                                     .collectMaxSeconds = 0.5f,
+                                                     .amount = &kChallengeFontEffect};
 // Main menu: from the sign-in day box; the sign-in panel closes as the coins vanish.
-inline constexpr CoinFlightRow kMainZuanshiAnim{CoinStart::GivenPoint, EffectContainer::Owner, "",
-                                                CoinSpread::Burst,     0.3f,                   0.6f,
-                                                false,                 "qiandaoAnim2",         "",
-                                                &kMainFontEffect};
+inline constexpr CoinFlightRow kMainZuanshiAnim{.start = CoinStart::GivenPoint,
+                                                .container = EffectContainer::Owner,
+                                                .beforeRemoval = "qiandaoAnim2",
+                                                .amount = &kMainFontEffect};
 
 // Where coin i goes in the first 0.3 s, screen pixels from the start point.
 struct CoinOffsets {
@@ -151,7 +154,8 @@ class RewardEffects {
   // Rising amount of `money` with the sign of `type`, anchored at `anchor`; `container` is used
   // by rows whose container is the caller's. Returns the effect object, or nullptr (logged)
   // when the anchor, the container or the template is missing.
-  platform::GameObject* risingAmount(const RisingAmountRow& row, platform::GameObject* anchor, int money, int type,
+  platform::GameObject* risingAmount(const RisingAmountRow& row, platform::GameObject* anchor,
+                                     int money, int type,
                                      platform::GameObject* container = nullptr);
 
   // Coin flight for a reward of `distance` gold. `from` is the start point (screen pixels) of
@@ -162,7 +166,8 @@ class RewardEffects {
   std::function<void(const std::string& scene)> loadScene;
 
  private:
-  platform::GameObject* containerFor(EffectContainer kind, std::string_view name, platform::GameObject* given) const;
+  platform::GameObject* containerFor(EffectContainer kind, std::string_view name,
+                                     platform::GameObject* given) const;
   void runOwnerMethod(std::string_view name);
   bool bonusDeclined() const { return clickNoThanks_ && *clickNoThanks_; }
 

@@ -434,6 +434,22 @@ TEST_F(EngineCoreTest, ATimedCallRunsInTheTickWhereItsDelayHasElapsed) {
   }
 }
 
+TEST_F(EngineCoreTest, ATimedCallAndATweenWaitMadeInTheSameUpdateEndInTheSameTick) {
+  h.load("CoreFind");
+  int tick = 0;
+  int timedAt = 0, tweenAt = 0;
+  GameObject& o = make("clock");
+  Probe& p = o.addComponent<Probe>("clock", Probe::Hooks{.update = [&](Probe& self) {
+    if (tick != 5) return;
+    self.invoke("fire", 0.5f);
+    h.scene().tweens().sequence(o.ref())->appendInterval(0.5f).appendCallback([&] { tweenAt = tick; });
+  }});
+  p.registerMethod("fire", [&] { timedAt = tick; });
+  for (tick = 1; tick <= 60; ++tick) h.step();
+  EXPECT_GT(timedAt, 5);
+  EXPECT_EQ(timedAt, tweenAt);
+}
+
 TEST_F(EngineCoreTest, TimedCallsRunInDueOrderAndDieWithTheirComponent) {
   h.load("CoreFind");
   std::vector<std::string> order;

@@ -466,13 +466,24 @@ TEST_F(EngineCoreTest, TimedCallsRunInDueOrderAndDieWithTheirComponent) {
   Probe& s = stripped.addComponent<Probe>("stripped");
   s.invoke("mark", 0.25f);
 
-  h.step(5);
+  // Removed in the very tick its call falls due: the call must not reach it any more.
+  GameObject& late = make("late");
+  Probe& l = late.addComponent<Probe>("lateRemoved");
+  l.invoke("mark", 0.25f);
+  int tick = 0;
+  make("remover").addComponent<Probe>("remover", Probe::Hooks{.update = [&](Probe&) {
+    if (tick == 15) late.removeComponent(&l);
+  }});
+
+  for (tick = 1; tick <= 5; ++tick) h.step();
   h.scene().destroy(doomed);
   stripped.removeComponent(&s);
-  h.step(60);
+  for (; tick <= 60; ++tick) h.step();
   EXPECT_EQ(order, (std::vector<std::string>{"early", "late", "lateToo"}));
   EXPECT_FALSE(journaled("doomed.mark"));
   EXPECT_FALSE(journaled("stripped.mark"));
+  EXPECT_FALSE(journaled("lateRemoved.mark"));
+  EXPECT_TRUE(journaled("lateRemoved.onDestroy"));
 }
 
 // --- Guarded handlers ---

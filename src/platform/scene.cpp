@@ -177,7 +177,8 @@ void Scene::advanceTimers(float dt) {
     if (due == timers_.end() || due->dueTime > time_ + 1e-9) break;
     TimedCall call = *due;
     timers_.erase(due);
-    if (call.owner.expired()) continue;
+    // A component removed earlier in this tick is deleted only at its end; it gets no calls.
+    if (call.owner.expired() || call.component->removed_) continue;
     if (!call.component->callMethod(call.method))
       logWarning("timed call of unknown method " + call.component->typeName() + "." + call.method);
   }

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/harness.h"
@@ -409,6 +410,29 @@ TEST_F(EngineCoreTest, AnUnknownSceneIsLoggedAndIgnoredOrThrownByLoadSceneNow) {
   EXPECT_EQ(journalCount("asker.update"), 2) << "the scene goes on";
   EXPECT_THROW(h.engine().loadSceneNow("CoreNoSuchScene"), std::runtime_error);
   EXPECT_EQ(h.scene().name(), "CoreFind");
+}
+
+TEST_F(EngineCoreTest, CallbacksPostedFromAnotherThreadRunAtTheStartOfTheNextTickInOrder) {
+  h.load("CoreFind");
+  make("watcher").addComponent<Probe>("watcher");
+  std::thread worker([] {
+    for (const char* name : {"first", "second", "third"})
+      platform::mainThreadQueue().post(name, [name] {
+        journal().push_back(std::string("posted ") + name);
+        if (std::string(name) == "third")
+          platform::mainThreadQueue().post("follow-up", [] { journal().push_back("posted follow-up"); });
+      });
+  });
+  worker.join();
+  EXPECT_FALSE(journaled("posted first")) << "nothing runs between ticks";
+  h.step();
+  ASSERT_TRUE(journaled("posted third"));
+  EXPECT_LT(journalIndex("posted first"), journalIndex("posted second"));
+  EXPECT_LT(journalIndex("posted second"), journalIndex("posted third"));
+  EXPECT_LT(journalIndex("posted third"), journalIndex("watcher.update")) << "before the tick's updates";
+  EXPECT_FALSE(journaled("posted follow-up")) << "a callback posted by a callback waits a tick";
+  h.step();
+  EXPECT_TRUE(journaled("posted follow-up"));
 }
 
 // --- Timed calls ---

@@ -4,6 +4,7 @@
 #include "effects/effect_components.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "services/ad_flow.h"
 #include "stacking/aline_script.h"
 #include "stacking/drop.h"
 #include "versus/game_scene.h"
@@ -17,6 +18,7 @@ void registerGameComponents() {
   platform::registerPlatformComponents();
   registerPieceComponents();
   registerEffectComponents();
+  registerAdComponents();
   platform::registerSimpleComponentType<alineScript>("alineScript");
   platform::registerSimpleComponentType<gameScene>("gameScene");
   platform::registerSimpleComponentType<challengeScript>("challengeScript");

@@ -9,10 +9,14 @@
 
 namespace teeter {
 namespace {
-// Six drop columns across the row of tables, world units.
-constexpr float kColumnX[6] = {-7.5f, -4.5f, -1.5f, 1.5f, 4.5f, 7.5f};
+// Nine drop columns across the row of tables, world units: piles of four cars.
+constexpr int kColumns = 9;
+constexpr float kColumnPitch = 2.55f;
+constexpr int kTables = 5;
+constexpr float kTablePitch = 4.75f;
 constexpr float kDropHeight = 13.0f;
 constexpr float kTableY = -12.0f;
+constexpr float kClearBelowY = -30.0f;
 }  // namespace
 
 void showroomScript::start() {
@@ -22,15 +26,22 @@ void showroomScript::start() {
     platform::logWarning("Showroom: no \"pool\" or \"phyLayer\"");
     return;
   }
-  // A counter of four table designs side by side.
-  for (int i = 0; i < 4; ++i) {
+  // A counter of five table designs side by side.
+  for (int i = 0; i < kTables; ++i) {
     platform::GameObject* table = scene().instantiate("Prefabs/table/gear" + std::to_string(i + 1), layer);
-    if (table) table->setPosition({-6.9f + 4.6f * static_cast<float>(i), kTableY, 0.0f});
+    const float x = (static_cast<float>(i) - (kTables - 1) * 0.5f) * kTablePitch;
+    if (table) table->setPosition({x, kTableY, 0.0f});
   }
 }
 
 void showroomScript::update() {
-  if (dropped_ >= kCarCount || !pool_) return;
+  if (!pool_) return;
+  // Cars that tumbled off the tables are cleared away once out of sight.
+  for (size_t i = 0; i < pool_->childCount(); ++i) {
+    platform::GameObject* car = pool_->child(i);
+    if (car->position().y < kClearBelowY) scene().destroy(*car);
+  }
+  if (dropped_ >= kCarCount) return;
   if (--ticksUntilDrop_ > 0) return;
   ticksUntilDrop_ = kTicksBetweenDrops;
   dropNext();
@@ -49,7 +60,8 @@ void showroomScript::dropNext() {
   // The showroom is no match: the piece is a plain body, without the match's piece rules.
   for (const auto& c : piece->components())
     if (c->typeName() == "drop") piece->removeComponent(c.get());
-  piece->setPosition({kColumnX[(car - 1) % 6], kDropHeight, 0.0f});
+  const float x = (static_cast<float>((car - 1) % kColumns) - (kColumns - 1) * 0.5f) * kColumnPitch;
+  piece->setPosition({x, kDropHeight, 0.0f});
   auto& body = piece->addComponent<platform::Rigidbody2D>();
   body.setUseAutoMass(true);
   body.setAngularDrag(2.0f);

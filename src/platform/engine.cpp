@@ -185,6 +185,7 @@ void Engine::pollWindowEvents(bool& quit) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT: quit = true; break;
+      case SDL_WINDOWEVENT: windowDirty_ = true; break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
           queueInput({InputEvent::Kind::Down, toScreen(e.button.x, e.button.y)});
@@ -239,7 +240,13 @@ void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>&
       nextTick += step;
     }
     if (SteadyClock::now() > nextTick + step * 5) nextTick = SteadyClock::now();
-    render();
+    // An idle scene draws nothing new: skip the frame instead of redrawing the same picture.
+    const uint64_t digest = scene_ ? FrameRenderer::frameDigest(*scene_) : 0;
+    if (digest != shownDigest_ || windowDirty_) {
+      render();
+      shownDigest_ = digest;
+      windowDirty_ = false;
+    }
   }
   SDL_StopTextInput();
 }

@@ -82,6 +82,9 @@ class Engine {
   uint64_t ticks_ = 0;
   bool inTick_ = false;
   bool rendered_ = false;
+  // Digest of the frame on screen; the windowed loop skips drawing an unchanged frame.
+  uint64_t shownDigest_ = 0;
+  bool windowDirty_ = true;
 };
 
 // Registers every component type the platform offers (idempotent).

@@ -29,7 +29,7 @@ bool Component::callMethod(std::string_view name) {
   if (it == methods_.end()) return false;
   // Copy: the method may register or replace methods while it runs.
   auto method = it->second;
-  guardedCall(typeName() + "." + std::string(name), method);
+  guardedCall([&] { return typeName() + "." + std::string(name); }, method);
   return true;
 }
 
@@ -74,7 +74,7 @@ void GameObject::wakeComponents() {
     Component* c = components_[i].get();
     if (!c->awoken_ && !c->removed_) {
       c->awoken_ = true;
-      guardedCall(c->typeName() + ".awake", [c] { c->awake(); });
+      guardedCall([c] { return c->typeName() + ".awake"; }, [c] { c->awake(); });
     }
   }
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->wakeComponents();
@@ -194,7 +194,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   scene_->registerComponent(*c);
   if (activeInHierarchy()) {
     c->awoken_ = true;
-    guardedCall(c->typeName() + ".awake", [c] { c->awake(); });
+    guardedCall([c] { return c->typeName() + ".awake"; }, [c] { c->awake(); });
   }
 }
 
@@ -211,7 +211,7 @@ void GameObject::purgeRemovedComponents() {
       ++it;
       continue;
     }
-    if (c->awoken_) guardedCall(c->typeName() + ".onDestroy", [c] { c->onDestroy(); });
+    if (c->awoken_) guardedCall([c] { return c->typeName() + ".onDestroy"; }, [c] { c->onDestroy(); });
     scene_->unregisterComponent(*c);
     it = components_.erase(it);
   }

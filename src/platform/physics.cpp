@@ -56,7 +56,7 @@ void forEachLiveComponent(GameObject& object, const char* event, F&& call) {
   for (size_t i = 0; i < object.components().size(); ++i) {
     Component* c = object.components()[i].get();
     if (!c->isActiveAndEnabled()) continue;
-    guardedCall(c->typeName() + "." + event, [&] { call(*c); });
+    guardedCall([&] { return c->typeName() + "." + event; }, [&] { call(*c); });
   }
 }
 

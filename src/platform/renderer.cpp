@@ -138,6 +138,48 @@ void FrameRenderer::draw(Scene& scene) {
   }
 }
 
+uint64_t FrameRenderer::frameDigest(Scene& scene) {
+  // FNV-1a over the drawn state of every visible sprite, image, text and camera.
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* data, size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
+  };
+  auto mixValue = [&](const auto& v) { mix(&v, sizeof v); };
+  scene.forEachObject([&](GameObject& o) {
+    if (!o.activeInHierarchy()) return;
+    const bool camera = o.getComponent<Camera>() != nullptr;
+    auto* sprite = o.getComponent<SpriteRenderer>();
+    auto* image = o.getComponent<Image>();
+    auto* text = o.getComponent<Text>();
+    if (!camera && !sprite && !image && !text) return;
+    mixValue(&o);
+    const Affine2 m = o.worldMatrix();
+    mixValue(m);
+    mixValue(o.position().z);
+    if (sprite) {
+      mixValue(sprite->sprite().get());
+      mixValue(sprite->color());
+      mixValue(sprite->size());
+      mixValue(sprite->sortingOrder());
+      mixValue(sprite->enabled());
+    }
+    if (image) {
+      mixValue(image->sprite().get());
+      mixValue(image->color());
+      mixValue(image->fillAmount());
+      mixValue(image->enabled());
+      if (auto* rect = o.getComponent<RectTransform>()) mixValue(rect->localRect());
+    }
+    if (text) {
+      mix(text->text().data(), text->text().size());
+      mixValue(text->color());
+      mixValue(text->fontSize());
+    }
+  });
+  return h;
+}
+
 void FrameRenderer::drawWorld(Scene& scene, const Camera& camera) {
   struct Item {
     SpriteRenderer* sprite;

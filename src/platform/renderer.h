@@ -2,6 +2,7 @@
 // Headless runs draw into an offscreen surface with SDL's software renderer.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,6 +31,8 @@ class FrameRenderer {
   FrameRenderer& operator=(const FrameRenderer&) = delete;
 
   void draw(Scene& scene);
+  // A digest of everything a frame of `scene` would show: equal digests draw equal frames.
+  static uint64_t frameDigest(Scene& scene);
   void present();
   bool saveScreenshot(const std::string& path);
 

@@ -144,7 +144,7 @@ void Scene::startPendingComponents() {
       continue;
     }
     c->started_ = true;
-    guardedCall(c->typeName() + ".start", [c] { c->start(); });
+    guardedCall([c] { return c->typeName() + ".start"; }, [c] { c->start(); });
   }
   pendingStart_.insert(pendingStart_.begin(), notReady.begin(), notReady.end());
 }
@@ -154,7 +154,7 @@ void Scene::updateSubtree(GameObject& object) {
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
     if (!c->started_ || !c->enabled_ || c->removed_) continue;
-    guardedCall(c->typeName() + ".update", [c] { c->update(); });
+    guardedCall([c] { return c->typeName() + ".update"; }, [c] { c->update(); });
   }
   // Copy: an update may create, reparent or destroy children.
   auto kids = object.children_;
@@ -190,7 +190,7 @@ void Scene::destroyNow(GameObject& object) {
   for (auto& child : kids) destroyNow(*child);
   for (auto& c : object.components_) {
     Component* comp = c.get();
-    if (comp->awoken_ && !comp->removed_) guardedCall(comp->typeName() + ".onDestroy", [comp] { comp->onDestroy(); });
+    if (comp->awoken_ && !comp->removed_) guardedCall([comp] { return comp->typeName() + ".onDestroy"; }, [comp] { comp->onDestroy(); });
     comp->removed_ = true;
   }
   tweens_->killFor(object);

@@ -221,7 +221,7 @@ def build():
         "Sprites/radial_ring": radial_ring(),
         "Sprites/bg": background(),
         "Sprites/cloud": cloud(),
-        "fonts/Number_377\u00d747": digit_sheet(digits + [",", ":", "+", "-"], 40, 56, 54, 9,
+        "fonts/Number_377\u00d747": digit_sheet(digits + [",", ":", "-", "+"], 40, 56, 54, 9,
                                                   GOLD.light, OUTLINE, 7),
         "fonts/Number_329\u00d737": digit_sheet(digits, 32, 44, 42, 8, "#ffffff", OUTLINE, 6),
         "fonts/Number_Round": digit_sheet(digits, 60, 80, 74, 15, "#ffffff", ORANGE.main, 11,

@@ -1,0 +1,435 @@
+#include "platform/ad_network.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "platform/engine.h"
+#include "platform/log.h"
+#include "platform/main_thread.h"
+#include "platform/scene.h"
+#include "platform/settings.h"
+#include "platform/ui.h"
+
+namespace platform {
+
+namespace ad_detail {
+
+// What the callbacks of one client check before they run: a destroyed client hears nothing.
+struct ClientState {
+  std::atomic<bool> alive{true};
+};
+
+struct VideoState {
+  std::shared_ptr<ClientState> client;
+  std::shared_ptr<RewardVideoPlaybackListener> listener;  // frame thread only
+  float videoSeconds = 15.0f;
+  float endCardSeconds = 3.0f;
+  float failsAfterSeconds = -1.0f;  // frame time into the video; negative: plays through
+  std::string rewardName;
+  int rewardAmount = 0;
+  bool shown = false;
+};
+
+}  // namespace ad_detail
+
+using ad_detail::ClientState;
+using ad_detail::VideoState;
+
+namespace {
+
+bool allDigits(std::string_view text, size_t length) {
+  return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Queues `call` for the frame thread; it runs only if the client still lives then.
+template <class Listener>
+void postTo(std::string name, const std::shared_ptr<ClientState>& client, std::shared_ptr<Listener> listener,
+            std::function<void(Listener&)> call) {
+  if (!listener) return;
+  mainThreadQueue().post(std::move(name), [client, listener = std::move(listener), call = std::move(call)] {
+    if (client->alive.load()) call(*listener);
+  });
+}
+
+void reportPlayback(const VideoState& video, std::string name, std::function<void(RewardVideoPlaybackListener&)> call) {
+  postTo<RewardVideoPlaybackListener>(std::move(name), video.client, video.listener, std::move(call));
+}
+
+double clampRate(const char* key, double value) {
+  const double clamped = std::clamp(value, 0.0, 1.0);
+  if (clamped != value) logWarning(std::string("ad network: ") + key + " out of 0..1, using " + std::to_string(clamped));
+  return clamped;
+}
+
+double clampNonNegative(const char* key, double value) {
+  if (value >= 0.0) return value;
+  logWarning(std::string("ad network: ") + key + " below 0, using 0");
+  return 0.0;
+}
+
+}  // namespace
+
+RewardVideoRequestBuilder& RewardVideoRequestBuilder::setCodeId(std::string codeId) {
+  request_.codeId = std::move(codeId);
+  return *this;
+}
+RewardVideoRequestBuilder& RewardVideoRequestBuilder::setSupportDeepLink(bool support) {
+  request_.supportDeepLink = support;
+  return *this;
+}
+RewardVideoRequestBuilder& RewardVideoRequestBuilder::setImageAcceptedSize(int width, int height) {
+  request_.imageWidth = width;
+  request_.imageHeight = height;
+  return *this;
+}
+RewardVideoRequestBuilder& RewardVideoRequestBuilder::setRewardName(std::string name) {
+  request_.rewardName = std::move(name);
+  return *this;
+}
+RewardVideoRequestBuilder& RewardVideoRequestBuilder::setRewardAmount(int amount) {
+  request_.rewardAmount = amount;
+  return *this;
+}
+RewardVideoRequestBuilder& RewardVideoRequestBuilder::setUserId(std::string userId) {
+  request_.userId = std::move(userId);
+  return *this;
+}
+RewardVideoRequestBuilder& RewardVideoRequestBuilder::setMediaExtra(std::string extra) {
+  request_.mediaExtra = std::move(extra);
+  return *this;
+}
+RewardVideoRequestBuilder& RewardVideoRequestBuilder::setOrientation(AdOrientation orientation) {
+  request_.orientation = orientation;
+  return *this;
+}
+
+std::string validateRequest(const RewardVideoRequest& request) {
+  if (!allDigits(request.codeId, 9)) return "placement code id \"" + request.codeId + "\" is not 9 decimal digits";
+  if (!allDigits(request.userId, 5)) return "user id \"" + request.userId + "\" is not 5 decimal digits";
+  if (request.imageWidth <= 0 || request.imageHeight <= 0)
+    return "accepted image size " + std::to_string(request.imageWidth) + " x " + std::to_string(request.imageHeight) +
+           " is not positive";
+  if (request.rewardAmount < 0) return "reward amount " + std::to_string(request.rewardAmount) + " is negative";
+  return {};
+}
+
+bool parseAdOrientation(std::string_view text, AdOrientation& out) {
+  if (text == "horizontal") out = AdOrientation::Horizontal;
+  else if (text == "vertical") out = AdOrientation::Vertical;
+  else return false;
+  return true;
+}
+
+AdNetworkOptions adNetworkOptionsFrom(const Settings& settings) {
+  AdNetworkOptions o;
+  o.fillRate = clampRate("ads.fillRate", settings.getDouble("ads.fillRate", o.fillRate));
+  o.playbackErrorRate = clampRate("ads.playbackErrorRate", settings.getDouble("ads.playbackErrorRate", o.playbackErrorRate));
+  o.fillDelayMinSeconds = clampNonNegative("ads.fillDelayMin", settings.getDouble("ads.fillDelayMin", o.fillDelayMinSeconds));
+  o.fillDelayMaxSeconds = clampNonNegative("ads.fillDelayMax", settings.getDouble("ads.fillDelayMax", o.fillDelayMaxSeconds));
+  if (o.fillDelayMaxSeconds < o.fillDelayMinSeconds) {
+    logWarning("ad network: ads.fillDelayMax below ads.fillDelayMin, using the minimum");
+    o.fillDelayMaxSeconds = o.fillDelayMinSeconds;
+  }
+  o.videoSeconds =
+      static_cast<float>(clampNonNegative("ads.videoSeconds", settings.getDouble("ads.videoSeconds", o.videoSeconds)));
+  return o;
+}
+
+// --- RewardVideoAd ---
+
+RewardVideoAd::RewardVideoAd(std::shared_ptr<VideoState> state) : state_(std::move(state)) {}
+
+void RewardVideoAd::setRewardAdInteractionListener(std::shared_ptr<RewardVideoPlaybackListener> listener) {
+  state_->listener = std::move(listener);
+}
+
+bool RewardVideoAd::shown() const { return state_->shown; }
+
+void RewardVideoAd::showRewardVideoAd() {
+  if (state_->shown) {
+    logWarning("ad network: a video shows only once");
+    return;
+  }
+  state_->shown = true;
+  Scene* scene = Engine::exists() ? Engine::current().scene() : nullptr;
+  GameObject* overlay = scene ? scene->instantiate(kAdOverlayTemplate) : nullptr;
+  if (!overlay) {
+    logError("ad network: no scene or overlay to play the video in");
+    reportPlayback(*state_, "ad video error", [](RewardVideoPlaybackListener& l) { l.onVideoError(); });
+    reportPlayback(*state_, "ad closed", [](RewardVideoPlaybackListener& l) { l.onAdClose(); });
+    return;
+  }
+  reportPlayback(*state_, "ad shown", [](RewardVideoPlaybackListener& l) { l.onAdShow(); });
+  overlay->addComponent<AdVideoPlayer>(state_);
+}
+
+// --- AdNative ---
+
+AdNative::AdNative(std::shared_ptr<AdNetwork> network, std::shared_ptr<ClientState> state)
+    : network_(std::move(network)), state_(std::move(state)) {}
+
+AdNative::~AdNative() { state_->alive = false; }
+
+void AdNative::loadRewardVideoAd(const RewardVideoRequest& request, std::shared_ptr<RewardVideoLoadListener> listener) {
+  if (!listener) {
+    logError("ad network: a load needs a listener");
+    return;
+  }
+  network_->submit({state_, std::move(listener), request});
+}
+
+// --- AdNetwork ---
+
+AdNetwork::AdNetwork(AdNetworkOptions options) : options_(options), random_(options.seed) {
+  // The queue the worker posts to must outlive the worker, also at exit.
+  mainThreadQueue();
+  worker_ = std::thread([this] { workLoop(); });
+}
+
+AdNetwork::~AdNetwork() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+std::unique_ptr<AdNative> AdNetwork::createAdNative() {
+  return std::unique_ptr<AdNative>(new AdNative(shared_from_this(), std::make_shared<ClientState>()));
+}
+
+double AdNetwork::now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void AdNetwork::submit(Pending pending) {
+  {
+    std::lock_guard lock(mutex_);
+    pending_.push_back(std::move(pending));
+    ++received_;
+  }
+  wake_.notify_all();
+}
+
+size_t AdNetwork::pendingRequests() const {
+  std::lock_guard lock(mutex_);
+  return pending_.size();
+}
+
+std::uint64_t AdNetwork::requestsReceived() const {
+  std::lock_guard lock(mutex_);
+  return received_;
+}
+
+bool AdNetwork::waitUntilIdle(double timeoutSeconds) {
+  std::unique_lock lock(mutex_);
+  return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] { return pending_.empty(); });
+}
+
+void AdNetwork::workLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    // Requests get their delay when the worker first sees them, from the worker's random source.
+    double earliest = std::numeric_limits<double>::infinity();
+    for (Pending& p : pending_) {
+      if (p.dueSeconds < 0.0)
+        p.dueSeconds = now() + random_.range(static_cast<float>(options_.fillDelayMinSeconds),
+                                             static_cast<float>(options_.fillDelayMaxSeconds));
+      earliest = std::min(earliest, p.dueSeconds);
+    }
+    if (pending_.empty()) {
+      idle_.notify_all();
+      wake_.wait(lock);
+      continue;
+    }
+    if (earliest > now()) {
+      wake_.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                 std::chrono::duration<double>(earliest))));
+      continue;
+    }
+    // The first due request in sending order, so equal delays answer in the order sent.
+    auto due = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.dueSeconds <= earliest; });
+    Pending answered = std::move(*due);
+    pending_.erase(due);
+    // Answered under the lock: waitUntilIdle returns only once the callbacks are posted.
+    answer(answered);
+  }
+}
+
+void AdNetwork::answer(Pending& p) {
+  if (!p.client->alive.load()) return;
+  auto listener = p.listener;
+  if (const std::string problem = validateRequest(p.request); !problem.empty()) {
+    postTo<RewardVideoLoadListener>("ad load error", p.client, listener,
+                                    [problem](RewardVideoLoadListener& l) { l.onError(kAdErrorInvalidRequest, problem); });
+    return;
+  }
+  auto draw = [this](double rate) { return rate >= 1.0 || (rate > 0.0 && random_.value() < rate); };
+  if (!draw(options_.fillRate)) {
+    postTo<RewardVideoLoadListener>("ad load error", p.client, listener,
+                                    [](RewardVideoLoadListener& l) { l.onError(kAdErrorNoFill, "no video to fill the request"); });
+    return;
+  }
+  auto video = std::make_shared<VideoState>();
+  video->client = p.client;
+  video->videoSeconds = options_.videoSeconds;
+  video->endCardSeconds = options_.endCardSeconds;
+  if (draw(options_.playbackErrorRate)) video->failsAfterSeconds = random_.range(0.0f, options_.videoSeconds);
+  video->rewardName = p.request.rewardName;
+  video->rewardAmount = p.request.rewardAmount;
+  postTo<RewardVideoLoadListener>("ad loaded", p.client, listener, [video](RewardVideoLoadListener& l) {
+    l.onRewardVideoAdLoad(std::make_shared<RewardVideoAd>(video));
+  });
+  postTo<RewardVideoLoadListener>("ad cached", p.client, listener, [](RewardVideoLoadListener& l) { l.onRewardVideoCached(); });
+}
+
+namespace {
+std::mutex g_networkMutex;
+std::shared_ptr<AdNetwork>& installedNetwork() {
+  static std::shared_ptr<AdNetwork> network;
+  return network;
+}
+}  // namespace
+
+std::shared_ptr<AdNetwork> adNetwork() {
+  std::lock_guard lock(g_networkMutex);
+  auto& network = installedNetwork();
+  if (!network) network = std::make_shared<AdNetwork>(adNetworkOptionsFrom(*settings()));
+  return network;
+}
+
+void setAdNetwork(std::shared_ptr<AdNetwork> network) {
+  std::lock_guard lock(g_networkMutex);
+  installedNetwork() = std::move(network);
+}
+
+// --- AdVideoPlayer ---
+
+namespace {
+
+// The first object of that name in the subtree of `root`, depth first.
+GameObject* partOf(GameObject& root, std::string_view name) {
+  if (root.name() == name) return &root;
+  for (const auto& child : root.children())
+    if (GameObject* found = partOf(*child, name)) return found;
+  return nullptr;
+}
+
+template <class T>
+T* partOf(GameObject& root, std::string_view name) {
+  GameObject* o = partOf(root, name);
+  return o ? o->getComponent<T>() : nullptr;
+}
+
+template <class T>
+T* lockPart(const ObjectRef& ref) {
+  auto o = ref.lock();
+  return o ? o->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+AdVideoPlayer::AdVideoPlayer(std::shared_ptr<VideoState> video) : video_(std::move(video)) {}
+
+void AdVideoPlayer::awake() {
+  GameObject& root = gameObject();
+  if (auto* b = partOf<Button>(root, kAdCloseButton)) b->onClick([this] { close(); });
+  if (auto* b = partOf<Button>(root, kAdDownloadButton)) b->onClick([this] { barClick(); });
+  auto refOf = [&root](const char* name) {
+    GameObject* o = partOf(root, name);
+    return o ? o->ref() : ObjectRef{};
+  };
+  countdown_ = refOf(kAdCountdownText);
+  progress_ = refOf(kAdProgressBar);
+  hero_ = refOf(kAdHero);
+  playing_ = refOf(kAdPlayingGroup);
+  endCard_ = refOf(kAdEndCard);
+  if (auto end = endCard_.lock()) end->setActive(false);
+  refreshCountdown();
+}
+
+float AdVideoPlayer::remainingSeconds() const { return std::max(0.0f, video_->videoSeconds - elapsed_); }
+
+void AdVideoPlayer::update() {
+  const float dt = frameTime();
+  if (phase_ == Phase::EndCard) {
+    endCardTime_ += dt;
+    if (endCardTime_ >= video_->endCardSeconds) finish();
+    return;
+  }
+  if (phase_ != Phase::Playing) return;
+  elapsed_ += dt;
+  if (video_->failsAfterSeconds >= 0.0f && elapsed_ >= video_->failsAfterSeconds) {
+    fail();
+    return;
+  }
+  if (elapsed_ >= video_->videoSeconds) {
+    complete();
+    return;
+  }
+  refreshCountdown();
+  // The advert's picture bobs gently: 12 px up and down, once every 1.2 s.
+  if (auto hero = hero_.lock()) {
+    Vec3 p = hero->localPosition();
+    p.y = 12.0f * std::sin(elapsed_ * 2.0f * 3.14159265f / 1.2f);
+    hero->setLocalPosition(p);
+  }
+}
+
+void AdVideoPlayer::refreshCountdown() {
+  if (auto* bar = lockPart<Image>(progress_))
+    bar->setFillAmount(video_->videoSeconds > 0.0f ? elapsed_ / video_->videoSeconds : 1.0f);
+  const int seconds = static_cast<int>(std::ceil(remainingSeconds()));
+  if (seconds == shownSeconds_) return;
+  shownSeconds_ = seconds;
+  if (auto* text = lockPart<Text>(countdown_)) text->setText(std::to_string(seconds));
+}
+
+void AdVideoPlayer::complete() {
+  elapsed_ = video_->videoSeconds;
+  refreshCountdown();
+  phase_ = Phase::EndCard;
+  const std::string name = video_->rewardName;
+  const int amount = video_->rewardAmount;
+  reportPlayback(*video_, "ad video complete", [](RewardVideoPlaybackListener& l) { l.onVideoComplete(); });
+  reportPlayback(*video_, "ad reward verify",
+                 [name, amount](RewardVideoPlaybackListener& l) { l.onRewardVerify(true, amount, name); });
+  if (auto playing = playing_.lock()) playing->setActive(false);
+  if (auto end = endCard_.lock()) end->setActive(true);
+}
+
+void AdVideoPlayer::fail() {
+  logWarning("ad network: the video failed while playing");
+  reportPlayback(*video_, "ad video error", [](RewardVideoPlaybackListener& l) { l.onVideoError(); });
+  finish();
+}
+
+void AdVideoPlayer::close() {
+  if (phase_ != Phase::Closed) finish();
+}
+
+void AdVideoPlayer::barClick() {
+  if (phase_ == Phase::Closed) return;
+  reportPlayback(*video_, "ad bar click", [](RewardVideoPlaybackListener& l) { l.onAdVideoBarClick(); });
+}
+
+void AdVideoPlayer::finish() {
+  phase_ = Phase::Closed;
+  reportPlayback(*video_, "ad closed", [](RewardVideoPlaybackListener& l) { l.onAdClose(); });
+  scene().destroy(gameObject());
+}
+
+void AdVideoPlayer::onDestroy() {
+  // Taken away with its scene or by someone else: the listener still hears that it closed.
+  if (phase_ == Phase::Closed) return;
+  phase_ = Phase::Closed;
+  reportPlayback(*video_, "ad closed", [](RewardVideoPlaybackListener& l) { l.onAdClose(); });
+}
+
+}  // namespace platform

@@ -1,0 +1,248 @@
+// Rewarded-video ad network: the client library the game loads and shows videos through.
+//
+// Operations, in the order a caller uses them: create a client (AdNetwork::createAdNative),
+// build a request (RewardVideoRequestBuilder), load a video with a load listener
+// (AdNative::loadRewardVideoAd), attach a playback listener to the loaded video
+// (RewardVideoAd::setRewardAdInteractionListener) and show it (RewardVideoAd::showRewardVideoAd).
+//
+// The network here is local: a worker thread fills each request after a short random delay,
+// and a video plays as a full-screen overlay in the current scene (the template
+// "Prefabs/adOverlay") with a countdown and a close button. Every listener callback is queued
+// to the frame thread (mainThreadQueue) and runs there between frames, in the order reported,
+// never on the worker thread. Callbacks of a client that was destroyed are dropped.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/random.h"
+
+namespace platform {
+
+class Settings;
+
+enum class AdOrientation { Horizontal, Vertical };
+
+// What a rewarded-video request asks for.
+struct RewardVideoRequest {
+  std::string codeId;  // placement code id: 9 decimal digits
+  bool supportDeepLink = true;
+  int imageWidth = 1080;  // accepted image size, pixels
+  int imageHeight = 1920;
+  std::string rewardName;  // describes the reward to the network; the game pays its own
+  int rewardAmount = 0;
+  std::string userId;  // 5 decimal digits
+  std::string mediaExtra;
+  AdOrientation orientation = AdOrientation::Horizontal;
+};
+
+class RewardVideoRequestBuilder {
+ public:
+  RewardVideoRequestBuilder& setCodeId(std::string codeId);
+  RewardVideoRequestBuilder& setSupportDeepLink(bool support);
+  RewardVideoRequestBuilder& setImageAcceptedSize(int width, int height);
+  RewardVideoRequestBuilder& setRewardName(std::string name);
+  RewardVideoRequestBuilder& setRewardAmount(int amount);
+  RewardVideoRequestBuilder& setUserId(std::string userId);
+  RewardVideoRequestBuilder& setMediaExtra(std::string extra);
+  RewardVideoRequestBuilder& setOrientation(AdOrientation orientation);
+  RewardVideoRequest build() const { return request_; }
+
+ private:
+  RewardVideoRequest request_;
+};
+
+// Why a request was not filled, as the load listener's error code.
+inline constexpr int kAdErrorNoFill = 20001;
+inline constexpr int kAdErrorInvalidRequest = 40001;
+
+// Empty when the request can be sent; otherwise what is wrong with it.
+std::string validateRequest(const RewardVideoRequest& request);
+
+// Reads "horizontal" or "vertical" into `out`; returns false (and leaves `out`) otherwise.
+bool parseAdOrientation(std::string_view text, AdOrientation& out);
+
+class RewardVideoAd;
+
+// Told about one load request. Exactly one of onError and onRewardVideoAdLoad follows every
+// request; onRewardVideoCached follows a fill once the video can play offline.
+class RewardVideoLoadListener {
+ public:
+  virtual ~RewardVideoLoadListener() = default;
+  virtual void onError(int code, const std::string& message) = 0;
+  virtual void onRewardVideoAdLoad(std::shared_ptr<RewardVideoAd> ad) = 0;
+  virtual void onRewardVideoCached() = 0;
+  // Template-rendered ("express") videos; the local network serves none.
+  virtual void onExpressRewardVideoAdLoad(std::shared_ptr<RewardVideoAd> ad) = 0;
+};
+
+// Told about one showing. onAdShow comes first; onAdClose always comes last, also after a
+// playback error. onVideoComplete and onRewardVerify come only when the video ran to its end.
+class RewardVideoPlaybackListener {
+ public:
+  virtual ~RewardVideoPlaybackListener() = default;
+  virtual void onAdShow() = 0;
+  virtual void onAdVideoBarClick() = 0;
+  virtual void onAdClose() = 0;
+  virtual void onVideoComplete() = 0;
+  virtual void onVideoError() = 0;
+  virtual void onRewardVerify(bool verified, int amount, const std::string& name) = 0;
+};
+
+struct AdNetworkOptions {
+  double fillRate = 0.9;           // share of requests filled, 0..1
+  double playbackErrorRate = 0.05;  // share of filled videos that fail while playing, 0..1
+  double fillDelayMinSeconds = 0.3;  // real time from the request to its answer
+  double fillDelayMaxSeconds = 1.2;
+  float videoSeconds = 15.0f;    // frame time a video plays before it completes
+  float endCardSeconds = 3.0f;   // frame time the end card waits for its close button
+  std::uint64_t seed = 1;        // the network's own random source, apart from the game's
+};
+
+// The options in the settings keys "ads.fillRate", "ads.playbackErrorRate", "ads.fillDelayMin",
+// "ads.fillDelayMax" and "ads.videoSeconds"; absent keys keep the defaults above. Values out of
+// range are clamped (rates to 0..1, delays and durations to >= 0, max to >= min) and logged.
+AdNetworkOptions adNetworkOptionsFrom(const Settings& settings);
+
+namespace ad_detail {
+struct ClientState;
+struct VideoState;
+}  // namespace ad_detail
+
+// A filled video. Shows once; it belongs to the client that loaded it and goes quiet with it.
+class RewardVideoAd {
+ public:
+  explicit RewardVideoAd(std::shared_ptr<ad_detail::VideoState> state);
+  void setRewardAdInteractionListener(std::shared_ptr<RewardVideoPlaybackListener> listener);
+  // Opens the overlay in the current scene. A second show, or a show without a scene, is
+  // logged; without a scene the listener hears onVideoError and onAdClose.
+  void showRewardVideoAd();
+  bool shown() const;
+
+ private:
+  std::shared_ptr<ad_detail::VideoState> state_;
+};
+
+class AdNetwork;
+
+// One client of the network. Destroying it drops its pending requests and every callback of
+// its requests and videos not yet run. Made and used on the frame thread.
+class AdNative {
+ public:
+  ~AdNative();
+  AdNative(const AdNative&) = delete;
+  AdNative& operator=(const AdNative&) = delete;
+
+  // Sends the request; the listener hears the answer on the frame thread. Each call is a
+  // request of its own, also while another is pending. A request that fails validation is
+  // answered with kAdErrorInvalidRequest, like any other error.
+  void loadRewardVideoAd(const RewardVideoRequest& request, std::shared_ptr<RewardVideoLoadListener> listener);
+
+ private:
+  friend class AdNetwork;
+  AdNative(std::shared_ptr<AdNetwork> network, std::shared_ptr<ad_detail::ClientState> state);
+  std::shared_ptr<AdNetwork> network_;
+  std::shared_ptr<ad_detail::ClientState> state_;
+};
+
+// The local network: one worker thread answering the requests of all its clients.
+class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
+ public:
+  explicit AdNetwork(AdNetworkOptions options = {});
+  ~AdNetwork();
+  AdNetwork(const AdNetwork&) = delete;
+  AdNetwork& operator=(const AdNetwork&) = delete;
+
+  std::unique_ptr<AdNative> createAdNative();
+  const AdNetworkOptions& options() const { return options_; }
+
+  // Blocks until every request sent so far has been answered (its callbacks posted), or until
+  // `timeoutSeconds` of real time passed. Returns whether all were answered (for tests).
+  bool waitUntilIdle(double timeoutSeconds);
+  // Requests sent and not yet answered.
+  size_t pendingRequests() const;
+  // Requests received since the network started, answered or not.
+  std::uint64_t requestsReceived() const;
+
+ private:
+  friend class AdNative;
+  struct Pending {
+    std::shared_ptr<ad_detail::ClientState> client;
+    std::shared_ptr<RewardVideoLoadListener> listener;
+    RewardVideoRequest request;
+    double dueSeconds = -1.0;  // steady-clock seconds; negative until the worker took it
+  };
+
+  void submit(Pending pending);
+  void workLoop();
+  void answer(Pending& pending);
+  static double now();
+
+  const AdNetworkOptions options_;
+  Random random_;  // worker thread only
+  mutable std::mutex mutex_;
+  std::condition_variable wake_;
+  std::condition_variable idle_;
+  std::vector<Pending> pending_;
+  std::uint64_t received_ = 0;
+  bool stopping_ = false;
+  std::thread worker_;
+};
+
+// The network the game uses. Until one is installed, the first call creates one with the
+// options of the current settings. Tests install their own; nullptr returns to the default.
+std::shared_ptr<AdNetwork> adNetwork();
+void setAdNetwork(std::shared_ptr<AdNetwork> network);
+
+// Template of the overlay a video plays in, and the names of its parts the player drives.
+inline constexpr const char* kAdOverlayTemplate = "Prefabs/adOverlay";
+inline constexpr const char* kAdCountdownText = "adCountdownText";  // whole seconds left
+inline constexpr const char* kAdCloseButton = "adCloseBtn";
+inline constexpr const char* kAdDownloadButton = "adDownloadBtn";
+inline constexpr const char* kAdProgressBar = "adProgress";  // filled image, 0..1 watched
+inline constexpr const char* kAdHero = "adHero";            // the advert's bobbing picture
+inline constexpr const char* kAdPlayingGroup = "adPlaying";  // shown while the video runs
+inline constexpr const char* kAdEndCard = "adEndCard";       // shown once it completed
+
+// The component on the overlay's root: plays the video in frame time and reports to the
+// playback listener through the frame-thread queue.
+class AdVideoPlayer : public Component {
+ public:
+  enum class Phase { Playing, EndCard, Closed };
+
+  explicit AdVideoPlayer(std::shared_ptr<ad_detail::VideoState> video);
+
+  void awake() override;
+  void update() override;
+  void onDestroy() override;
+
+  Phase phase() const { return phase_; }
+  // Frame time left before the video completes, seconds.
+  float remainingSeconds() const;
+  // The close button: early, the video ends without completing; on the end card it just closes.
+  void close();
+  // The download bar's button.
+  void barClick();
+
+ private:
+  void complete();
+  void fail();
+  void finish();
+  void refreshCountdown();
+
+  std::shared_ptr<ad_detail::VideoState> video_;
+  ObjectRef countdown_, progress_, hero_, playing_, endCard_;
+  Phase phase_ = Phase::Playing;
+  float elapsed_ = 0.0f;     // seconds of frame time since the show
+  float endCardTime_ = 0.0f;  // seconds on the end card
+  int shownSeconds_ = -1;    // the countdown digits last written
+};
+
+}  // namespace platform

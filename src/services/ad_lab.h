@@ -1,0 +1,40 @@
+// Development scene "AdLab": a small card for trying the rewarded-video flow by hand and for its
+// scene tests. It stands in for an ad-hosting controller with two videos of its own: a gold video
+// (80 gold when it completes) and a refresh video (granted when it closes, watched or not),
+// both with the 0.5 s closing action of the play screens.
+#pragma once
+
+#include <array>
+
+#include "platform/object.h"
+#include "services/ad_flow.h"
+
+namespace teeter {
+
+inline constexpr std::array<RewardedVideoKind, 2> kAdLabVideoKinds{{
+    {"goldVideoClick", 1, "", true, "", true, 80, {}, false, true, ""},
+    {"refreshVideoClick", 2, "refreshVideoBtn", false, "", true, 0, {}, false, true, ""},
+}};
+inline constexpr RewardedVideoRow kAdLabVideos{"adLabScript", 0.5f, kAdLabVideoKinds};
+
+class adLabScript : public platform::Component {
+ public:
+  adLabScript();
+
+  void awake() override;
+  void update() override;
+
+  bool clickNoThanks = true;
+  RewardedVideo video;
+  // Closing actions run so far, by kind.
+  int goldClosings = 0;
+  int refreshes = 0;
+
+  // Writes the purse, the refresh count and whether a video is ready on the card.
+  void refreshCard();
+
+ private:
+  bool shownReady_ = false;
+};
+
+}  // namespace teeter

@@ -38,10 +38,13 @@ bool journaled(const std::string& line) {
 }
 
 size_t journalIndex(const std::string& line) {
-  return static_cast<size_t>(std::find(journal().begin(), journal().end(), line) - journal().begin());
+  return static_cast<size_t>(std::find(journal().begin(), journal().end(), line) -
+                             journal().begin());
 }
 
-long journalCount(const std::string& line) { return std::count(journal().begin(), journal().end(), line); }
+long journalCount(const std::string& line) {
+  return std::count(journal().begin(), journal().end(), line);
+}
 
 // A component that writes its lifecycle to the journal and runs optional test hooks.
 class Probe : public platform::Component {
@@ -59,9 +62,11 @@ class Probe : public platform::Component {
 
   void awake() override {
     note("awake");
-    if (!findOnAwake.empty()) note(scene().find(findOnAwake) ? "found " + findOnAwake : "missing " + findOnAwake);
+    if (!findOnAwake.empty())
+      note(scene().find(findOnAwake) ? "found " + findOnAwake : "missing " + findOnAwake);
     if (!findChildOnAwake.empty())
-      note(gameObject().findChild(findChildOnAwake) ? "found " + findChildOnAwake : "missing " + findChildOnAwake);
+      note(gameObject().findChild(findChildOnAwake) ? "found " + findChildOnAwake
+                                                    : "missing " + findChildOnAwake);
     if (hooks.awake) hooks.awake(*this);
   }
   void start() override {
@@ -206,8 +211,8 @@ TEST_F(EngineCoreTest, AComponentAddedDuringAnUpdateStartsInTheNextTick) {
   GameObject& target = make("target");
   int tick = 0;
   make("spawner").addComponent<Probe>("spawner", Probe::Hooks{.update = [&](Probe&) {
-    if (tick == 1) target.addComponent<Probe>("late");
-  }});
+                                        if (tick == 1) target.addComponent<Probe>("late");
+                                      }});
   tick = 1;
   h.step();
   EXPECT_TRUE(journaled("late.awake"));
@@ -230,13 +235,15 @@ TEST_F(EngineCoreTest, DestructionWaitsForTheEndOfTheTick) {
   bool aliveAfterDestroy = false;
   bool destroyedBeforeTickEnd = false;
   make("killer").addComponent<Probe>("killer", Probe::Hooks{.update = [&](Probe&) {
-    if (victimRef.expired() || victimRef.lock()->isDestroyed()) return;
-    h.scene().destroy(*victimRef.lock());
-    aliveAfterDestroy = !victimRef.expired() && !kidRef.expired();
-  }});
+                                       if (victimRef.expired() || victimRef.lock()->isDestroyed())
+                                         return;
+                                       h.scene().destroy(*victimRef.lock());
+                                       aliveAfterDestroy =
+                                           !victimRef.expired() && !kidRef.expired();
+                                     }});
   make("witness").addComponent<Probe>("witness", Probe::Hooks{.update = [&](Probe&) {
-    destroyedBeforeTickEnd = journaled("victim.onDestroy");
-  }});
+                                        destroyedBeforeTickEnd = journaled("victim.onDestroy");
+                                      }});
   h.step();
   EXPECT_TRUE(aliveAfterDestroy);
   EXPECT_FALSE(destroyedBeforeTickEnd) << "onDestroy ran before the tick's updates were over";
@@ -255,8 +262,8 @@ TEST_F(EngineCoreTest, AnObjectDestroyedInsideOnDestroyGoesInTheSameTick) {
   const platform::ObjectRef secondRef = second.ref();
   GameObject& first = make("first");
   first.addComponent<Probe>("first", Probe::Hooks{.destroyed = [&](Probe&) {
-    if (auto s = secondRef.lock()) h.scene().destroy(*s);
-  }});
+                              if (auto s = secondRef.lock()) h.scene().destroy(*s);
+                            }});
   h.scene().destroy(first);
   h.step();
   EXPECT_TRUE(journaled("first.onDestroy"));
@@ -305,8 +312,8 @@ TEST_F(EngineCoreTest, FindSeesActiveObjectsOnlyAndFindIncludingInactiveSeesAll)
   h.load("CoreFind");
   struct Case {
     const char* name;
-    const char* found;         // path found by find(), "" for none
-    const char* foundHidden;   // path found by findIncludingInactive()
+    const char* found;        // path found by find(), "" for none
+    const char* foundHidden;  // path found by findIncludingInactive()
   };
   const Case cases[] = {
       {"shown", "world/shown", "world/shown"},
@@ -369,7 +376,8 @@ TEST_F(EngineCoreTest, ALoadDuringATickWaitsForItsEndAndEndsEverythingOfTheOldSc
   std::string sceneDuringTick;
   journal().clear();
   camera.hooks.update = [&](Probe&) {
-    platform::mainThreadQueue().post("old callback", [] { journal().push_back("old queued callback"); });
+    platform::mainThreadQueue().post("old callback",
+                                     [] { journal().push_back("old queued callback"); });
     platform::Engine::current().loadScene("CoreFind");
     sceneDuringTick = platform::Engine::current().scene()->name();
     journal().push_back("load requested");
@@ -383,7 +391,8 @@ TEST_F(EngineCoreTest, ALoadDuringATickWaitsForItsEndAndEndsEverythingOfTheOldSc
     EXPECT_TRUE(journaled(std::string(label) + ".onDestroy")) << label;
     EXPECT_TRUE(journaled(std::string(label) + ".deleted")) << label;
   }
-  EXPECT_FALSE(journaled("hiddenChild.onDestroy")) << "a component that never woke is not destroyed";
+  EXPECT_FALSE(journaled("hiddenChild.onDestroy"))
+      << "a component that never woke is not destroyed";
   h.step(90);
   EXPECT_FALSE(journaled("old tween callback"));
   EXPECT_FALSE(journaled("camera.mark"));
@@ -402,8 +411,8 @@ TEST_F(EngineCoreTest, AnUnknownSceneIsLoggedAndIgnoredOrThrownByLoadSceneNow) {
   testsupport::WarningCapture log;
   h.load("CoreFind");
   make("asker").addComponent<Probe>("asker", Probe::Hooks{.update = [](Probe&) {
-    platform::Engine::current().loadScene("CoreNoSuchScene");
-  }});
+                                      platform::Engine::current().loadScene("CoreNoSuchScene");
+                                    }});
   h.step(2);
   EXPECT_EQ(h.scene().name(), "CoreFind");
   EXPECT_EQ(log.countContaining("CoreNoSuchScene"), 2u);
@@ -420,7 +429,8 @@ TEST_F(EngineCoreTest, CallbacksPostedFromAnotherThreadRunAtTheStartOfTheNextTic
       platform::mainThreadQueue().post(name, [name] {
         journal().push_back(std::string("posted ") + name);
         if (std::string(name) == "third")
-          platform::mainThreadQueue().post("follow-up", [] { journal().push_back("posted follow-up"); });
+          platform::mainThreadQueue().post("follow-up",
+                                           [] { journal().push_back("posted follow-up"); });
       });
   });
   worker.join();
@@ -429,7 +439,8 @@ TEST_F(EngineCoreTest, CallbacksPostedFromAnotherThreadRunAtTheStartOfTheNextTic
   ASSERT_TRUE(journaled("posted third"));
   EXPECT_LT(journalIndex("posted first"), journalIndex("posted second"));
   EXPECT_LT(journalIndex("posted second"), journalIndex("posted third"));
-  EXPECT_LT(journalIndex("posted third"), journalIndex("watcher.update")) << "before the tick's updates";
+  EXPECT_LT(journalIndex("posted third"), journalIndex("watcher.update"))
+      << "before the tick's updates";
   EXPECT_FALSE(journaled("posted follow-up")) << "a callback posted by a callback waits a tick";
   h.step();
   EXPECT_TRUE(journaled("posted follow-up"));
@@ -449,7 +460,8 @@ TEST_F(EngineCoreTest, ATimedCallRunsInTheTickWhereItsDelayHasElapsed) {
     int tick = 0;
     std::vector<int> ranAt;
     GameObject& o = make("timer");
-    Probe& p = o.addComponent<Probe>("timer", Probe::Hooks{.start = [&](Probe& self) { self.invoke("fire", c.delay); }});
+    Probe& p = o.addComponent<Probe>(
+        "timer", Probe::Hooks{.start = [&](Probe& self) { self.invoke("fire", c.delay); }});
     p.registerMethod("fire", [&] { ranAt.push_back(tick); });
     for (tick = 1; tick <= c.tick + 10; ++tick) h.step();
     EXPECT_EQ(ranAt, std::vector<int>{c.tick}) << "delay " << c.delay;
@@ -463,11 +475,13 @@ TEST_F(EngineCoreTest, ATimedCallAndATweenWaitMadeInTheSameUpdateEndInTheSameTic
   int tick = 0;
   int timedAt = 0, tweenAt = 0;
   GameObject& o = make("clock");
-  Probe& p = o.addComponent<Probe>("clock", Probe::Hooks{.update = [&](Probe& self) {
-    if (tick != 5) return;
-    self.invoke("fire", 0.5f);
-    h.scene().tweens().sequence(o.ref())->appendInterval(0.5f).appendCallback([&] { tweenAt = tick; });
-  }});
+  Probe& p = o.addComponent<Probe>(
+      "clock", Probe::Hooks{.update = [&](Probe& self) {
+        if (tick != 5) return;
+        self.invoke("fire", 0.5f);
+        h.scene().tweens().sequence(o.ref())->appendInterval(0.5f).appendCallback(
+            [&] { tweenAt = tick; });
+      }});
   p.registerMethod("fire", [&] { timedAt = tick; });
   for (tick = 1; tick <= 60; ++tick) h.step();
   EXPECT_GT(timedAt, 5);
@@ -478,7 +492,8 @@ TEST_F(EngineCoreTest, TimedCallsRunInDueOrderAndDieWithTheirComponent) {
   h.load("CoreFind");
   std::vector<std::string> order;
   Probe& p = make("caller").addComponent<Probe>("caller");
-  for (const char* m : {"late", "early", "lateToo"}) p.registerMethod(m, [&order, m] { order.emplace_back(m); });
+  for (const char* m : {"late", "early", "lateToo"})
+    p.registerMethod(m, [&order, m] { order.emplace_back(m); });
   p.invoke("late", 0.5f);
   p.invoke("early", 0.25f);
   p.invoke("lateToo", 0.5f);
@@ -496,8 +511,8 @@ TEST_F(EngineCoreTest, TimedCallsRunInDueOrderAndDieWithTheirComponent) {
   l.invoke("mark", 0.25f);
   int tick = 0;
   make("remover").addComponent<Probe>("remover", Probe::Hooks{.update = [&](Probe&) {
-    if (tick == 15) late.removeComponent(&l);
-  }});
+                                        if (tick == 15) late.removeComponent(&l);
+                                      }});
 
   for (tick = 1; tick <= 5; ++tick) h.step();
   h.scene().destroy(doomed);
@@ -519,9 +534,12 @@ TEST_F(EngineCoreTest, AnExceptionInAHandlerIsLoggedWithItsNameAndTheGameGoesOn)
     const char* handler;  // what the log line names
   };
   const Case cases[] = {
-      {Where::Awake, "Probe.awake"},          {Where::Start, "Probe.start"},
-      {Where::Update, "Probe.update"},        {Where::Click, "badButton.onClick"},
-      {Where::TweenCallback, "tween callback"}, {Where::TimedCall, "Probe.boom"},
+      {Where::Awake, "Probe.awake"},
+      {Where::Start, "Probe.start"},
+      {Where::Update, "Probe.update"},
+      {Where::Click, "badButton.onClick"},
+      {Where::TweenCallback, "tween callback"},
+      {Where::TimedCall, "Probe.boom"},
   };
   for (const Case& c : cases) {
     h.load("CoreFind");
@@ -539,12 +557,14 @@ TEST_F(EngineCoreTest, AnExceptionInAHandlerIsLoggedWithItsNameAndTheGameGoesOn)
       bad.setName("badButton");
       button.click();
     }
-    if (c.where == Where::TweenCallback) h.scene().tweens().sequence(bad.ref())->appendCallback([] { fail(); });
+    if (c.where == Where::TweenCallback)
+      h.scene().tweens().sequence(bad.ref())->appendCallback([] { fail(); });
     if (c.where == Where::TimedCall) probe.invoke("boom", 0.0f);
     Probe& good = make("good").addComponent<Probe>("good");
 
     h.step(3);
-    EXPECT_EQ(log.countContaining(std::string(c.handler) + " failed: deliberate failure"), c.where == Where::Update ? 3u : 1u)
+    EXPECT_EQ(log.countContaining(std::string(c.handler) + " failed: deliberate failure"),
+              c.where == Where::Update ? 3u : 1u)
         << c.handler;
     EXPECT_EQ(good.updates, 3) << c.handler;
     EXPECT_EQ(probe.updates, 3) << c.handler << ": the failing component goes on";
@@ -594,7 +614,8 @@ TEST_F(CameraTest, WorldToScreenUndoesScreenToWorldAtAnyDepth) {
   for (float depth : {0.5f, 5.0f, 10.0f, 33.5f})
     for (Vec3 p : {Vec3{0, 0, 0}, Vec3{100, 900, 0}, Vec3{540, 960, 0}, Vec3{13.5f, 700.25f, 0}}) {
       p.z = depth;
-      expectNear(cam->worldToScreenPoint(cam->screenToWorldPoint(p)), p, 2e-3f, "depth " + std::to_string(depth));
+      expectNear(cam->worldToScreenPoint(cam->screenToWorldPoint(p)), p, 2e-3f,
+                 "depth " + std::to_string(depth));
     }
 }
 
@@ -605,7 +626,8 @@ TEST_F(CameraTest, ACameraMovedBackShowsMoreAndAMovedCameraLooksElsewhere) {
   const Vec3 far = cam->worldToScreenPoint(point);
   EXPECT_NEAR(far.x - 270.0f, (near.x - 270.0f) / 2, 1e-3f);
   EXPECT_NEAR(far.y - 480.0f, (near.y - 480.0f) / 2, 1e-3f);
-  EXPECT_NEAR(cam->screenToWorldPoint({270, 960, 20}).y, 20.0f * std::tan(platform::degToRad(30.0f)), 1e-4f);
+  EXPECT_NEAR(cam->screenToWorldPoint({270, 960, 20}).y,
+              20.0f * std::tan(platform::degToRad(30.0f)), 1e-4f);
   cam->gameObject().setPosition({1, -2, -10});
   expectNear(cam->screenToWorldPoint({270, 480, 10}), {1, -2, 0}, 1e-5f, "moved camera");
 }
@@ -708,7 +730,8 @@ TEST(RandomTest, IntegerDrawsIncludeTheLowerAndExcludeTheUpperBound) {
       ASSERT_LT(v, c.high);
       ++seen[static_cast<size_t>(v - c.low)];
     }
-    for (size_t k = 0; k < seen.size(); ++k) EXPECT_GT(seen[k], 0) << c.low + static_cast<int>(k) << " never drawn";
+    for (size_t k = 0; k < seen.size(); ++k)
+      EXPECT_GT(seen[k], 0) << c.low + static_cast<int>(k) << " never drawn";
   }
   EXPECT_EQ(r.range(4, 4), 4);
   EXPECT_EQ(r.range(4, 2), 4);
@@ -738,7 +761,8 @@ TEST(RandomTest, FloatDrawsStayWithinBothBoundsAndReachThem) {
 TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
   auto draws = [](platform::Random& r) {
     std::vector<float> out;
-    for (int i = 0; i < 50; ++i) out.push_back(i % 2 ? r.value() : static_cast<float>(r.range(0, 1000)));
+    for (int i = 0; i < 50; ++i)
+      out.push_back(i % 2 ? r.value() : static_cast<float>(r.range(0, 1000)));
     return out;
   };
   platform::Random a(42), b(42), c(43);

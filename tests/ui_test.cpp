@@ -232,13 +232,14 @@ TEST_F(UiTest, AnInputFieldTakesTextOnlyWhileSelected) {
     const char* after;
   };
   const Step steps[] = {
-      {"ab", "ab"},         {"名字", "ab名字"}, {nullptr, "ab名"},
-      {"é", "ab名é"},       {nullptr, "ab名"},  {nullptr, "ab"},
-      {" c d", "ab c d"},
+      {"ab", "ab"},      {"名字", "ab名字"}, {nullptr, "ab名"},  {"é", "ab名é"},
+      {nullptr, "ab名"}, {nullptr, "ab"},    {" c d", "ab c d"},
   };
   for (const Step& s : steps) {
-    if (s.text) h.text(s.text);
-    else h.key("Backspace");
+    if (s.text)
+      h.text(s.text);
+    else
+      h.key("Backspace");
     h.step();
     EXPECT_EQ(field.text(), s.after);
   }
@@ -336,7 +337,10 @@ TEST(CanvasTest, TheCanvasScaleIsScreenWidthOverTheReferenceWidth) {
     int width, height;
     float scale;
   };
-  const Case cases[] = {{540, 960, 0.5f}, {1080, 1920, 1.0f}, {720, 1280, 720.0f / 1080.0f}, {600, 1300, 600.0f / 1080.0f}};
+  const Case cases[] = {{540, 960, 0.5f},
+                        {1080, 1920, 1.0f},
+                        {720, 1280, 720.0f / 1080.0f},
+                        {600, 1300, 600.0f / 1080.0f}};
   for (const Case& c : cases) {
     teeter::HarnessOptions options;
     options.width = c.width;

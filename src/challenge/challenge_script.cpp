@@ -17,6 +17,7 @@ platform::ObjectRef refTo(GameObject* o) { return o ? o->ref() : platform::Objec
 challengeScript::challengeScript() : field(*this, *this, StackingField::Mode::Challenge) {}
 
 void challengeScript::awake() {
+  video.startUp();
   platform::Scene& s = scene();
   field.ranTable();
   field.roundNum = 1;
@@ -41,7 +42,10 @@ void challengeScript::start() {
   showSwitch(&scene(), kSoundEffectsSwitch);
 }
 
-void challengeScript::update() { field.frameSteps(); }
+void challengeScript::update() {
+  video.spinnerStep();
+  field.frameSteps();
+}
 
 bool challengeScript::controlBlocked() const {
   GameObject* record = recordPanel.lock().get();

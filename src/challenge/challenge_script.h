@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/object.h"
+#include "services/ad_flow.h"
 #include "stacking/drop.h"
 #include "stacking/stacking_field.h"
 
@@ -14,6 +15,9 @@ class challengeScript : public platform::Component, public SimplePieceController
 
   StackingField field;
   StackingField& stackingField() override { return field; }
+
+  // The rewarded videos of this screen; its entry points are registered by name at creation.
+  RewardedVideo video{*this, kChallengeVideos};
 
   void awake() override;
   void start() override;

@@ -19,6 +19,7 @@ platform::ObjectRef refTo(GameObject* o) { return o ? o->ref() : platform::Objec
 gameScene::gameScene() : field(*this, *this, StackingField::Mode::Versus) {}
 
 void gameScene::awake() {
+  video.startUp();
   field.ranTable();
   field.roundNum = 0;
   platform::Scene& s = scene();
@@ -45,7 +46,10 @@ void gameScene::start() {
   field.prepareGuideLine(platform::prefs().getInt(keys::kScore, 0));
 }
 
-void gameScene::update() { field.frameSteps(); }
+void gameScene::update() {
+  video.spinnerStep();
+  field.frameSteps();
+}
 
 void gameScene::onPieceCreated(GameObject&) {
   // Every versus piece is the player's until the opponent plays: the player's turn begins.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/object.h"
+#include "services/ad_flow.h"
 #include "stacking/drop.h"
 #include "stacking/stacking_field.h"
 
@@ -14,6 +15,9 @@ class gameScene : public platform::Component, public PieceController, public Sta
 
   StackingField field;
   StackingField& stackingField() override { return field; }
+
+  // The rewarded videos of this screen; its entry points are registered by name at creation.
+  RewardedVideo video{*this, kGameSceneVideos};
 
   // 1 until the opening animation ran at the first spawn, then 2.
   int beginTime = 1;

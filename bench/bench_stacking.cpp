@@ -5,6 +5,7 @@
 
 #include "app/harness.h"
 #include "bench_support.h"
+#include "foundation/profile.h"
 #include "foundation/profile_keys.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -28,13 +29,8 @@ constexpr const char* kPiece = "Prefabs/car11";  // the mini: short and boxy
 // stillness, the five-second freeze).
 struct TowerFixture {
   TowerFixture() {
-    auto& p = h.prefs();
-    p.setFloat(teeter::keys::kMass, 1.0f);
-    p.setFloat(teeter::keys::kLinearDrag, 0.2f);
-    p.setFloat(teeter::keys::kAngularDrag, 2.0f);
-    p.setFloat(teeter::keys::kGravityScale, 1.0f);
-    p.setInt(teeter::keys::kUseAutoMass, 1);
-    p.setString(teeter::keys::kCarRoomStr, "11");
+    teeter::writeTuningValues(h.prefs());
+    h.prefs().setString(teeter::keys::kCarRoomStr, "11");
     h.load("GameScene");
     h.stepSeconds(1.5f);  // the table has grown in
     field = &h.scene().mainCameraObject()->getComponent<teeter::gameScene>()->field;

@@ -8,6 +8,7 @@
 
 #include "app/harness.h"
 #include "challenge/challenge_script.h"
+#include "foundation/profile.h"
 #include "foundation/profile_keys.h"
 #include "platform/physics.h"
 #include "platform/render.h"
@@ -31,11 +32,7 @@ class StackingTest : public ::testing::Test {
   // What the main menu writes on every visit, and the player's first cars.
   void setTuning() {
     auto& p = h.prefs();
-    p.setFloat(teeter::keys::kMass, 1.0f);
-    p.setFloat(teeter::keys::kLinearDrag, 0.2f);
-    p.setFloat(teeter::keys::kAngularDrag, 2.0f);
-    p.setFloat(teeter::keys::kGravityScale, 1.0f);
-    p.setInt(teeter::keys::kUseAutoMass, 1);
+    teeter::writeTuningValues(p);
     p.setString(teeter::keys::kCarRoomStr, "21");
     p.setInt(teeter::keys::kEffectState, 1);
     p.setInt(teeter::keys::kSoundState, 1);

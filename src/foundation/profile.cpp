@@ -168,12 +168,16 @@ void toggleSwitch(platform::Scene* scene, const SwitchSpec& spec) {
   }
 }
 
-void initProfileOnMainMenuCreated(platform::Preferences& prefs, const platform::LocalTime& now) {
+void writeTuningValues(platform::Preferences& prefs) {
   prefs.setFloat(keys::kMass, kTuningMass);
   prefs.setFloat(keys::kLinearDrag, kTuningLinearDrag);
   prefs.setFloat(keys::kAngularDrag, kTuningAngularDrag);
   prefs.setFloat(keys::kGravityScale, kTuningGravityScale);
   prefs.setInt(keys::kUseAutoMass, kTuningUseAutoMass);
+}
+
+void initProfileOnMainMenuCreated(platform::Preferences& prefs, const platform::LocalTime& now) {
+  writeTuningValues(prefs);
 
   const std::string today = buildSignDate(now);
   const std::string stored = prefs.getString(keys::kSignDate, "");

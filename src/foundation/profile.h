@@ -92,6 +92,9 @@ void initProfileOnMainMenuCreated(platform::Preferences& prefs, const platform::
 std::optional<int> initProfileBeforeMainMenuFrame(platform::Preferences& prefs, platform::Random& random,
                                                   platform::Scene* scene);
 
+// Writes the five tuning values the main menu writes on every visit (its first step).
+void writeTuningValues(platform::Preferences& prefs);
+
 // Tuning values the main menu writes.
 inline constexpr float kTuningMass = 1.0f;
 inline constexpr float kTuningLinearDrag = 0.2f;

@@ -200,7 +200,9 @@ TEST_P(ReleaseTuningTest, ReleaseMakesASolidContinuousBodyWithTheTuningOfThatMom
   EXPECT_FALSE(p.getComponent<platform::Collider2D>()->isTrigger());
   EXPECT_EQ(body->collisionDetection(), platform::CollisionDetectionMode2D::Continuous);
   EXPECT_EQ(body->useAutoMass(), GetParam().expectAutoMass);
-  if (GetParam().expectMass >= 0) EXPECT_FLOAT_EQ(body->mass(), GetParam().expectMass);
+  if (GetParam().expectMass >= 0) {
+    EXPECT_FLOAT_EQ(body->mass(), GetParam().expectMass);
+  }
   EXPECT_FLOAT_EQ(body->drag(), 0.7f);
   EXPECT_FLOAT_EQ(body->angularDrag(), 1.5f);
   EXPECT_FLOAT_EQ(body->gravityScale(), 0.5f);
@@ -377,7 +379,9 @@ TEST_F(StackingTest, ShiftsOnceForEveryTwoAndAHalfUnitsBeyondEight) {
   while (f.downCount == 0 && shiftTicks < 60) {
     h.step();
     ++shiftTicks;
-    if (f.downCount == 0) EXPECT_EQ(f.roundNum, roundBefore) << "no spawn during the shift";
+    if (f.downCount == 0) {
+      EXPECT_EQ(f.roundNum, roundBefore) << "no spawn during the shift";
+    }
   }
   ASSERT_EQ(f.downCount, 1);
   // 2.5 units at 10 units per second: 15 frames of 1/6 unit, one frame may overshoot.

@@ -36,6 +36,7 @@ void challengeScript::awake() {
 }
 
 void challengeScript::start() {
+  clickNoThanks = false;
   if (GameObject* bg = scene().find("bg")) bg->setLocalScale({1.2f, 1.2f, 1.0f});
   field.roundNum = 0;
   showSwitch(&scene(), kVibrationSwitch);
@@ -46,6 +47,18 @@ void challengeScript::update() {
   video.spinnerStep();
   field.frameSteps();
 }
+
+void challengeScript::createFontEffect(GameObject* trans, int money, int type) {
+  effects.risingAmount(kChallengeFontEffect, trans, money, type);
+}
+
+void challengeScript::createFontEffect1(GameObject* trans, int money, int type) {
+  effects.risingAmount(kChallengeFontEffect1, trans, money, type);
+}
+
+void challengeScript::zuanshiAnim(int distance) { effects.coinFlight(kChallengeZuanshiAnim, distance, goldPickupPoint); }
+
+void challengeScript::zuanshiAnim1(int distance) { effects.coinFlight(kChallengeZuanshiAnim1, distance); }
 
 bool challengeScript::controlBlocked() const {
   GameObject* record = recordPanel.lock().get();

@@ -41,6 +41,7 @@ void gameScene::awake() {
 }
 
 void gameScene::start() {
+  clickNoThanks = false;
   field.lookUpTableAndPool();
   if (GameObject* t = field.tableObject()) t->setLocalScale({0.0f, 0.0f, 0.0f});
   field.prepareGuideLine(platform::prefs().getInt(keys::kScore, 0));
@@ -74,6 +75,12 @@ void gameScene::beginEffect() {
     if (GameObject* m = mask.lock().get()) m->setActive(false);
   });
 }
+
+void gameScene::createFontEffect(GameObject* trans, int money, int type) {
+  effects.risingAmount(kGameSceneFontEffect, trans, money, type);
+}
+
+void gameScene::zuanshiAnim(int distance) { effects.coinFlight(kGameSceneZuanshiAnim, distance); }
 
 void gameScene::onPopInEnd(GameObject& piece) {
   if (!field.isShowFZ) return;

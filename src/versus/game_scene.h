@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/object.h"
+#include "effects/reward_effects.h"
 #include "services/ad_flow.h"
 #include "stacking/drop.h"
 #include "stacking/stacking_field.h"
@@ -16,8 +17,16 @@ class gameScene : public platform::Component, public PieceController, public Sta
   StackingField field;
   StackingField& stackingField() override { return field; }
 
+  // The player declined the video bonus on the result: the coin flight then returns to the
+  // main menu at once.
+  bool clickNoThanks = false;
   // The rewarded videos of this screen; its entry points are registered by name at creation.
-  RewardedVideo video{*this, kGameSceneVideos};
+  RewardedVideo video{*this, kGameSceneVideos, &clickNoThanks};
+  // The rising amount and coin flight of the result.
+  RewardEffects effects{*this, &clickNoThanks};
+
+  void createFontEffect(platform::GameObject* trans, int money, int type);
+  void zuanshiAnim(int distance);
 
   // 1 until the opening animation ran at the first spawn, then 2.
   int beginTime = 1;

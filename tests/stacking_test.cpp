@@ -177,6 +177,63 @@ TEST_F(StackingTest, TwoQuickRotateClicksTurnSixtyDegreesOverTwelveTicks) {
   EXPECT_EQ(rotateSounds, 2);
 }
 
+TEST_F(StackingTest, GuideLineMarksThePieceWhileDraggedAndGoesAtTheRelease) {
+  h.prefs().setInt(teeter::keys::kScore, 149);  // below 150: the line is offered
+  StackingField& f = startVersus();
+  ASSERT_TRUE(f.isShowFZ);
+  GameObject* line = f.fzLine.lock().get();
+  ASSERT_NE(line, nullptr);
+  EXPECT_FALSE(line->activeSelf());
+  GameObject& p = piece(f);
+  h.down(540, 900);
+  h.step();
+  h.move(screenXForWorld(0.5f), 900);
+  h.step(2);
+  ASSERT_TRUE(line->activeSelf());
+  const platform::Bounds b = p.getComponent<platform::Collider2D>()->bounds();
+  EXPECT_FLOAT_EQ(f.fzLineW, b.max.x - b.min.x);
+  EXPECT_FLOAT_EQ(line->position().x, b.min.x);
+  EXPECT_FLOAT_EQ(line->position().y, p.position().y);
+  const platform::Vec2 size = line->getComponent<platform::SpriteRenderer>()->size();
+  EXPECT_FLOAT_EQ(size.x, f.fzLineW);
+  EXPECT_FLOAT_EQ(size.y, 50.0f);
+  h.up(screenXForWorld(0.5f), 900);
+  h.step();
+  EXPECT_FALSE(line->activeSelf());
+  EXPECT_FLOAT_EQ(line->getComponent<platform::SpriteRenderer>()->size().x, 0.0f);
+}
+
+TEST_F(StackingTest, NoGuideLineFromALadderScoreOf150) {
+  h.prefs().setInt(teeter::keys::kScore, 150);
+  StackingField& f = startVersus();
+  EXPECT_FALSE(f.isShowFZ);
+  h.down(540, 900);
+  h.step();
+  h.move(600, 900);
+  h.step();
+  EXPECT_FALSE(f.fzLine.lock()->activeSelf());
+}
+
+TEST_F(StackingTest, TouchHintShowsAtOnceInRoundOneAndAfterFiveIdleSecondsLater) {
+  StackingField& f = startVersus();
+  GameObject* hint = f.touchImg.lock().get();
+  ASSERT_NE(hint, nullptr);
+  EXPECT_TRUE(hint->activeSelf()) << "round 1 shows the hint at once";
+  h.down(540, 900);
+  h.step();
+  EXPECT_FALSE(hint->activeSelf()) << "a drag hides it";
+  h.up(540, 900);
+  h.step();
+  ASSERT_TRUE(waitForSettle(f, 8.0f));
+  h.step();
+  ASSERT_EQ(f.roundNum, 2);
+  EXPECT_FALSE(hint->activeSelf());
+  h.stepSeconds(4.9f);
+  EXPECT_FALSE(hint->activeSelf());
+  h.stepSeconds(0.2f);
+  EXPECT_TRUE(hint->activeSelf()) << "five seconds without a drag";
+}
+
 struct TuningCase {
   int useAutoMass;
   bool expectAutoMass;

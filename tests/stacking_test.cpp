@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -551,11 +552,15 @@ TEST_F(StackingTest, ChallengeFallOffFirstOffersTheReviveThenEndsThePlay) {
 
 TEST_F(StackingTest, ExampleScriptBuildsATowerThatTheDumpShows) {
   const std::string dump = ::testing::TempDir() + "six_pieces_dump.json";
-  const std::string command = std::string(TEETER_BINARY) + " --headless --scene GameScene --input " +
+  const std::string profile = ::testing::TempDir() + "six_pieces_profile";
+  const std::string command = std::string(TEETER_BINARY) + " --headless --profile " + profile +
+                              " --scene GameScene --input " +
                               TEETER_SOURCE_DIR "/examples/six_pieces.txt --frames 2400 --dump " + dump +
                               " --pref 'carRoomStr=21|22|23|24|25|26|27' --pref useAutoMass=1 --pref mass=1"
                               " --pref linearDrag=0.2 --pref AngularDrag=2 --pref gravityScale=1 2>/dev/null";
-  ASSERT_EQ(std::system(command.c_str()), 0);
+  const int status = std::system(command.c_str());
+  std::filesystem::remove_all(profile);
+  ASSERT_EQ(status, 0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);
   EXPECT_EQ(state["scene"], "GameScene");

@@ -33,7 +33,8 @@ void BM_ShowroomTick(benchmark::State& state) {
   for (int i = 0; i < 36; ++i) {
     GameObject* car = h.scene().instantiate("Prefabs/car" + std::to_string(i + 1), pool);
     car->removeComponent<teeter::drop>();
-    car->setPosition({-8.0f + 2.8f * static_cast<float>(i % 6), 20.0f + 2.5f * static_cast<float>(i / 6), 0.0f});
+    car->setPosition(
+        {-8.0f + 2.8f * static_cast<float>(i % 6), 20.0f + 2.5f * static_cast<float>(i / 6), 0.0f});
     auto& body = car->addComponent<platform::Rigidbody2D>();
     body.setGravityScale(0.0f);
     body.setSleepMode(platform::RigidbodySleepMode2D::NeverSleep);
@@ -67,8 +68,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
   const std::string binary = TEETER_BENCH_BINARY;
   const std::string shot = "/tmp/teeter-bench-first-frame.png";
   for (auto _ : state) {
-    const char* argv[] = {binary.c_str(), "--headless", "--scene", "Showroom", "--frames", "0", "--screenshot",
-                          shot.c_str(), nullptr};
+    const char* argv[] = {binary.c_str(), "--headless", "--scene", "Showroom", "--frames", "0",
+                          "--screenshot", shot.c_str(), nullptr};
     pid_t pid = 0;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

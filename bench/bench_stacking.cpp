@@ -2,7 +2,6 @@
 // of the same bodies in the same run.
 #include <benchmark/benchmark.h>
 
-
 #include "app/harness.h"
 #include "bench_support.h"
 #include "foundation/profile.h"

@@ -235,15 +235,18 @@ TEST_F(AdFlowTest, RewardsByHowTheVideoEnded) {
     press(c.button);
     EXPECT_TRUE(active(teeter::kMaskPanel));
     EXPECT_NE(h().find("adOverlay"), nullptr);
-    if (c.watchToEnd) h().stepSeconds(2.1f);
-    else h().stepSeconds(1.0f);
+    if (c.watchToEnd)
+      h().stepSeconds(2.1f);
+    else
+      h().stepSeconds(1.0f);
     ASSERT_TRUE(h().click(platform::kAdCloseButton));
     h().step(3);
     EXPECT_EQ(h().find("adOverlay"), nullptr);
     h().stepSeconds(0.6f);
     EXPECT_EQ(money() - before, c.gold);
     if (c.gold > 0) {
-      EXPECT_EQ(rewards(), (std::vector<platform::RewardCall>{{80.0, std::string(teeter::kReasonAdvertReward)}}));
+      EXPECT_EQ(rewards(),
+                (std::vector<platform::RewardCall>{{80.0, std::string(teeter::kReasonAdvertReward)}}));
     } else {
       EXPECT_TRUE(rewards().empty());
     }
@@ -330,7 +333,9 @@ TEST_F(AdFlowTest, OverlayCountsDownInWholeSecondsAndFillsItsBar) {
   settle();
   press("goldVideoBtn");
   auto text = [&] { return h().find(platform::kAdCountdownText)->getComponent<platform::Text>()->text(); };
-  auto bar = [&] { return h().find(platform::kAdProgressBar)->getComponent<platform::Image>()->fillAmount(); };
+  auto bar = [&] {
+    return h().find(platform::kAdProgressBar)->getComponent<platform::Image>()->fillAmount();
+  };
   EXPECT_EQ(text(), "3");
   h().stepSeconds(1.0f);
   EXPECT_EQ(text(), "2");
@@ -391,20 +396,66 @@ TEST_F(RowTest, EachVideoOfEachController) {
   using teeter::kGameSceneVideos;
   using teeter::kShopVideos;
   const std::vector<RowCase> cases = {
-      {&kChallengeVideos, "changeItemClick", "", false, false, 0, false,
+      {&kChallengeVideos,
+       "changeItemClick",
+       "",
+       false,
+       false,
+       0,
+       false,
        {"before changeItemClick", "closed changeItemClick"}},
-      {&kChallengeVideos, "togglePause1", "singleModeAdv2", true, true, 80, true,
+      {&kChallengeVideos,
+       "togglePause1",
+       "singleModeAdv2",
+       true,
+       true,
+       80,
+       true,
        {"before togglePause1", "completed togglePause1", "closed togglePause1"}},
-      {&kChallengeVideos, "togglePause1", "singleModeAdv2", false, true, 0, true, {"before togglePause1", "closed togglePause1"}},
-      {&kChallengeVideos, "togglePause2", "singleModeAdv1", false, false, 0, false, {"before togglePause2", "closed togglePause2"}},
-      {&kGameSceneVideos, "togglePause1", "battleModeWinAdv", true, true, 80, true,
+      {&kChallengeVideos,
+       "togglePause1",
+       "singleModeAdv2",
+       false,
+       true,
+       0,
+       true,
+       {"before togglePause1", "closed togglePause1"}},
+      {&kChallengeVideos,
+       "togglePause2",
+       "singleModeAdv1",
+       false,
+       false,
+       0,
+       false,
+       {"before togglePause2", "closed togglePause2"}},
+      {&kGameSceneVideos,
+       "togglePause1",
+       "battleModeWinAdv",
+       true,
+       true,
+       80,
+       true,
        {"before togglePause1", "completed togglePause1", "closed togglePause1"}},
-      {&kGameSceneVideos, "togglePause2", "battleModeLoseAdv", true, true, 80, true,
+      {&kGameSceneVideos,
+       "togglePause2",
+       "battleModeLoseAdv",
+       true,
+       true,
+       80,
+       true,
        {"before togglePause2", "completed togglePause2", "closed togglePause2"}},
-      {&kShopVideos, "guanggaoClick", "shopAdv", true, false, 80, false, {"before guanggaoClick", "completed guanggaoClick"}},
+      {&kShopVideos,
+       "guanggaoClick",
+       "shopAdv",
+       true,
+       false,
+       80,
+       false,
+       {"before guanggaoClick", "completed guanggaoClick"}},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.row->controller) + "." + c.entryPoint + (c.watchToEnd ? " watched" : " closed early"));
+    SCOPED_TRACE(std::string(c.row->controller) + "." + c.entryPoint +
+                 (c.watchToEnd ? " watched" : " closed early"));
     start(instantFill(1.0f));
     RowHost& host = this->host(*c.row);
     settle();
@@ -499,7 +550,11 @@ struct RecordingListener : platform::RewardVideoLoadListener, platform::RewardVi
 };
 
 platform::RewardVideoRequest validRequest() {
-  return platform::RewardVideoRequestBuilder().setCodeId("123456789").setUserId("12345").setRewardAmount(3).build();
+  return platform::RewardVideoRequestBuilder()
+      .setCodeId("123456789")
+      .setUserId("12345")
+      .setRewardAmount(3)
+      .build();
 }
 
 TEST_F(AdFlowTest, NetworkReportsTheWholeShowingInOrderOnTheFrameThread) {
@@ -538,7 +593,11 @@ TEST_F(AdFlowTest, NetworkAnswersBadRequestsAndNoFillWithErrors) {
        platform::kAdErrorInvalidRequest},
       {platform::RewardVideoRequestBuilder().setCodeId("123456789").setUserId("").build(), 1.0,
        platform::kAdErrorInvalidRequest},
-      {platform::RewardVideoRequestBuilder().setCodeId("123456789").setUserId("12345").setImageAcceptedSize(0, 1920).build(),
+      {platform::RewardVideoRequestBuilder()
+           .setCodeId("123456789")
+           .setUserId("12345")
+           .setImageAcceptedSize(0, 1920)
+           .build(),
        1.0, platform::kAdErrorInvalidRequest},
       {validRequest(), 0.0, platform::kAdErrorNoFill},
   };

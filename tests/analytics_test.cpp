@@ -24,12 +24,12 @@
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::TempFolder;
-using testsupport::WarningCapture;
 using nlohmann::json;
 using platform::AccountHandle;
 using platform::AccountType;
 using platform::AnalyticsCall;
+using testsupport::TempFolder;
+using testsupport::WarningCapture;
 
 std::vector<json> readJsonLines(const fs::path& file) {
   std::vector<json> lines;
@@ -163,7 +163,8 @@ TEST_F(LocalAnalyticsTest, CallsNeverWaitForTheWriter) {
   }
   std::string text;
   char buffer[4096];
-  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<size_t>(n));
+  for (ssize_t n; (n = ::read(reader, buffer, sizeof buffer)) > 0;)
+    text.append(buffer, static_cast<size_t>(n));
   ::close(reader);
 
   std::vector<std::string> ids;
@@ -181,7 +182,8 @@ TEST_F(LocalAnalyticsTest, DeviceIdIsStablePerProfileFolder) {
     first = client.deviceId();
     EXPECT_EQ(client.deviceId(), first);
   }
-  EXPECT_TRUE(std::regex_match(first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
+  EXPECT_TRUE(std::regex_match(
+      first, std::regex("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}")))
       << first;
   EXPECT_EQ(platform::LocalAnalytics(folder_.path()).deviceId(), first);
   EXPECT_NE(platform::LocalAnalytics(otherFolder.path()).deviceId(), first);
@@ -221,8 +223,9 @@ class AnalyticsReportsTest : public ::testing::Test {
  protected:
   AnalyticsReportsTest() {
     auto settings = std::make_shared<platform::Settings>();
-    settings->overlay(R"({"analytics": {"appKey": "A1B2C3D4E5F60718293A4B5C6D7E8F90", "channelId": "test-channel"}})",
-                      "test");
+    settings->overlay(
+        R"({"analytics": {"appKey": "A1B2C3D4E5F60718293A4B5C6D7E8F90", "channelId": "test-channel"}})",
+        "test");
     platform::setSettings(settings);
     platform::setAnalytics(fake_);
   }
@@ -231,7 +234,8 @@ class AnalyticsReportsTest : public ::testing::Test {
     platform::setSettings(nullptr);
   }
 
-  std::shared_ptr<platform::RecordingAnalytics> fake_ = std::make_shared<platform::RecordingAnalytics>("dev-42");
+  std::shared_ptr<platform::RecordingAnalytics> fake_ =
+      std::make_shared<platform::RecordingAnalytics>("dev-42");
 };
 
 TEST_F(AnalyticsReportsTest, StartSignsInTheDeviceAsAnAnonymousAccount) {
@@ -256,11 +260,14 @@ TEST_F(AnalyticsReportsTest, ReportsSendTheirFixedValues) {
     AnalyticsCall expected;
   };
   const std::vector<Case> cases = {
-      {[] { teeter::reportEvent(teeter::kEventBattleMode); }, platform::EventCall{"battleMode", {{"enter", 1}}}},
-      {[] { teeter::reportEvent(teeter::kEventShopLottery); }, platform::EventCall{"shopLottery", {{"enter", 1}}}},
+      {[] { teeter::reportEvent(teeter::kEventBattleMode); },
+       platform::EventCall{"battleMode", {{"enter", 1}}}},
+      {[] { teeter::reportEvent(teeter::kEventShopLottery); },
+       platform::EventCall{"shopLottery", {{"enter", 1}}}},
       {[] { teeter::reportGoldReward(teeter::kAdvertRewardGold, teeter::kReasonAdvertReward); },
        platform::RewardCall{80, "广告奖励"}},
-      {[] { teeter::reportGoldReward(17, teeter::kReasonSettlementReward); }, platform::RewardCall{17, "结算奖励"}},
+      {[] { teeter::reportGoldReward(17, teeter::kReasonSettlementReward); },
+       platform::RewardCall{17, "结算奖励"}},
       {[] { teeter::reportLotteryPurchase(); }, platform::PurchaseCall{"lottery", 1, 200}},
   };
   for (const Case& c : cases) {

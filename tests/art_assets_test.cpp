@@ -44,8 +44,8 @@ std::optional<json> readJson(const fs::path& path) {
 }
 
 uint32_t bigEndian32(const std::vector<uint8_t>& bytes, size_t at) {
-  return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
-         (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+  return (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) | (uint32_t{bytes[at + 2]} << 8) |
+         uint32_t{bytes[at + 3]};
 }
 
 uint32_t littleEndian(const std::vector<uint8_t>& bytes, size_t at, int count) {
@@ -69,8 +69,7 @@ std::optional<PixelSize> pngSize(const fs::path& path) {
       std::string(bytes.begin() + 12, bytes.begin() + 16) != "IHDR") {
     return std::nullopt;
   }
-  return PixelSize{static_cast<int>(bigEndian32(bytes, 16)),
-                   static_cast<int>(bigEndian32(bytes, 20))};
+  return PixelSize{static_cast<int>(bigEndian32(bytes, 16)), static_cast<int>(bigEndian32(bytes, 20))};
 }
 
 struct SpriteMeta {
@@ -113,10 +112,10 @@ double signedArea(const std::vector<std::array<double, 2>>& points) {
 }
 
 struct TemplateCase {
-  std::string path;    // template, relative to resources/ without ".json"
-  std::string name;    // the object's name
-  std::string sprite;  // sprite path it must show
-  bool piece = false;  // pieces carry `drop`; tables are static
+  std::string path;                     // template, relative to resources/ without ".json"
+  std::string name;                     // the object's name
+  std::string sprite;                   // sprite path it must show
+  bool piece = false;                   // pieces carry `drop`; tables are static
   double minWidth = 0, maxWidth = 0;    // world units
   double minHeight = 0, maxHeight = 0;  // world units
 };
@@ -129,8 +128,7 @@ std::vector<TemplateCase> templateCases() {
   }
   for (int n = 1; n <= 8; ++n) {
     const std::string gear = "gear" + std::to_string(n);
-    cases.push_back({"Prefabs/table/" + gear, gear, "Sprites/table/" + gear, false, 4.0, 5.0, 1.2,
-                     2.2});
+    cases.push_back({"Prefabs/table/" + gear, gear, "Sprites/table/" + gear, false, 4.0, 5.0, 1.2, 2.2});
   }
   return cases;
 }
@@ -242,13 +240,11 @@ INSTANTIATE_TEST_SUITE_P(DigitSheets, SheetTest,
                          ::testing::Values(SheetCase{"fonts/Number_377\u00d747", 14},
                                            SheetCase{"fonts/Number_329\u00d737", 10},
                                            SheetCase{"fonts/Number_Round", 10}),
-                         [](const auto& caseInfo) {
-                           return "sheet" + std::to_string(caseInfo.index);
-                         });
+                         [](const auto& caseInfo) { return "sheet" + std::to_string(caseInfo.index); });
 
 TEST(ArtAssetsTest, NineSlicedSpritesLeaveAMiddleToStretch) {
-  for (const std::string sprite : {"Sprites/panel", "Sprites/btn_yellow", "Sprites/btn_blue",
-                                   "Sprites/aline"}) {
+  for (const std::string sprite :
+       {"Sprites/panel", "Sprites/btn_yellow", "Sprites/btn_blue", "Sprites/aline"}) {
     const auto size = pngSize(kAssets / (sprite + ".png"));
     const auto meta = readJson(kAssets / (sprite + ".sprite.json"));
     ASSERT_TRUE(size && meta) << sprite;

@@ -50,8 +50,8 @@ class CliTest : public ::testing::Test {
         testsupport::fixturesFolder().string() + ":" + TEETER_ASSET_DIR + ":" + TEETER_RESOURCE_DIR;
     const std::string command = "TEETER_ASSETS='" + roots + "' " + quoted(TEETER_BINARY) +
                                 " --headless --profile " +
-                                quoted(profile.empty() ? work.path() / "profile" : profile) + " " +
-                                args + " >/dev/null 2>" + quoted(errFile);
+                                quoted(profile.empty() ? work.path() / "profile" : profile) + " " + args +
+                                " >/dev/null 2>" + quoted(errFile);
     const int raw = std::system(command.c_str());
     RunResult r;
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -87,13 +87,12 @@ class CliTest : public ::testing::Test {
 
 TEST_F(CliTest, HelpExitsWithZeroAndListsTheOptions) {
   const fs::path out = work.path() / "help.txt";
-  const int raw =
-      std::system((quoted(TEETER_BINARY) + " --help >" + quoted(out) + " 2>&1").c_str());
+  const int raw = std::system((quoted(TEETER_BINARY) + " --help >" + quoted(out) + " 2>&1").c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);
   const std::string text = readAll(out);
-  for (const char* option : {"--headless", "--scene", "--seed", "--profile", "--frames",
-                             "--screenshot", "--input", "--dump", "--window", "--pref"})
+  for (const char* option : {"--headless", "--scene", "--seed", "--profile", "--frames", "--screenshot",
+                             "--input", "--dump", "--window", "--pref"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
@@ -110,8 +109,7 @@ TEST_F(CliTest, BadOptionsAreRefusedWithStatusTwo) {
       {"--window 540", "WIDTHxHEIGHT"},
       {"--window 10x10", "between 64 and 8192"},
       {"--scene CoreNoSuchScene", "unknown scene \"CoreNoSuchScene\""},
-      {"--scene CoreDump --input " + quoted(work.path() / "missing.txt"),
-       "cannot read input script"},
+      {"--scene CoreDump --input " + quoted(work.path() / "missing.txt"), "cannot read input script"},
       {"--scene CoreDump --input " + quoted(work.path()), "cannot read input script"},
       {"--scene CoreDump --pref noSuchKey=1", "unknown preference key \"noSuchKey\""},
       {"--scene CoreDump --pref money=lots", "\"money\" takes a whole number"},
@@ -166,8 +164,7 @@ TEST_F(CliTest, TheDumpHoldsSceneTickPreferencesAndEveryActiveObject) {
         EXPECT_TRUE(o.contains(field)) << field << " in " << o.dump();
       byPath[o["path"].get<std::string>()] = o;
     }
-    for (const char* path :
-         {"Main Camera", "crate", "Canvas", "Canvas/badge", "Canvas/agreeToggle"})
+    for (const char* path : {"Main Camera", "crate", "Canvas", "Canvas/badge", "Canvas/agreeToggle"})
       EXPECT_TRUE(byPath.contains(path)) << path;
     for (const char* path :
          {"ghost", "ghost/ghostChild", "Canvas/hiddenBadge", "Canvas/agreeToggle/Checkmark"})
@@ -186,8 +183,7 @@ TEST_F(CliTest, TheDumpHoldsSceneTickPreferencesAndEveryActiveObject) {
 
 TEST_F(CliTest, AScreenshotIsAPngOfTheWindowSize) {
   const fs::path shot = work.path() / "shot.png";
-  const RunResult r =
-      run("--scene CoreDump --frames 2 --window 300x500 --screenshot " + quoted(shot));
+  const RunResult r = run("--scene CoreDump --frames 2 --window 300x500 --screenshot " + quoted(shot));
   ASSERT_EQ(r.status, 0) << r.err;
   const std::string png = readAll(shot);
   ASSERT_GE(png.size(), 24u);
@@ -219,15 +215,13 @@ TEST_F(CliTest, AScriptClickPressesAnInterfaceObject) {
 
 TEST_F(CliTest, AProfileFolderKeepsPreferencesAcrossRuns) {
   const fs::path profile = work.path() / "kept";
-  EXPECT_EQ(dump("--scene CoreDump --frames 1 --pref money=321 --pref mass=2.5",
-                 profile)["prefs"]["money"],
+  EXPECT_EQ(dump("--scene CoreDump --frames 1 --pref money=321 --pref mass=2.5", profile)["prefs"]["money"],
             321);
   const nlohmann::json second = dump("--scene CoreDump --frames 1", profile);
   EXPECT_EQ(second["prefs"]["money"], 321);
   EXPECT_FLOAT_EQ(second["prefs"]["mass"].get<float>(), 2.5f);
   // Another folder is another player.
-  EXPECT_FALSE(
-      dump("--scene CoreDump --frames 1", work.path() / "other")["prefs"].contains("money"));
+  EXPECT_FALSE(dump("--scene CoreDump --frames 1", work.path() / "other")["prefs"].contains("money"));
 }
 
 // --- The input script reader ---
@@ -309,8 +303,7 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"0 down 1e99 2", "line 1: bad coordinate \"1e99\""},
       {"0 down 1 inf", "line 1: bad coordinate \"inf\""},
       {"0 up 1 2 3", "line 1: too many values after \"up\""},
-      {"\n\n0 touch begin 1 2",
-       "line 3: unknown touch phase \"begin\" (began, moved, stationary, ended)"},
+      {"\n\n0 touch begin 1 2", "line 3: unknown touch phase \"begin\" (began, moved, stationary, ended)"},
       {"0 touch", "line 1: unknown touch phase \"\" (began, moved, stationary, ended)"},
       {"5", "line 1: an event is missing after the tick"},
       {"0 click", "line 1: click needs a name"},

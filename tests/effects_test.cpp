@@ -49,8 +49,7 @@ TEST(DigitRow, ShowsEachPositionAndHidesLeadingZeros) {
       {2, 99, row({9, 9})},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(teeter::digitRowDigits(c.value, c.slots), c.shown)
-        << c.value << " on " << c.slots << " slots";
+    EXPECT_EQ(teeter::digitRowDigits(c.value, c.slots), c.shown) << c.value << " on " << c.slots << " slots";
 }
 
 // Past the row's end the first slot would need a "digit" of 10 or more: the row shows its
@@ -58,15 +57,12 @@ TEST(DigitRow, ShowsEachPositionAndHidesLeadingZeros) {
 TEST(DigitRow, ClampsValuesOutsideTheRow) {
   const int h = kHidden;
   const std::vector<DigitCase> cases = {
-      {4, 10000, row({9, 9, 9, 9})},   {4, 123456, row({9, 9, 9, 9})},
-      {4, INT_MAX, row({9, 9, 9, 9})}, {3, 1000, row({9, 9, 9})},
-      {2, 100, row({9, 9})},           {2, 350, row({9, 9})},
-      {4, -1, row({h, h, h, 0})},      {4, -4321, row({h, h, h, 0})},
-      {2, INT_MIN, row({h, 0})},
+      {4, 10000, row({9, 9, 9, 9})}, {4, 123456, row({9, 9, 9, 9})}, {4, INT_MAX, row({9, 9, 9, 9})},
+      {3, 1000, row({9, 9, 9})},     {2, 100, row({9, 9})},          {2, 350, row({9, 9})},
+      {4, -1, row({h, h, h, 0})},    {4, -4321, row({h, h, h, 0})},  {2, INT_MIN, row({h, 0})},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(teeter::digitRowDigits(c.value, c.slots), c.shown)
-        << c.value << " on " << c.slots << " slots";
+    EXPECT_EQ(teeter::digitRowDigits(c.value, c.slots), c.shown) << c.value << " on " << c.slots << " slots";
   EXPECT_EQ(teeter::digitRowCapacity(2), 99);
   EXPECT_EQ(teeter::digitRowCapacity(4), 9999);
 }
@@ -88,9 +84,7 @@ class EffectsLabTest : public ::testing::Test {
     if (!o) throw std::runtime_error("no object " + name);
     return *o;
   }
-  static platform::SpriteRef spriteOf(GameObject& o) {
-    return o.getComponent<platform::Image>()->sprite();
-  }
+  static platform::SpriteRef spriteOf(GameObject& o) { return o.getComponent<platform::Image>()->sprite(); }
   static platform::SpriteRef digit(DigitSheet sheet, int k) {
     return teeter::digitSprites(sheet).at(static_cast<size_t>(k));
   }
@@ -162,8 +156,7 @@ TEST_F(EffectsLabTest, RisingAmountShowsSignAndDigitsClosedUpToTheLeft) {
       {25000, 1, 13, row({9, 9, 9, 9})}, {5, 3, std::nullopt, row({x, x, x, 5})},
   };
   for (const auto& c : cases) {
-    GameObject* effect =
-        lab().effects.risingAmount(teeter::kMainFontEffect, &panel, c.money, c.type);
+    GameObject* effect = lab().effects.risingAmount(teeter::kMainFontEffect, &panel, c.money, c.type);
     ASSERT_NE(effect, nullptr);
     std::vector<GameObject*> slots;
     for (const char* name : teeter::kAmountSlots) slots.push_back(effect->findChild(name));
@@ -305,11 +298,9 @@ TEST_F(EffectsLabTest, RisingAmountWithoutAnchorOrContainerDoesNothing) {
   testsupport::WarningCapture warnings;
   EXPECT_EQ(lab().effects.risingAmount(teeter::kMainFontEffect, nullptr, 10, 1), nullptr);
   named("effectPanel").setActive(false);
-  EXPECT_EQ(lab().effects.risingAmount(teeter::kChallengeFontEffect, &named("moneyPanel"), 10, 1),
+  EXPECT_EQ(lab().effects.risingAmount(teeter::kChallengeFontEffect, &named("moneyPanel"), 10, 1), nullptr);
+  EXPECT_EQ(lab().effects.risingAmount(teeter::kShopFontEffect, &named("moneyPanel"), 10, 1, nullptr),
             nullptr);
-  EXPECT_EQ(
-      lab().effects.risingAmount(teeter::kShopFontEffect, &named("moneyPanel"), 10, 1, nullptr),
-      nullptr);
   EXPECT_EQ(warnings.countContaining("rising amount"), 3u);
   h.step(120);
   EXPECT_TRUE(lab().redraws.empty());
@@ -341,8 +332,7 @@ TEST_F(EffectsLabTest, CoinFlightBurstsCollectsAndEndsWithTheAmount) {
   const Vec3 purseAt = purseIcon.position();
   purseIcon.setPosition(purseAt + Vec3{200, -300, 0});
   h.step(17);  // 0.6 s: no coin can have arrived yet
-  for (GameObject* coin : coins())
-    EXPECT_GT(platform::length((coin->position() - purseAt).xy()), 1.0f);
+  for (GameObject* coin : coins()) EXPECT_GT(platform::length((coin->position() - purseAt).xy()), 1.0f);
   h.step(19);  // 0.92 s: every leg of 0.3-0.6 s is over
   for (GameObject* coin : coins()) expectNear(coin->position(), purseAt, 1e-3f, coin->name());
 
@@ -354,8 +344,7 @@ TEST_F(EffectsLabTest, CoinFlightBurstsCollectsAndEndsWithTheAmount) {
   GameObject* amount = h.find("fontEffect");
   ASSERT_NE(amount, nullptr);
   EXPECT_EQ(amount->parent(), &named("resultColdAnimPanel"));
-  expectNear(amount->position(), named("moneyPanel").position() + Vec3{-100, -120, 0}, 1e-3f,
-             "amount start");
+  expectNear(amount->position(), named("moneyPanel").position() + Vec3{-100, -120, 0}, 1e-3f, "amount start");
   EXPECT_EQ(spriteOf(*amount->findChild("money3")), digit(DigitSheet::Large, 8));
 
   h.step(30);  // the amount has risen and gone; the purse is redrawn
@@ -377,16 +366,8 @@ struct FlightEndCase {
 
 TEST_F(EffectsLabTest, FlightEndFollowsTheDeclinedBonusWhereTheRowReadsIt) {
   const std::vector<FlightEndCase> cases = {
-      {"gameScene.zuanshiAnim",
-       &teeter::kGameSceneZuanshiAnim,
-       {"refreshResultInfo"},
-       true,
-       nullptr},
-      {"challengeScript.zuanshiAnim1",
-       &teeter::kChallengeZuanshiAnim1,
-       {"refreshInfo"},
-       true,
-       nullptr},
+      {"gameScene.zuanshiAnim", &teeter::kGameSceneZuanshiAnim, {"refreshResultInfo"}, true, nullptr},
+      {"challengeScript.zuanshiAnim1", &teeter::kChallengeZuanshiAnim1, {"refreshInfo"}, true, nullptr},
       {"challengeScript.zuanshiAnim", &teeter::kChallengeZuanshiAnim, {}, false, "effectPanel"},
       {"mainScript.zuanshiAnim", &teeter::kMainZuanshiAnim, {"qiandaoAnim2"}, false, ""},
   };
@@ -409,8 +390,7 @@ TEST_F(EffectsLabTest, FlightEndFollowsTheDeclinedBonusWhereTheRowReadsIt) {
     GameObject* amount = h.find("fontEffect");
     EXPECT_EQ(amount != nullptr, c.amountContainer != nullptr);
     if (amount && c.amountContainer) {
-      GameObject* want =
-          *c.amountContainer ? &named(c.amountContainer) : h.scene().mainCameraObject();
+      GameObject* want = *c.amountContainer ? &named(c.amountContainer) : h.scene().mainCameraObject();
       EXPECT_EQ(amount->parent(), want);
     }
     h.step(150);

@@ -38,13 +38,10 @@ bool journaled(const std::string& line) {
 }
 
 size_t journalIndex(const std::string& line) {
-  return static_cast<size_t>(std::find(journal().begin(), journal().end(), line) -
-                             journal().begin());
+  return static_cast<size_t>(std::find(journal().begin(), journal().end(), line) - journal().begin());
 }
 
-long journalCount(const std::string& line) {
-  return std::count(journal().begin(), journal().end(), line);
-}
+long journalCount(const std::string& line) { return std::count(journal().begin(), journal().end(), line); }
 
 // A component that writes its lifecycle to the journal and runs optional test hooks.
 class Probe : public platform::Component {
@@ -235,11 +232,9 @@ TEST_F(EngineCoreTest, DestructionWaitsForTheEndOfTheTick) {
   bool aliveAfterDestroy = false;
   bool destroyedBeforeTickEnd = false;
   make("killer").addComponent<Probe>("killer", Probe::Hooks{.update = [&](Probe&) {
-                                       if (victimRef.expired() || victimRef.lock()->isDestroyed())
-                                         return;
+                                       if (victimRef.expired() || victimRef.lock()->isDestroyed()) return;
                                        h.scene().destroy(*victimRef.lock());
-                                       aliveAfterDestroy =
-                                           !victimRef.expired() && !kidRef.expired();
+                                       aliveAfterDestroy = !victimRef.expired() && !kidRef.expired();
                                      }});
   make("witness").addComponent<Probe>("witness", Probe::Hooks{.update = [&](Probe&) {
                                         destroyedBeforeTickEnd = journaled("victim.onDestroy");
@@ -376,8 +371,7 @@ TEST_F(EngineCoreTest, ALoadDuringATickWaitsForItsEndAndEndsEverythingOfTheOldSc
   std::string sceneDuringTick;
   journal().clear();
   camera.hooks.update = [&](Probe&) {
-    platform::mainThreadQueue().post("old callback",
-                                     [] { journal().push_back("old queued callback"); });
+    platform::mainThreadQueue().post("old callback", [] { journal().push_back("old queued callback"); });
     platform::Engine::current().loadScene("CoreFind");
     sceneDuringTick = platform::Engine::current().scene()->name();
     journal().push_back("load requested");
@@ -391,8 +385,7 @@ TEST_F(EngineCoreTest, ALoadDuringATickWaitsForItsEndAndEndsEverythingOfTheOldSc
     EXPECT_TRUE(journaled(std::string(label) + ".onDestroy")) << label;
     EXPECT_TRUE(journaled(std::string(label) + ".deleted")) << label;
   }
-  EXPECT_FALSE(journaled("hiddenChild.onDestroy"))
-      << "a component that never woke is not destroyed";
+  EXPECT_FALSE(journaled("hiddenChild.onDestroy")) << "a component that never woke is not destroyed";
   h.step(90);
   EXPECT_FALSE(journaled("old tween callback"));
   EXPECT_FALSE(journaled("camera.mark"));
@@ -429,8 +422,7 @@ TEST_F(EngineCoreTest, CallbacksPostedFromAnotherThreadRunAtTheStartOfTheNextTic
       platform::mainThreadQueue().post(name, [name] {
         journal().push_back(std::string("posted ") + name);
         if (std::string(name) == "third")
-          platform::mainThreadQueue().post("follow-up",
-                                           [] { journal().push_back("posted follow-up"); });
+          platform::mainThreadQueue().post("follow-up", [] { journal().push_back("posted follow-up"); });
       });
   });
   worker.join();
@@ -439,8 +431,7 @@ TEST_F(EngineCoreTest, CallbacksPostedFromAnotherThreadRunAtTheStartOfTheNextTic
   ASSERT_TRUE(journaled("posted third"));
   EXPECT_LT(journalIndex("posted first"), journalIndex("posted second"));
   EXPECT_LT(journalIndex("posted second"), journalIndex("posted third"));
-  EXPECT_LT(journalIndex("posted third"), journalIndex("watcher.update"))
-      << "before the tick's updates";
+  EXPECT_LT(journalIndex("posted third"), journalIndex("watcher.update")) << "before the tick's updates";
   EXPECT_FALSE(journaled("posted follow-up")) << "a callback posted by a callback waits a tick";
   h.step();
   EXPECT_TRUE(journaled("posted follow-up"));
@@ -479,8 +470,7 @@ TEST_F(EngineCoreTest, ATimedCallAndATweenWaitMadeInTheSameUpdateEndInTheSameTic
       "clock", Probe::Hooks{.update = [&](Probe& self) {
         if (tick != 5) return;
         self.invoke("fire", 0.5f);
-        h.scene().tweens().sequence(o.ref())->appendInterval(0.5f).appendCallback(
-            [&] { tweenAt = tick; });
+        h.scene().tweens().sequence(o.ref())->appendInterval(0.5f).appendCallback([&] { tweenAt = tick; });
       }});
   p.registerMethod("fire", [&] { timedAt = tick; });
   for (tick = 1; tick <= 60; ++tick) h.step();
@@ -626,8 +616,7 @@ TEST_F(CameraTest, ACameraMovedBackShowsMoreAndAMovedCameraLooksElsewhere) {
   const Vec3 far = cam->worldToScreenPoint(point);
   EXPECT_NEAR(far.x - 270.0f, (near.x - 270.0f) / 2, 1e-3f);
   EXPECT_NEAR(far.y - 480.0f, (near.y - 480.0f) / 2, 1e-3f);
-  EXPECT_NEAR(cam->screenToWorldPoint({270, 960, 20}).y,
-              20.0f * std::tan(platform::degToRad(30.0f)), 1e-4f);
+  EXPECT_NEAR(cam->screenToWorldPoint({270, 960, 20}).y, 20.0f * std::tan(platform::degToRad(30.0f)), 1e-4f);
   cam->gameObject().setPosition({1, -2, -10});
   expectNear(cam->screenToWorldPoint({270, 480, 10}), {1, -2, 0}, 1e-5f, "moved camera");
 }
@@ -761,8 +750,7 @@ TEST(RandomTest, FloatDrawsStayWithinBothBoundsAndReachThem) {
 TEST(RandomTest, TheSameSeedGivesTheSameSequence) {
   auto draws = [](platform::Random& r) {
     std::vector<float> out;
-    for (int i = 0; i < 50; ++i)
-      out.push_back(i % 2 ? r.value() : static_cast<float>(r.range(0, 1000)));
+    for (int i = 0; i < 50; ++i) out.push_back(i % 2 ? r.value() : static_cast<float>(r.range(0, 1000)));
     return out;
   };
   platform::Random a(42), b(42), c(43);

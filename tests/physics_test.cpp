@@ -21,7 +21,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 
 std::vector<Vec2> rect(float halfWidth, float halfHeight) {
-  return {{-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
+  return {
+      {-halfWidth, -halfHeight}, {halfWidth, -halfHeight}, {halfWidth, halfHeight}, {-halfWidth, halfHeight}};
 }
 
 // 2 wide, 1 high, standing on two legs 0.5 wide with a gap of 1 between them; bottom at -0.5.
@@ -164,8 +165,8 @@ TEST_P(FirstContactTest, FiresOncePerColliderPairWhateverThePartsTouching) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FirstContactTest,
-                         ::testing::Values(ShapeCase{"box", rect(0.5f, 0.5f), 1}, ShapeCase{"arch", arch(), 2},
-                                           ShapeCase{"ell", ell(), 1}),
+                         ::testing::Values(ShapeCase{"box", rect(0.5f, 0.5f), 1},
+                                           ShapeCase{"arch", arch(), 2}, ShapeCase{"ell", ell(), 1}),
                          [](const auto& c) { return std::string(c.param.name); });
 
 TEST_F(PhysicsTest, BouncingPieceGetsAFirstContactForEveryLanding) {
@@ -411,7 +412,9 @@ TEST_F(PhysicsTest, RemovingColliderAndBodyInOneFrameThenDestroyingIsSafe) {
 TEST_F(PhysicsTest, DestroyedObjectsTakeTheirBodiesWithThem) {
   GameObject& pool = scene.createObject("pool");
   table();
-  for (int i = 0; i < 3; ++i) body("piece" + std::to_string(i), {static_cast<float>(i) * 2.0f - 2.0f, -3.0f}, rect(0.5f, 0.5f), true, &pool);
+  for (int i = 0; i < 3; ++i)
+    body("piece" + std::to_string(i), {static_cast<float>(i) * 2.0f - 2.0f, -3.0f}, rect(0.5f, 0.5f), true,
+         &pool);
   tick(5);
   EXPECT_EQ(scene.physics().bodyCount(), 4);
   scene.destroy(pool);
@@ -527,7 +530,8 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAFastPieceThatDiscreteLetsThrough) {
     CollisionDetectionMode2D mode;
     bool passes;
   };
-  for (const Case c : {Case{CollisionDetectionMode2D::Discrete, true}, Case{CollisionDetectionMode2D::Continuous, false}}) {
+  for (const Case c :
+       {Case{CollisionDetectionMode2D::Discrete, true}, Case{CollisionDetectionMode2D::Continuous, false}}) {
     Scene local("tunnel");
     // A thin heavy plate that floats, and a small fast piece shot at it.
     GameObject& plate = local.createObject("plate");
@@ -545,7 +549,8 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAFastPieceThatDiscreteLetsThrough) {
     shotBody.setVelocity({0, -100});
     for (int i = 0; i < 10; ++i) local.physics().step(kDt);
     EXPECT_EQ(shotBody.body()->IsBullet(), c.mode == CollisionDetectionMode2D::Continuous);
-    EXPECT_EQ(shot.position().y < -1.0f, c.passes) << "mode " << static_cast<int>(c.mode) << " y " << shot.position().y;
+    EXPECT_EQ(shot.position().y < -1.0f, c.passes)
+        << "mode " << static_cast<int>(c.mode) << " y " << shot.position().y;
   }
 }
 
@@ -606,7 +611,8 @@ TEST_F(PhysicsTest, FrictionDecidesWhetherAPieceSlidesOffASlope) {
     boxCollider.setSharedMaterial(material);
     box.addComponent<Rigidbody2D>();
     for (int i = 0; i < 60; ++i) local.physics().step(kDt);
-    EXPECT_EQ(box.position().x > 1.0f, friction == 0.0f) << "friction " << friction << " x " << box.position().x;
+    EXPECT_EQ(box.position().x > 1.0f, friction == 0.0f)
+        << "friction " << friction << " x " << box.position().x;
   }
 }
 
@@ -729,11 +735,13 @@ TEST_P(DecompositionTest, SplitsIntoSmallConvexPartsCoveringTheOutline) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outlines, DecompositionTest,
-    ::testing::Values(OutlineCase{"square", rect(1, 1), 1}, OutlineCase{"squareClockwise", reversed(rect(1, 1)), 1},
-                      OutlineCase{"arch", arch(), 2}, OutlineCase{"archClockwise", reversed(arch()), 2},
-                      OutlineCase{"ell", ell(), 2}, OutlineCase{"comb", comb(), 5},
-                      OutlineCase{"sixteenGon", circle(16), 3},
-                      OutlineCase{"withDuplicatesAndCollinear", {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}}, 1}),
+    ::testing::Values(OutlineCase{"square", rect(1, 1), 1},
+                      OutlineCase{"squareClockwise", reversed(rect(1, 1)), 1}, OutlineCase{"arch", arch(), 2},
+                      OutlineCase{"archClockwise", reversed(arch()), 2}, OutlineCase{"ell", ell(), 2},
+                      OutlineCase{"comb", comb(), 5}, OutlineCase{"sixteenGon", circle(16), 3},
+                      OutlineCase{"withDuplicatesAndCollinear",
+                                  {{0, 0}, {1, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}, {0, 0}},
+                                  1}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(DecompositionEdgeTest, SelfIntersectingOutlineFallsBackToItsHull) {
@@ -755,9 +763,13 @@ TEST(DecompositionEdgeTest, SelfIntersectingOutlineFallsBackToItsHull) {
 }
 
 TEST(DecompositionEdgeTest, DegenerateOutlinesGiveNoParts) {
-  const std::vector<std::vector<Vec2>> cases = {
-      {}, {{0, 0}, {1, 1}}, {{0, 0}, {1, 1}, {2, 2}}, {{0, 0}, {0, 0}, {0, 0}}, {{0, 0}, {1, 0}, {std::nanf(""), 1}}};
-  for (const auto& outline : cases) EXPECT_TRUE(decomposePolygon(outline).parts.empty()) << outline.size() << " points";
+  const std::vector<std::vector<Vec2>> cases = {{},
+                                                {{0, 0}, {1, 1}},
+                                                {{0, 0}, {1, 1}, {2, 2}},
+                                                {{0, 0}, {0, 0}, {0, 0}},
+                                                {{0, 0}, {1, 0}, {std::nanf(""), 1}}};
+  for (const auto& outline : cases)
+    EXPECT_TRUE(decomposePolygon(outline).parts.empty()) << outline.size() << " points";
 }
 
 TEST(DecompositionEdgeTest, PartsTooSmallForBox2DAreRefused) {
@@ -805,7 +817,8 @@ TEST(PhysicsRegistryTest, BuildsComponentsFromFileEntries) {
   EXPECT_FLOAT_EQ(pc->sharedMaterial()->friction, 10.0f);
   EXPECT_FLOAT_EQ(pc->sharedMaterial()->bounciness, 0.0f);
 
-  auto bare = createComponent("PolygonCollider2D", nlohmann::json::parse(R"({"points": [[0, 0], [1, 0], [0, 1]]})"));
+  auto bare =
+      createComponent("PolygonCollider2D", nlohmann::json::parse(R"({"points": [[0, 0], [1, 0], [0, 1]]})"));
   EXPECT_EQ(dynamic_cast<PolygonCollider2D*>(bare.get())->sharedMaterial(), nullptr);
 }
 
@@ -823,7 +836,8 @@ TEST(PhysicsRegistryTest, BadFieldsAreClearErrors) {
       {"PolygonCollider2D", R"({"points": [[0, 0], [1, 0], [0, 1]], "trigger": "yes"})"},
   };
   for (const auto& [type, entry] : bad)
-    EXPECT_THROW(createComponent(type, nlohmann::json::parse(entry)), std::runtime_error) << type << " " << entry;
+    EXPECT_THROW(createComponent(type, nlohmann::json::parse(entry)), std::runtime_error)
+        << type << " " << entry;
 }
 
 }  // namespace

@@ -378,8 +378,7 @@ void runSql(const fs::path& file, const char* sql) {
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 const Damage kDamages[] = {
-    {"RandomBytes",
-     [](const fs::path& file, unsigned seed) { writeBytes(file, randomBytes(8192, seed)); }},
+    {"RandomBytes", [](const fs::path& file, unsigned seed) { writeBytes(file, randomBytes(8192, seed)); }},
     {"TruncatedDatabase",
      [](const fs::path& file, unsigned seed) {
        fs::remove(file);
@@ -485,9 +484,9 @@ TEST_F(ProfileFileTest, MovingAsideNeverReplacesAnExistingFile) {
   openProfilePreferences(folder.path())->setInt("money", 5);
 
   for (const auto& [path, bytes] : occupants) EXPECT_EQ(readBytes(path), bytes) << path;
-  const auto moved = std::find_if(
-      fs::directory_iterator(folder.path()), fs::directory_iterator(),
-      [&](const fs::directory_entry& entry) { return readBytes(entry.path()) == damaged; });
+  const auto moved =
+      std::find_if(fs::directory_iterator(folder.path()), fs::directory_iterator(),
+                   [&](const fs::directory_entry& entry) { return readBytes(entry.path()) == damaged; });
   ASSERT_NE(moved, fs::directory_iterator());
   EXPECT_TRUE(moved->path().filename().string().ends_with("-2")) << moved->path();
 }

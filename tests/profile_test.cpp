@@ -84,7 +84,8 @@ TEST(ProfileFormats, CarListSkipsUnreadableFieldsAndKeepsTheText) {
     const char* text;
     std::vector<int> cars;
   } cases[] = {
-      {"21|22|23", {21, 22, 23}}, {"", {}}, {"7", {7}}, {"21|x|23", {21, 23}}, {"21||23", {21, 23}}, {"21|2 3|4", {21, 4}},
+      {"21|22|23", {21, 22, 23}}, {"", {}}, {"7", {7}}, {"21|x|23", {21, 23}}, {"21||23", {21, 23}},
+      {"21|2 3|4", {21, 4}},
   };
   for (const auto& c : cases) EXPECT_EQ(parseCarList(c.text), c.cars) << c.text;
   EXPECT_GE(warnings.countContaining("car list"), 3u);
@@ -137,7 +138,7 @@ TEST_P(SwitchRuleTest, DisplayAndToggleRules) {
   h.load("ChallengeScene");
   auto* image = h.find("effectBtn")->getComponent<platform::Image>();
   image->setSprite(platform::loadSprite("Sprites/white"));  // stands for the scene's own sprite
-  h.step();  // the challenge start shows both switches
+  h.step();                                                 // the challenge start shows both switches
   EXPECT_EQ(image->sprite()->name, c.shownSprite ? std::string(c.shownSprite) : "white");
   EXPECT_EQ(h.prefs().getInt(k::kEffectState), c.storedAfterShow);
   h.stepSeconds(1.5f);  // the challenge's mask lifts once the first piece has popped in

@@ -15,9 +15,9 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::Settings;
 using testsupport::TempFolder;
 using testsupport::WarningCapture;
-using platform::Settings;
 
 void writeFile(const fs::path& file, const std::string& text) {
   fs::create_directories(file.parent_path());
@@ -58,8 +58,8 @@ TEST(SettingsTest, TypedGettersReadDottedKeysAndFallBackToTheMissingValue) {
 
 TEST(SettingsTest, IntegersOutsideTheRangeOfIntReadAsMissing) {
   Settings settings;
-  ASSERT_TRUE(settings.overlay(R"({"big": 4294967296, "low": -4294967296, "max": 2147483647, "min": -2147483648})",
-                               "test"));
+  ASSERT_TRUE(settings.overlay(
+      R"({"big": 4294967296, "low": -4294967296, "max": 2147483647, "min": -2147483648})", "test"));
   EXPECT_EQ(settings.getInt("big", 7), 7);
   EXPECT_EQ(settings.getInt("low", 7), 7);
   EXPECT_EQ(settings.getInt("max"), 2147483647);
@@ -78,7 +78,8 @@ TEST(SettingsTest, OverlayMergesNestedObjectsKeyByKey) {
 TEST(SettingsTest, OverlayValueOfAnotherTypeIsLoggedAndKeepsTheDefault) {
   Settings settings = baseSettings();
   WarningCapture warnings;
-  ASSERT_TRUE(settings.overlay(R"({"ads": {"fillRate": "0.5", "videoSeconds": 20}, "analytics": 3})", "profile"));
+  ASSERT_TRUE(
+      settings.overlay(R"({"ads": {"fillRate": "0.5", "videoSeconds": 20}, "analytics": 3})", "profile"));
   EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
   EXPECT_EQ(settings.getInt("ads.videoSeconds"), 20);
   EXPECT_EQ(settings.getText("analytics.channelId"), "desktop");
@@ -88,9 +89,9 @@ TEST(SettingsTest, OverlayValueOfAnotherTypeIsLoggedAndKeepsTheDefault) {
 TEST(SettingsTest, MalformedTextIsLoggedAndChangesNothing) {
   const std::vector<std::string> malformed = {
       "",
-      "{\"ads\": {\"fillRate\": 0.1}",       // cut short
-      "{\"ads\": {\"fillRate\": 0.1},}",     // trailing comma
-      "[1, 2, 3]",                           // not an object
+      "{\"ads\": {\"fillRate\": 0.1}",    // cut short
+      "{\"ads\": {\"fillRate\": 0.1},}",  // trailing comma
+      "[1, 2, 3]",                        // not an object
       "\"text\"",
       "{\"ads\": {\"orientation\": \"\xff\"}}",  // broken UTF-8
   };
@@ -122,7 +123,9 @@ TEST(SettingsTest, MissingOverlayFileIsQuietAndUnreadableOneIsLogged) {
 
 class LoadSettingsTest : public ::testing::Test {
  protected:
-  LoadSettingsTest() : savedRoots_(platform::resourceRoots()) { platform::setResourceRoots({resources_.path()}); }
+  LoadSettingsTest() : savedRoots_(platform::resourceRoots()) {
+    platform::setResourceRoots({resources_.path()});
+  }
   ~LoadSettingsTest() override { platform::setResourceRoots(savedRoots_); }
 
   TempFolder resources_;

@@ -24,7 +24,9 @@ using platform::GameObject;
 using teeter::StackingField;
 
 // The reference-screen point above the world x at depth 10 (the pool's plane).
-float screenXForWorld(float worldX) { return 540.0f + worldX * 960.0f / (10.0f * std::tan(platform::degToRad(30.0f))); }
+float screenXForWorld(float worldX) {
+  return 540.0f + worldX * 960.0f / (10.0f * std::tan(platform::degToRad(30.0f)));
+}
 
 class StackingTest : public ::testing::Test {
  protected:
@@ -174,7 +176,8 @@ TEST_F(StackingTest, TwoQuickRotateClicksTurnSixtyDegreesOverTwelveTicks) {
   EXPECT_EQ(f.rotateClickCountV, 0);
   // Each click sounds on the button itself.
   int rotateSounds = 0;
-  for (const auto& s : h.audio()->played) rotateSounds += s.objectName == "rotateBtn" && s.clipPath == "Sounds/rotateBtn";
+  for (const auto& s : h.audio()->played)
+    rotateSounds += s.objectName == "rotateBtn" && s.clipPath == "Sounds/rotateBtn";
   EXPECT_EQ(rotateSounds, 2);
 }
 
@@ -279,7 +282,8 @@ TEST_F(StackingTest, DropSoundOnlyWhileSoundEffectsAreOn) {
     h.audio()->played.clear();
     release();
     int drops = 0;
-    for (const auto& s : h.audio()->played) drops += s.clipPath == "Sounds/drop" && s.objectName == "Main Camera";
+    for (const auto& s : h.audio()->played)
+      drops += s.clipPath == "Sounds/drop" && s.objectName == "Main Camera";
     EXPECT_EQ(drops, effect == 1 ? 1 : 0) << "effectState " << effect;
   }
 }

@@ -137,14 +137,12 @@ TEST_F(TweenTest, CallbackRunsInTheUpdateWhereElapsedTimeFirstReachesIt) {
     float at;
     int frame;  // 1-based update in which it must run
   };
-  const Case cases[] = {{0.0f, 1},  {0.01f, 1}, {kFrame, 1}, {0.02f, 2},
-                        {0.5f, 30}, {1.5f, 90}, {2.01f, 121}};
+  const Case cases[] = {{0.0f, 1}, {0.01f, 1}, {kFrame, 1}, {0.02f, 2}, {0.5f, 30}, {1.5f, 90}, {2.01f, 121}};
   std::vector<int> ranAt(std::size(cases), 0);
   int frame = 0;
   SequenceHandle seq = scene.tweens().sequence(owner.ref());
   for (size_t i = 0; i < std::size(cases); ++i)
-    seq->insertCallback(cases[i].at,
-                        [&ranAt, &frame, i] { ranAt[i] = ranAt[i] == 0 ? frame : -1; });
+    seq->insertCallback(cases[i].at, [&ranAt, &frame, i] { ranAt[i] = ranAt[i] == 0 ? frame : -1; });
   for (frame = 1; frame <= 150; ++frame) scene.tweens().update(kFrame);
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(ranAt[i], cases[i].frame) << "callback at " << cases[i].at;
@@ -335,20 +333,15 @@ TEST(TweenLoopTest, RestartAndYoyoEndPoints) {
   };
   // One pass: x from 0 to 10 in 0.5 s (30 frames), linear.
   const Case cases[] = {
-      {LoopType::Restart, 3, 30, 10.0f, true, 1},
-      {LoopType::Restart, 3, 31, 10.0f / 30, true, 2},
-      {LoopType::Restart, 3, 75, 5.0f, true, 3},
-      {LoopType::Restart, 3, 90, 10.0f, false, 3},
-      {LoopType::Yoyo, 2, 30, 10.0f, true, 1},
-      {LoopType::Yoyo, 2, 45, 5.0f, true, 1},
-      {LoopType::Yoyo, 2, 60, 0.0f, false, 1},
-      {LoopType::Yoyo, 3, 90, 10.0f, false, 2},
-      {LoopType::Yoyo, -1, 600, 0.0f, true, 10},
-      {LoopType::Restart, -1, 601, 10.0f / 30, true, 21},
+      {LoopType::Restart, 3, 30, 10.0f, true, 1}, {LoopType::Restart, 3, 31, 10.0f / 30, true, 2},
+      {LoopType::Restart, 3, 75, 5.0f, true, 3},  {LoopType::Restart, 3, 90, 10.0f, false, 3},
+      {LoopType::Yoyo, 2, 30, 10.0f, true, 1},    {LoopType::Yoyo, 2, 45, 5.0f, true, 1},
+      {LoopType::Yoyo, 2, 60, 0.0f, false, 1},    {LoopType::Yoyo, 3, 90, 10.0f, false, 2},
+      {LoopType::Yoyo, -1, 600, 0.0f, true, 10},  {LoopType::Restart, -1, 601, 10.0f / 30, true, 21},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE((c.type == LoopType::Yoyo ? "yoyo x" : "restart x") + std::to_string(c.loops) +
-                 " after " + std::to_string(c.frames));
+    SCOPED_TRACE((c.type == LoopType::Yoyo ? "yoyo x" : "restart x") + std::to_string(c.loops) + " after " +
+                 std::to_string(c.frames));
     Scene scene("t");
     GameObject& piece = scene.createObject("piece");
     int callbacks = 0;
@@ -413,9 +406,7 @@ TEST_F(TweenTest, TheNewerOfTwoTweensOnOneValueGovernsIt) {
 TEST_F(TweenTest, SequenceEaseShapesTheWholeTimeline) {
   bool called = false;
   SequenceHandle seq = scene.tweens().sequence(owner.ref());
-  seq->append(slideX(piece, 10.0f, 1.0f))
-      .insertCallback(0.1f, [&] { called = true; })
-      .setEase(Ease::InQuart);
+  seq->append(slideX(piece, 10.0f, 1.0f)).insertCallback(0.1f, [&] { called = true; }).setEase(Ease::InQuart);
   frames(30);
   EXPECT_NEAR(piece.position().x, 10.0f * 0.0625f, 1e-4f);
   EXPECT_FALSE(called);  // eased time is 0.0625 s
@@ -512,10 +503,9 @@ TEST_F(TweenTest, SceneDestructionOfTheOwnerRemovesItsSequences) {
 
 TEST_F(TweenTest, OwnerDestroyedByItsOwnCallbackStopsTheRest) {
   bool after = false;
-  scene.tweens()
-      .sequence(owner.ref())
-      ->appendCallback([&] { scene.destroy(owner); })
-      .appendCallback([&] { after = true; });
+  scene.tweens().sequence(owner.ref())->appendCallback([&] { scene.destroy(owner); }).appendCallback([&] {
+    after = true;
+  });
   frames(1);
   EXPECT_FALSE(after);
 }
@@ -541,9 +531,7 @@ TEST(TweenSceneTest, NothingRunsAfterTheSceneEnds) {
   GameObject& owner = scene->createObject("owner");
   bool called = false;
   SequenceHandle seq = scene->tweens().sequence(owner.ref());
-  seq->appendInterval(1.0f).appendCallback([&] { called = true; }).onComplete([&] {
-    called = true;
-  });
+  seq->appendInterval(1.0f).appendCallback([&] { called = true; }).onComplete([&] { called = true; });
   scene->tweens().update(kFrame);
   scene.reset();
   EXPECT_FALSE(seq->isActive());
@@ -615,9 +603,7 @@ TEST_F(TweenTest, KillWithCompleteEndsAnEndlessLoopAtTheEndOfItsPass) {
 TEST_F(TweenTest, KillPlaysOutRemainingPassesOfAFiniteLoop) {
   int runs = 0;
   SequenceHandle seq = scene.tweens().sequence(owner.ref());
-  seq->appendCallback([&] { ++runs; })
-      .append(slideX(piece, 10.0f, 0.5f))
-      .setLoops(4, LoopType::Yoyo);
+  seq->appendCallback([&] { ++runs; }).append(slideX(piece, 10.0f, 0.5f)).setLoops(4, LoopType::Yoyo);
   frames(1);
   seq->kill(true);
   EXPECT_EQ(runs, 2);                   // the forward passes

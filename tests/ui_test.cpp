@@ -337,10 +337,8 @@ TEST(CanvasTest, TheCanvasScaleIsScreenWidthOverTheReferenceWidth) {
     int width, height;
     float scale;
   };
-  const Case cases[] = {{540, 960, 0.5f},
-                        {1080, 1920, 1.0f},
-                        {720, 1280, 720.0f / 1080.0f},
-                        {600, 1300, 600.0f / 1080.0f}};
+  const Case cases[] = {
+      {540, 960, 0.5f}, {1080, 1920, 1.0f}, {720, 1280, 720.0f / 1080.0f}, {600, 1300, 600.0f / 1080.0f}};
   for (const Case& c : cases) {
     teeter::HarnessOptions options;
     options.width = c.width;

@@ -22,9 +22,12 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     s.haptics = std::make_shared<platform::RecordingHaptics>();
   }
   // Settings and analytics follow the profile folder; runs without one keep analytics in memory.
-  platform::setSettings(std::make_shared<const platform::Settings>(platform::loadSettings(options_.profileDir)));
-  if (options_.profileDir.empty()) platform::setAnalytics(std::make_shared<platform::RecordingAnalytics>());
-  else platform::setAnalytics(std::make_shared<platform::LocalAnalytics>(options_.profileDir));
+  platform::setSettings(
+      std::make_shared<const platform::Settings>(platform::loadSettings(options_.profileDir)));
+  if (options_.profileDir.empty())
+    platform::setAnalytics(std::make_shared<platform::RecordingAnalytics>());
+  else
+    platform::setAnalytics(std::make_shared<platform::LocalAnalytics>(options_.profileDir));
   registerGameComponents();
   platform::EngineOptions e;
   e.headless = options_.headless;
@@ -50,7 +53,9 @@ void Harness::step(int ticks) {
   for (int i = 0; i < ticks; ++i) engine_->tick();
 }
 
-void Harness::stepSeconds(float seconds) { step(static_cast<int>(std::lround(seconds / platform::kTickSeconds))); }
+void Harness::stepSeconds(float seconds) {
+  step(static_cast<int>(std::lround(seconds / platform::kTickSeconds)));
+}
 
 platform::Vec2 Harness::toScreen(float x, float y) const {
   return {x * options_.width / platform::kReferenceWidth, y * options_.height / platform::kReferenceHeight};
@@ -82,13 +87,27 @@ void Harness::key(const std::string& name) { engine_->queueInput({InputEvent::Ki
 
 void Harness::deliver(const ScriptEvent& e) {
   switch (e.kind) {
-    case ScriptEvent::Kind::Down: down(e.x, e.y); break;
-    case ScriptEvent::Kind::Move: move(e.x, e.y); break;
-    case ScriptEvent::Kind::Up: up(e.x, e.y); break;
-    case ScriptEvent::Kind::Touch: touch(e.phase, e.x, e.y); break;
-    case ScriptEvent::Kind::Click: click(e.text); break;
-    case ScriptEvent::Kind::Text: text(e.text); break;
-    case ScriptEvent::Kind::Key: key(e.text); break;
+    case ScriptEvent::Kind::Down:
+      down(e.x, e.y);
+      break;
+    case ScriptEvent::Kind::Move:
+      move(e.x, e.y);
+      break;
+    case ScriptEvent::Kind::Up:
+      up(e.x, e.y);
+      break;
+    case ScriptEvent::Kind::Touch:
+      touch(e.phase, e.x, e.y);
+      break;
+    case ScriptEvent::Kind::Click:
+      click(e.text);
+      break;
+    case ScriptEvent::Kind::Text:
+      text(e.text);
+      break;
+    case ScriptEvent::Kind::Key:
+      key(e.text);
+      break;
   }
 }
 

@@ -57,7 +57,8 @@ std::vector<ScriptEvent> parseInputScript(std::string_view source) {
     auto [end, ec] = std::from_chars(tickWord.data(), tickWord.data() + tickWord.size(), e.tick);
     if (ec != std::errc{} || end != tickWord.data() + tickWord.size())
       throw fail("the line must start with a tick number, not \"" + std::string(tickWord) + "\"");
-    if (e.tick < lastTick) throw fail("tick " + std::to_string(e.tick) + " comes after tick " + std::to_string(lastTick));
+    if (e.tick < lastTick)
+      throw fail("tick " + std::to_string(e.tick) + " comes after tick " + std::to_string(lastTick));
     lastTick = e.tick;
 
     const std::string_view verb = nextWord(rest);
@@ -67,16 +68,23 @@ std::vector<ScriptEvent> parseInputScript(std::string_view source) {
       if (!nextWord(rest).empty()) throw fail("too many values after \"" + std::string(verb) + "\"");
     };
     if (verb == "down" || verb == "move" || verb == "up") {
-      e.kind = verb == "down" ? ScriptEvent::Kind::Down : verb == "move" ? ScriptEvent::Kind::Move : ScriptEvent::Kind::Up;
+      e.kind = verb == "down"   ? ScriptEvent::Kind::Down
+               : verb == "move" ? ScriptEvent::Kind::Move
+                                : ScriptEvent::Kind::Up;
       point();
     } else if (verb == "touch") {
       e.kind = ScriptEvent::Kind::Touch;
       const std::string_view phase = nextWord(rest);
-      if (phase == "began") e.phase = platform::TouchPhase::Began;
-      else if (phase == "moved") e.phase = platform::TouchPhase::Moved;
-      else if (phase == "stationary") e.phase = platform::TouchPhase::Stationary;
-      else if (phase == "ended") e.phase = platform::TouchPhase::Ended;
-      else throw fail("unknown touch phase \"" + std::string(phase) + "\" (began, moved, stationary, ended)");
+      if (phase == "began")
+        e.phase = platform::TouchPhase::Began;
+      else if (phase == "moved")
+        e.phase = platform::TouchPhase::Moved;
+      else if (phase == "stationary")
+        e.phase = platform::TouchPhase::Stationary;
+      else if (phase == "ended")
+        e.phase = platform::TouchPhase::Ended;
+      else
+        throw fail("unknown touch phase \"" + std::string(phase) + "\" (began, moved, stationary, ended)");
       point();
     } else if (verb == "click" || verb == "key") {
       e.kind = verb == "click" ? ScriptEvent::Kind::Click : ScriptEvent::Kind::Key;

@@ -38,17 +38,25 @@ Options parseOptions(int argc, const char* const* argv) {
       if (i + 1 >= argc) throw UsageError(arg + " needs a value");
       return argv[++i];
     };
-    if (arg == "--help" || arg == "-h") o.help = true;
-    else if (arg == "--headless") o.headless = true;
-    else if (arg == "--scene") o.scene = value();
+    if (arg == "--help" || arg == "-h")
+      o.help = true;
+    else if (arg == "--headless")
+      o.headless = true;
+    else if (arg == "--scene")
+      o.scene = value();
     else if (arg == "--seed") {
       o.seed = parseUnsigned(arg, value());
       o.seedGiven = true;
-    } else if (arg == "--profile") o.profileDir = value();
-    else if (arg == "--frames") o.frames = parseUnsigned(arg, value());
-    else if (arg == "--screenshot") o.screenshot = value();
-    else if (arg == "--input") o.inputFile = value();
-    else if (arg == "--dump") o.dumpFile = value();
+    } else if (arg == "--profile")
+      o.profileDir = value();
+    else if (arg == "--frames")
+      o.frames = parseUnsigned(arg, value());
+    else if (arg == "--screenshot")
+      o.screenshot = value();
+    else if (arg == "--input")
+      o.inputFile = value();
+    else if (arg == "--dump")
+      o.dumpFile = value();
     else if (arg == "--window") {
       const std::string size = value();
       const size_t x = size.find('x');

@@ -21,7 +21,8 @@ platform::PrefValue typedValue(const std::string& key, const std::string& text) 
   switch (*type) {
     case PrefType::Int: {
       int32_t v = 0;
-      if (!parseNumber(text, v)) throw UsageError("--pref: \"" + key + "\" takes a whole number, not \"" + text + "\"");
+      if (!parseNumber(text, v))
+        throw UsageError("--pref: \"" + key + "\" takes a whole number, not \"" + text + "\"");
       return v;
     }
     case PrefType::Float: {
@@ -30,7 +31,8 @@ platform::PrefValue typedValue(const std::string& key, const std::string& text) 
         throw UsageError("--pref: \"" + key + "\" takes a number, not \"" + text + "\"");
       return v;
     }
-    case PrefType::Text: return text;
+    case PrefType::Text:
+      return text;
   }
   return text;
 }
@@ -44,9 +46,12 @@ void validatePreferenceArgs(const PreferenceArgs& args) {
 void applyPreferenceArgs(const PreferenceArgs& args, platform::Preferences& prefs) {
   for (const auto& [key, text] : args) {
     const platform::PrefValue v = typedValue(key, text);
-    if (auto* i = std::get_if<int32_t>(&v)) prefs.setInt(key, *i);
-    else if (auto* f = std::get_if<float>(&v)) prefs.setFloat(key, *f);
-    else prefs.setString(key, std::get<std::string>(v));
+    if (auto* i = std::get_if<int32_t>(&v))
+      prefs.setInt(key, *i);
+    else if (auto* f = std::get_if<float>(&v))
+      prefs.setFloat(key, *f);
+    else
+      prefs.setString(key, std::get<std::string>(v));
   }
 }
 

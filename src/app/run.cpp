@@ -94,7 +94,8 @@ int runProgram(int argc, const char* const* argv) {
     h.width = options.windowWidth;
     h.height = options.windowHeight;
     h.seed = options.seedGiven ? options.seed : 1;
-    h.profileDir = options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
+    h.profileDir =
+        options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
     h.recordServices = false;
     Harness harness(h);
     if (startsPlain) {

@@ -52,10 +52,12 @@ void showroomScript::dropNext() {
   platform::GameObject* piece = scene().instantiate("Prefabs/car" + std::to_string(car), pool_);
   ++dropped_;
   if (platform::GameObject* ring = scene().find("progressRing"))
-    if (auto* image = ring->getComponent<platform::Image>()) image->setFillAmount(static_cast<float>(dropped_) / kCarCount);
+    if (auto* image = ring->getComponent<platform::Image>())
+      image->setFillAmount(static_cast<float>(dropped_) / kCarCount);
   if (platform::GameObject* label = scene().find("caption"))
     if (auto* text = label->getComponent<platform::Text>())
-      text->setText("展厅 · 第 " + std::to_string(dropped_) + " 辆 / 共 " + std::to_string(kCarCount) + " 辆");
+      text->setText("展厅 · 第 " + std::to_string(dropped_) + " 辆 / 共 " + std::to_string(kCarCount) +
+                    " 辆");
   if (!piece) return;
   // The showroom is no match: the piece is a plain body, without the match's piece rules.
   for (const auto& c : piece->components())

@@ -56,7 +56,9 @@ void challengeScript::createFontEffect1(GameObject* trans, int money, int type) 
   effects.risingAmount(kChallengeFontEffect1, trans, money, type);
 }
 
-void challengeScript::zuanshiAnim(int distance) { effects.coinFlight(kChallengeZuanshiAnim, distance, goldPickupPoint); }
+void challengeScript::zuanshiAnim(int distance) {
+  effects.coinFlight(kChallengeZuanshiAnim, distance, goldPickupPoint);
+}
 
 void challengeScript::zuanshiAnim1(int distance) { effects.coinFlight(kChallengeZuanshiAnim1, distance); }
 
@@ -68,7 +70,8 @@ bool challengeScript::controlBlocked() const {
 void challengeScript::onPieceCreated(GameObject&) { playSound(scene().mainCameraObject(), "Sounds/myturn"); }
 
 void challengeScript::onPieceReleased(GameObject& piece) {
-  if (auto* body = piece.getComponent<platform::Rigidbody2D>()) body->setSleepMode(platform::RigidbodySleepMode2D::NeverSleep);
+  if (auto* body = piece.getComponent<platform::Rigidbody2D>())
+    body->setSleepMode(platform::RigidbodySleepMode2D::NeverSleep);
 }
 
 void challengeScript::onPopInEnd(GameObject&) {

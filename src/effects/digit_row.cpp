@@ -49,8 +49,8 @@ void showGlyph(platform::GameObject* slot, std::optional<int> index, DigitSheet 
   if (!slot) return;
   const auto& sprites = digitSprites(sheet);
   if (index && (*index < 0 || static_cast<std::size_t>(*index) >= sprites.size())) {
-    platform::logWarning("digit sheet \"" + std::string(digitSheetPath(sheet)) +
-                         "\" has no sprite " + std::to_string(*index));
+    platform::logWarning("digit sheet \"" + std::string(digitSheetPath(sheet)) + "\" has no sprite " +
+                         std::to_string(*index));
     index.reset();
   }
   slot->setActive(index.has_value());

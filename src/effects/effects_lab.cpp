@@ -11,11 +11,9 @@ namespace teeter {
 
 namespace {
 // Every owner method a reward-effect row may name.
-constexpr std::array<const char*, 6> kRedrawMethods{"refreshResultInfo", "refreshInfo",
-                                                    "refreshShow",       "refreshColdInfo",
-                                                    "changeSelectImg",   "qiandaoAnim2"};
-constexpr std::array<const char*, 4> kPurseSlots{"moneyNum0", "moneyNum1", "moneyNum2",
-                                                 "moneyNum3"};
+constexpr std::array<const char*, 6> kRedrawMethods{"refreshResultInfo", "refreshInfo",     "refreshShow",
+                                                    "refreshColdInfo",   "changeSelectImg", "qiandaoAnim2"};
+constexpr std::array<const char*, 4> kPurseSlots{"moneyNum0", "moneyNum1", "moneyNum2", "moneyNum3"};
 constexpr std::array<const char*, 2> kRewardSlots{"rewardNum0", "rewardNum1"};
 
 template <size_t N>

@@ -91,17 +91,17 @@ GameObject* RewardEffects::containerFor(EffectContainer kind, std::string_view n
 void RewardEffects::runOwnerMethod(std::string_view name) {
   if (name.empty()) return;
   if (!owner_.callMethod(name))
-    platform::logWarning("reward effect: " + owner_.typeName() + " has no method \"" +
-                         std::string(name) + "\"");
+    platform::logWarning("reward effect: " + owner_.typeName() + " has no method \"" + std::string(name) +
+                         "\"");
 }
 
-GameObject* RewardEffects::risingAmount(const RisingAmountRow& row, GameObject* anchor, int money,
-                                        int type, GameObject* given) {
+GameObject* RewardEffects::risingAmount(const RisingAmountRow& row, GameObject* anchor, int money, int type,
+                                        GameObject* given) {
   platform::Scene& scene = owner_.scene();
   GameObject* container = containerFor(row.container, row.containerName, given);
   if (!anchor || !container) {
-    platform::logWarning("rising amount: no " + std::string(anchor ? "container" : "anchor") +
-                         " for " + owner_.typeName());
+    platform::logWarning("rising amount: no " + std::string(anchor ? "container" : "anchor") + " for " +
+                         owner_.typeName());
     return nullptr;
   }
   GameObject* effect = scene.instantiate(kFontEffectTemplate);
@@ -146,8 +146,7 @@ void RewardEffects::coinFlight(const CoinFlightRow& row, int distance, Vec3 from
     return;
   }
   GameObject* purseIcon = scene.find("mainCold");
-  if (!purseIcon)
-    platform::logWarning("coin flight: no \"mainCold\"; the coins stay where they burst");
+  if (!purseIcon) platform::logWarning("coin flight: no \"mainCold\"; the coins stay where they burst");
   const platform::ObjectRef purse = purseIcon ? purseIcon->ref() : platform::ObjectRef{};
 
   const Vec3 start = row.start == CoinStart::ScreenCentre ? screenCentre() : flat(from);
@@ -180,10 +179,9 @@ void RewardEffects::coinFlight(const CoinFlightRow& row, int distance, Vec3 from
     for (int i = 0; i < kCoinCount; ++i) {
       GameObject* coin = scene.find(coinName(i));
       if (!coin) continue;
-      const float seconds =
-          row.collectMinSeconds == row.collectMaxSeconds
-              ? row.collectMinSeconds
-              : platform::random().range(row.collectMinSeconds, row.collectMaxSeconds);
+      const float seconds = row.collectMinSeconds == row.collectMaxSeconds
+                                ? row.collectMinSeconds
+                                : platform::random().range(row.collectMinSeconds, row.collectMaxSeconds);
       scene.tweens().play(Tween::move(*coin, to, seconds).setEase(platform::Ease::InCirc));
     }
   });

@@ -25,8 +25,7 @@ inline constexpr const char* kFontEffectTemplate = "Prefabs/fontEffect";
 inline constexpr const char* kCoinTemplate = "Prefabs/coldEffect";
 inline constexpr const char* kMainMenuScene = "MainScene";
 // The digit slots of the rising amount: sign, thousands, hundreds, tens, units.
-inline constexpr std::array<const char*, 5> kAmountSlots{"money0", "money1", "money2", "money3",
-                                                         "money4"};
+inline constexpr std::array<const char*, 5> kAmountSlots{"money0", "money1", "money2", "money3", "money4"};
 inline constexpr int kCoinCount = 7;
 
 // Where an effect's objects are attached.
@@ -154,9 +153,8 @@ class RewardEffects {
   // Rising amount of `money` with the sign of `type`, anchored at `anchor`; `container` is used
   // by rows whose container is the caller's. Returns the effect object, or nullptr (logged)
   // when the anchor, the container or the template is missing.
-  platform::GameObject* risingAmount(const RisingAmountRow& row, platform::GameObject* anchor,
-                                     int money, int type,
-                                     platform::GameObject* container = nullptr);
+  platform::GameObject* risingAmount(const RisingAmountRow& row, platform::GameObject* anchor, int money,
+                                     int type, platform::GameObject* container = nullptr);
 
   // Coin flight for a reward of `distance` gold. `from` is the start point (screen pixels) of
   // rows that start at a given point. Does nothing (logged) without its container.

@@ -23,18 +23,15 @@ constexpr float kFadeSeconds = 0.5f;
 
 // ColdAnim: spread of child i, screen pixels, over 0.2 s; removal 0.5 s later.
 constexpr int kIconCount = 7;
-constexpr std::array<float, kIconCount> kSpreadX{0.0f,   -24.0f, -124.0f, -124.0f,
-                                                 -24.0f, 120.0f, 120.0f};
-constexpr std::array<float, kIconCount> kSpreadY{0.0f,    23.0f,   30.0f, 130.0f,
-                                                 -220.0f, -170.0f, -20.0f};
+constexpr std::array<float, kIconCount> kSpreadX{0.0f, -24.0f, -124.0f, -124.0f, -24.0f, 120.0f, 120.0f};
+constexpr std::array<float, kIconCount> kSpreadY{0.0f, 23.0f, 30.0f, 130.0f, -220.0f, -170.0f, -20.0f};
 constexpr float kSpreadSeconds = 0.2f;
 constexpr float kRemoveAfterSeconds = 0.5f;
 constexpr const char* kCoinIcon = "Sprites/Icon_Diamond";
 
 }  // namespace
 
-GameObject* FontEffect::createFontEffect(GameObject* parentTrans, GameObject* trans, int money,
-                                         int type) {
+GameObject* FontEffect::createFontEffect(GameObject* parentTrans, GameObject* trans, int money, int type) {
   if (!parentTrans || !trans) {
     platform::logWarning("FontEffect: no target or container");
     return nullptr;
@@ -46,9 +43,8 @@ GameObject* FontEffect::createFontEffect(GameObject* parentTrans, GameObject* tr
   showAmount(*effect, money, type);
   auto sequence = scene().tweens().sequence(gameObject().ref());
   const Vec3 target = parentTrans->position();
-  sequence->append(
-      Tween::move(*effect, {target.x + kGlideTargetOffset.x, target.y + kGlideTargetOffset.y, 0.0f},
-                  kGlideSeconds));
+  sequence->append(Tween::move(
+      *effect, {target.x + kGlideTargetOffset.x, target.y + kGlideTargetOffset.y, 0.0f}, kGlideSeconds));
   if (auto* image = effect->getComponentInChildren<platform::Image>())
     sequence->append(Tween::fade(image->gameObject(), 0.0f, kFadeSeconds));
   return effect;
@@ -72,8 +68,8 @@ void ColdAnim::coldAnimEffect(GameObject* parentTrans, GameObject* trans) {
   }
   for (size_t i = 0; i < kIconCount && i < trans->childCount(); ++i) {
     GameObject& child = *trans->child(i);
-    s.tweens().play(Tween::move(child, child.position() + Vec3{kSpreadX[i], kSpreadY[i], 0.0f},
-                                kSpreadSeconds));
+    s.tweens().play(
+        Tween::move(child, child.position() + Vec3{kSpreadX[i], kSpreadY[i], 0.0f}, kSpreadSeconds));
   }
   // The icons go at the end of the wait's step; a homing move started then would never show.
   auto sequence = s.tweens().sequence(gameObject().ref());
@@ -82,8 +78,7 @@ void ColdAnim::coldAnimEffect(GameObject* parentTrans, GameObject* trans) {
   sequence->appendCallback([container, &s] {
     GameObject* parent = container.lock().get();
     if (!parent) return;
-    for (size_t i = 0; i < kIconCount && i < parent->childCount(); ++i)
-      s.destroy(*parent->child(i));
+    for (size_t i = 0; i < kIconCount && i < parent->childCount(); ++i) s.destroy(*parent->child(i));
   });
 }
 

@@ -11,8 +11,8 @@ class FontEffect : public platform::Component {
   // A rising amount attached under `trans` at world (0, 0), showing `money` with the sign of
   // `type`; it glides to `parentTrans` + (-20, -20) over 2 s, then its first image fades over
   // 0.5 s. It is left in place afterwards. Returns the number's object (nullptr when missing).
-  platform::GameObject* createFontEffect(platform::GameObject* parentTrans,
-                                         platform::GameObject* trans, int money, int type);
+  platform::GameObject* createFontEffect(platform::GameObject* parentTrans, platform::GameObject* trans,
+                                         int money, int type);
 };
 
 class ColdAnim : public platform::Component {

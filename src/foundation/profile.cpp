@@ -37,8 +37,10 @@ std::vector<int> parseCarList(std::string_view text) {
   std::vector<int> cars;
   if (text.empty()) return cars;
   for (std::string_view field : splitBar(text)) {
-    if (auto car = parseInt(field)) cars.push_back(*car);
-    else platform::logWarning("car list: skipped unreadable field \"" + std::string(field) + "\"");
+    if (auto car = parseInt(field))
+      cars.push_back(*car);
+    else
+      platform::logWarning("car list: skipped unreadable field \"" + std::string(field) + "\"");
   }
   return cars;
 }
@@ -65,7 +67,8 @@ RankRewards parseRankReward(std::string_view text) {
     const std::string_view f = i < fields.size() ? fields[i] : std::string_view{};
     const bool readable = f.size() == 2 && (f[0] == '0' || f[0] == '1') && (f[1] == '0' || f[1] == '1');
     if (!readable) {
-      platform::logWarning("rank rewards: unreadable field " + std::to_string(i + 1) + " \"" + std::string(f) + "\"");
+      platform::logWarning("rank rewards: unreadable field " + std::to_string(i + 1) + " \"" +
+                           std::string(f) + "\"");
       continue;
     }
     rewards[i] = {f[0] == '1', f[1] == '1'};
@@ -150,9 +153,14 @@ void showSwitch(platform::Scene* scene, const SwitchSpec& spec) {
       prefs.setInt(spec.key, 1);
       setButtonSprite(scene, spec.button, spec.onSprite);
       break;
-    case 1: setButtonSprite(scene, spec.button, spec.onSprite); break;
-    case 2: setButtonSprite(scene, spec.button, spec.offSprite); break;
-    default: break;
+    case 1:
+      setButtonSprite(scene, spec.button, spec.onSprite);
+      break;
+    case 2:
+      setButtonSprite(scene, spec.button, spec.offSprite);
+      break;
+    default:
+      break;
   }
 }
 

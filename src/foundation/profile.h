@@ -72,8 +72,10 @@ struct SwitchSpec {
   const char* onSprite;
   const char* offSprite;
 };
-inline constexpr SwitchSpec kSoundEffectsSwitch{"effectState", "effectBtn", "Sprites/Btn_Sound", "Sprites/Btn_Sound02"};
-inline constexpr SwitchSpec kVibrationSwitch{"soundState", "soundBtn", "Sprites/Btn_Shake_01", "Sprites/Btn_Shake_02"};
+inline constexpr SwitchSpec kSoundEffectsSwitch{"effectState", "effectBtn", "Sprites/Btn_Sound",
+                                                "Sprites/Btn_Sound02"};
+inline constexpr SwitchSpec kVibrationSwitch{"soundState", "soundBtn", "Sprites/Btn_Shake_01",
+                                             "Sprites/Btn_Shake_02"};
 
 // Display rule: 0 is written as 1 and shown on; 1 on; 2 off; anything else keeps the scene's
 // sprite and writes nothing. The sprite goes on the button found in `scene` (when given).

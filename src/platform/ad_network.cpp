@@ -42,7 +42,8 @@ using ad_detail::VideoState;
 namespace {
 
 bool allDigits(std::string_view text, size_t length) {
-  return text.size() == length && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return text.size() == length &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Queues `call` for the frame thread; it runs only if the client still lives then.
@@ -55,13 +56,15 @@ void postTo(std::string name, const std::shared_ptr<ClientState>& client, std::s
   });
 }
 
-void reportPlayback(const VideoState& video, std::string name, std::function<void(RewardVideoPlaybackListener&)> call) {
+void reportPlayback(const VideoState& video, std::string name,
+                    std::function<void(RewardVideoPlaybackListener&)> call) {
   postTo<RewardVideoPlaybackListener>(std::move(name), video.client, video.listener, std::move(call));
 }
 
 double clampRate(const char* key, double value) {
   const double clamped = std::clamp(value, 0.0, 1.0);
-  if (clamped != value) logWarning(std::string("ad network: ") + key + " out of 0..1, using " + std::to_string(clamped));
+  if (clamped != value)
+    logWarning(std::string("ad network: ") + key + " out of 0..1, using " + std::to_string(clamped));
   return clamped;
 }
 
@@ -108,34 +111,42 @@ RewardVideoRequestBuilder& RewardVideoRequestBuilder::setOrientation(AdOrientati
 }
 
 std::string validateRequest(const RewardVideoRequest& request) {
-  if (!allDigits(request.codeId, 9)) return "placement code id \"" + request.codeId + "\" is not 9 decimal digits";
+  if (!allDigits(request.codeId, 9))
+    return "placement code id \"" + request.codeId + "\" is not 9 decimal digits";
   if (!allDigits(request.userId, 5)) return "user id \"" + request.userId + "\" is not 5 decimal digits";
   if (request.imageWidth <= 0 || request.imageHeight <= 0)
-    return "accepted image size " + std::to_string(request.imageWidth) + " x " + std::to_string(request.imageHeight) +
-           " is not positive";
-  if (request.rewardAmount < 0) return "reward amount " + std::to_string(request.rewardAmount) + " is negative";
+    return "accepted image size " + std::to_string(request.imageWidth) + " x " +
+           std::to_string(request.imageHeight) + " is not positive";
+  if (request.rewardAmount < 0)
+    return "reward amount " + std::to_string(request.rewardAmount) + " is negative";
   return {};
 }
 
 bool parseAdOrientation(std::string_view text, AdOrientation& out) {
-  if (text == "horizontal") out = AdOrientation::Horizontal;
-  else if (text == "vertical") out = AdOrientation::Vertical;
-  else return false;
+  if (text == "horizontal")
+    out = AdOrientation::Horizontal;
+  else if (text == "vertical")
+    out = AdOrientation::Vertical;
+  else
+    return false;
   return true;
 }
 
 AdNetworkOptions adNetworkOptionsFrom(const Settings& settings) {
   AdNetworkOptions o;
   o.fillRate = clampRate("ads.fillRate", settings.getDouble("ads.fillRate", o.fillRate));
-  o.playbackErrorRate = clampRate("ads.playbackErrorRate", settings.getDouble("ads.playbackErrorRate", o.playbackErrorRate));
-  o.fillDelayMinSeconds = clampNonNegative("ads.fillDelayMin", settings.getDouble("ads.fillDelayMin", o.fillDelayMinSeconds));
-  o.fillDelayMaxSeconds = clampNonNegative("ads.fillDelayMax", settings.getDouble("ads.fillDelayMax", o.fillDelayMaxSeconds));
+  o.playbackErrorRate =
+      clampRate("ads.playbackErrorRate", settings.getDouble("ads.playbackErrorRate", o.playbackErrorRate));
+  o.fillDelayMinSeconds =
+      clampNonNegative("ads.fillDelayMin", settings.getDouble("ads.fillDelayMin", o.fillDelayMinSeconds));
+  o.fillDelayMaxSeconds =
+      clampNonNegative("ads.fillDelayMax", settings.getDouble("ads.fillDelayMax", o.fillDelayMaxSeconds));
   if (o.fillDelayMaxSeconds < o.fillDelayMinSeconds) {
     logWarning("ad network: ads.fillDelayMax below ads.fillDelayMin, using the minimum");
     o.fillDelayMaxSeconds = o.fillDelayMinSeconds;
   }
-  o.videoSeconds =
-      static_cast<float>(clampNonNegative("ads.videoSeconds", settings.getDouble("ads.videoSeconds", o.videoSeconds)));
+  o.videoSeconds = static_cast<float>(
+      clampNonNegative("ads.videoSeconds", settings.getDouble("ads.videoSeconds", o.videoSeconds)));
   return o;
 }
 
@@ -174,7 +185,8 @@ AdNative::AdNative(std::shared_ptr<AdNetwork> network, std::shared_ptr<ClientSta
 
 AdNative::~AdNative() { state_->alive = false; }
 
-void AdNative::loadRewardVideoAd(const RewardVideoRequest& request, std::shared_ptr<RewardVideoLoadListener> listener) {
+void AdNative::loadRewardVideoAd(const RewardVideoRequest& request,
+                                 std::shared_ptr<RewardVideoLoadListener> listener) {
   if (!listener) {
     logError("ad network: a load needs a listener");
     return;
@@ -229,7 +241,8 @@ std::uint64_t AdNetwork::requestsReceived() const {
 
 bool AdNetwork::waitUntilIdle(double timeoutSeconds) {
   std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), [this] { return pending_.empty(); });
+  return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
+                        [this] { return pending_.empty(); });
 }
 
 void AdNetwork::workLoop() {
@@ -249,12 +262,14 @@ void AdNetwork::workLoop() {
       continue;
     }
     if (earliest > now()) {
-      wake_.wait_until(lock, std::chrono::steady_clock::time_point(std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                 std::chrono::duration<double>(earliest))));
+      wake_.wait_until(lock, std::chrono::steady_clock::time_point(
+                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                     std::chrono::duration<double>(earliest))));
       continue;
     }
     // The first due request in sending order, so equal delays answer in the order sent.
-    auto due = std::find_if(pending_.begin(), pending_.end(), [&](const Pending& p) { return p.dueSeconds <= earliest; });
+    auto due = std::find_if(pending_.begin(), pending_.end(),
+                            [&](const Pending& p) { return p.dueSeconds <= earliest; });
     Pending answered = std::move(*due);
     pending_.erase(due);
     // Answered under the lock: waitUntilIdle returns only once the callbacks are posted.
@@ -266,14 +281,16 @@ void AdNetwork::answer(Pending& p) {
   if (!p.client->alive.load()) return;
   auto listener = p.listener;
   if (const std::string problem = validateRequest(p.request); !problem.empty()) {
-    postTo<RewardVideoLoadListener>("ad load error", p.client, listener,
-                                    [problem](RewardVideoLoadListener& l) { l.onError(kAdErrorInvalidRequest, problem); });
+    postTo<RewardVideoLoadListener>(
+        "ad load error", p.client, listener,
+        [problem](RewardVideoLoadListener& l) { l.onError(kAdErrorInvalidRequest, problem); });
     return;
   }
   auto draw = [this](double rate) { return rate >= 1.0 || (rate > 0.0 && random_.value() < rate); };
   if (!draw(options_.fillRate)) {
-    postTo<RewardVideoLoadListener>("ad load error", p.client, listener,
-                                    [](RewardVideoLoadListener& l) { l.onError(kAdErrorNoFill, "no video to fill the request"); });
+    postTo<RewardVideoLoadListener>("ad load error", p.client, listener, [](RewardVideoLoadListener& l) {
+      l.onError(kAdErrorNoFill, "no video to fill the request");
+    });
     return;
   }
   auto video = std::make_shared<VideoState>();
@@ -286,7 +303,8 @@ void AdNetwork::answer(Pending& p) {
   postTo<RewardVideoLoadListener>("ad loaded", p.client, listener, [video](RewardVideoLoadListener& l) {
     l.onRewardVideoAdLoad(std::make_shared<RewardVideoAd>(video));
   });
-  postTo<RewardVideoLoadListener>("ad cached", p.client, listener, [](RewardVideoLoadListener& l) { l.onRewardVideoCached(); });
+  postTo<RewardVideoLoadListener>("ad cached", p.client, listener,
+                                  [](RewardVideoLoadListener& l) { l.onRewardVideoCached(); });
 }
 
 namespace {

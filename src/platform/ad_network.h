@@ -97,13 +97,13 @@ class RewardVideoPlaybackListener {
 };
 
 struct AdNetworkOptions {
-  double fillRate = 0.9;           // share of requests filled, 0..1
-  double playbackErrorRate = 0.05;  // share of filled videos that fail while playing, 0..1
+  double fillRate = 0.9;             // share of requests filled, 0..1
+  double playbackErrorRate = 0.05;   // share of filled videos that fail while playing, 0..1
   double fillDelayMinSeconds = 0.3;  // real time from the request to its answer
   double fillDelayMaxSeconds = 1.2;
-  float videoSeconds = 15.0f;    // frame time a video plays before it completes
-  float endCardSeconds = 3.0f;   // frame time the end card waits for its close button
-  std::uint64_t seed = 1;        // the network's own random source, apart from the game's
+  float videoSeconds = 15.0f;   // frame time a video plays before it completes
+  float endCardSeconds = 3.0f;  // frame time the end card waits for its close button
+  std::uint64_t seed = 1;       // the network's own random source, apart from the game's
 };
 
 // The options in the settings keys "ads.fillRate", "ads.playbackErrorRate", "ads.fillDelayMin",
@@ -143,7 +143,8 @@ class AdNative {
   // Sends the request; the listener hears the answer on the frame thread. Each call is a
   // request of its own, also while another is pending. A request that fails validation is
   // answered with kAdErrorInvalidRequest, like any other error.
-  void loadRewardVideoAd(const RewardVideoRequest& request, std::shared_ptr<RewardVideoLoadListener> listener);
+  void loadRewardVideoAd(const RewardVideoRequest& request,
+                         std::shared_ptr<RewardVideoLoadListener> listener);
 
  private:
   friend class AdNetwork;
@@ -207,7 +208,7 @@ inline constexpr const char* kAdCountdownText = "adCountdownText";  // whole sec
 inline constexpr const char* kAdCloseButton = "adCloseBtn";
 inline constexpr const char* kAdDownloadButton = "adDownloadBtn";
 inline constexpr const char* kAdProgressBar = "adProgress";  // filled image, 0..1 watched
-inline constexpr const char* kAdHero = "adHero";            // the advert's bobbing picture
+inline constexpr const char* kAdHero = "adHero";             // the advert's bobbing picture
 inline constexpr const char* kAdPlayingGroup = "adPlaying";  // shown while the video runs
 inline constexpr const char* kAdEndCard = "adEndCard";       // shown once it completed
 
@@ -240,9 +241,9 @@ class AdVideoPlayer : public Component {
   std::shared_ptr<ad_detail::VideoState> video_;
   ObjectRef countdown_, progress_, hero_, playing_, endCard_;
   Phase phase_ = Phase::Playing;
-  float elapsed_ = 0.0f;     // seconds of frame time since the show
+  float elapsed_ = 0.0f;      // seconds of frame time since the show
   float endCardTime_ = 0.0f;  // seconds on the end card
-  int shownSeconds_ = -1;    // the countdown digits last written
+  int shownSeconds_ = -1;     // the countdown digits last written
 };
 
 }  // namespace platform

@@ -23,7 +23,8 @@ struct Overloaded : Handlers... {
 
 const char* accountTypeName(AccountType type) {
   switch (type) {
-    case AccountType::Anonymous: return "anonymous";
+    case AccountType::Anonymous:
+      return "anonymous";
   }
   return "?";
 }
@@ -34,8 +35,12 @@ ordered_json callJson(const AnalyticsCall& call) {
           [](const StartCall& c) {
             return ordered_json{{"call", "start"}, {"appKey", c.appKey}, {"channelId", c.channelId}};
           },
-          [](const DeviceIdCall& c) { return ordered_json{{"call", "deviceId"}, {"deviceId", c.deviceId}}; },
-          [](const SetAccountCall& c) { return ordered_json{{"call", "setAccount"}, {"accountId", c.accountId}}; },
+          [](const DeviceIdCall& c) {
+            return ordered_json{{"call", "deviceId"}, {"deviceId", c.deviceId}};
+          },
+          [](const SetAccountCall& c) {
+            return ordered_json{{"call", "setAccount"}, {"accountId", c.accountId}};
+          },
           [](const SetAccountTypeCall& c) {
             return ordered_json{{"call", "setAccountType"},
                                 {"accountId", c.account.accountId},
@@ -48,7 +53,8 @@ ordered_json callJson(const AnalyticsCall& call) {
             return ordered_json{{"call", "onReward"}, {"amount", c.amount}, {"reason", c.reason}};
           },
           [](const PurchaseCall& c) {
-            return ordered_json{{"call", "onPurchase"}, {"itemId", c.itemId}, {"count", c.count}, {"price", c.price}};
+            return ordered_json{
+                {"call", "onPurchase"}, {"itemId", c.itemId}, {"count", c.count}, {"price", c.price}};
           },
       },
       call);
@@ -167,7 +173,9 @@ void RecordingAnalytics::onPurchase(std::string_view itemId, int count, double p
 }
 
 LocalAnalytics::LocalAnalytics(std::filesystem::path profileFolder, LocalAnalyticsOptions options)
-    : folder_(std::move(profileFolder)), logFile_(folder_ / "analytics.log"), capacity_(options.queueCapacity) {
+    : folder_(std::move(profileFolder)),
+      logFile_(folder_ / "analytics.log"),
+      capacity_(options.queueCapacity) {
   queue_.reserve(capacity_);
   writer_ = std::thread([this] { writeLoop(); });
 }
@@ -273,7 +281,8 @@ void LocalAnalytics::writeLoop() {
     if (file) {
       while (written < batch.size()) {
         const std::string& line = batch[written];
-        if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputc('\n', file) == EOF) break;
+        if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputc('\n', file) == EOF)
+          break;
         ++written;
       }
       if (std::fflush(file) != 0) written = 0;

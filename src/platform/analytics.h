@@ -82,8 +82,8 @@ struct PurchaseCall {
   friend bool operator==(const PurchaseCall&, const PurchaseCall&) = default;
 };
 
-using AnalyticsCall =
-    std::variant<StartCall, DeviceIdCall, SetAccountCall, SetAccountTypeCall, EventCall, RewardCall, PurchaseCall>;
+using AnalyticsCall = std::variant<StartCall, DeviceIdCall, SetAccountCall, SetAccountTypeCall, EventCall,
+                                   RewardCall, PurchaseCall>;
 
 // The call as one compact JSON object, e.g. {"call":"onEvent","eventId":"shopAdv","parameters":{"enter":1}}.
 // Text that is not valid UTF-8 is written with replacement characters.
@@ -97,8 +97,8 @@ struct IsAlternativeOf<T, std::variant<Alternatives...>>
 
 // Readable records in test failure messages.
 template <class Call>
-  requires IsAlternativeOf<Call, AnalyticsCall>::value
-std::ostream& operator<<(std::ostream& out, const Call& call) {
+requires IsAlternativeOf<Call, AnalyticsCall>::value std::ostream& operator<<(std::ostream& out,
+                                                                              const Call& call) {
   return out << describeCall(call);
 }
 

@@ -15,8 +15,10 @@ namespace platform {
 // only when something failed).
 template <class Name>
 std::string handlerName(const Name& name) {
-  if constexpr (std::is_invocable_v<const Name&>) return std::string(name());
-  else return std::string(std::string_view(name));
+  if constexpr (std::is_invocable_v<const Name&>)
+    return std::string(name());
+  else
+    return std::string(std::string_view(name));
 }
 
 template <class Name, class F>

@@ -67,33 +67,53 @@ constexpr double kBackInOut = kBack * 1.525;
 
 double curve(Ease ease, double t) {
   switch (ease) {
-    case Ease::Linear: return t;
-    case Ease::InSine: return 1.0 - std::cos(t * kPiD / 2.0);
-    case Ease::OutSine: return std::sin(t * kPiD / 2.0);
-    case Ease::InOutSine: return -(std::cos(kPiD * t) - 1.0) / 2.0;
-    case Ease::InQuad: return powIn(t, 2);
-    case Ease::OutQuad: return powOut(t, 2);
-    case Ease::InOutQuad: return powInOut(t, 2);
-    case Ease::InCubic: return powIn(t, 3);
-    case Ease::OutCubic: return powOut(t, 3);
-    case Ease::InOutCubic: return powInOut(t, 3);
-    case Ease::InQuart: return powIn(t, 4);
-    case Ease::OutQuart: return powOut(t, 4);
-    case Ease::InOutQuart: return powInOut(t, 4);
-    case Ease::InQuint: return powIn(t, 5);
-    case Ease::OutQuint: return powOut(t, 5);
-    case Ease::InOutQuint: return powInOut(t, 5);
-    case Ease::InExpo: return std::pow(2.0, 10.0 * t - 10.0);
-    case Ease::OutExpo: return 1.0 - std::pow(2.0, -10.0 * t);
+    case Ease::Linear:
+      return t;
+    case Ease::InSine:
+      return 1.0 - std::cos(t * kPiD / 2.0);
+    case Ease::OutSine:
+      return std::sin(t * kPiD / 2.0);
+    case Ease::InOutSine:
+      return -(std::cos(kPiD * t) - 1.0) / 2.0;
+    case Ease::InQuad:
+      return powIn(t, 2);
+    case Ease::OutQuad:
+      return powOut(t, 2);
+    case Ease::InOutQuad:
+      return powInOut(t, 2);
+    case Ease::InCubic:
+      return powIn(t, 3);
+    case Ease::OutCubic:
+      return powOut(t, 3);
+    case Ease::InOutCubic:
+      return powInOut(t, 3);
+    case Ease::InQuart:
+      return powIn(t, 4);
+    case Ease::OutQuart:
+      return powOut(t, 4);
+    case Ease::InOutQuart:
+      return powInOut(t, 4);
+    case Ease::InQuint:
+      return powIn(t, 5);
+    case Ease::OutQuint:
+      return powOut(t, 5);
+    case Ease::InOutQuint:
+      return powInOut(t, 5);
+    case Ease::InExpo:
+      return std::pow(2.0, 10.0 * t - 10.0);
+    case Ease::OutExpo:
+      return 1.0 - std::pow(2.0, -10.0 * t);
     case Ease::InOutExpo:
-      return t < 0.5 ? std::pow(2.0, 20.0 * t - 10.0) / 2.0
-                     : (2.0 - std::pow(2.0, -20.0 * t + 10.0)) / 2.0;
-    case Ease::InCirc: return 1.0 - std::sqrt(1.0 - t * t);
-    case Ease::OutCirc: return std::sqrt(1.0 - (t - 1.0) * (t - 1.0));
+      return t < 0.5 ? std::pow(2.0, 20.0 * t - 10.0) / 2.0 : (2.0 - std::pow(2.0, -20.0 * t + 10.0)) / 2.0;
+    case Ease::InCirc:
+      return 1.0 - std::sqrt(1.0 - t * t);
+    case Ease::OutCirc:
+      return std::sqrt(1.0 - (t - 1.0) * (t - 1.0));
     case Ease::InOutCirc:
       return t < 0.5 ? (1.0 - std::sqrt(1.0 - 4.0 * t * t)) / 2.0
                      : (std::sqrt(1.0 - std::pow(-2.0 * t + 2.0, 2)) + 1.0) / 2.0;
-    case Ease::InBack: return (kBack + 1.0) * t * t * t - kBack * t * t;
+    case Ease::InBack:
+      return (kBack + 1.0) * t * t * t - kBack * t * t;
     case Ease::OutBack: {
       const double u = t - 1.0;
       return 1.0 + (kBack + 1.0) * u * u * u + kBack * u * u;
@@ -102,8 +122,7 @@ double curve(Ease ease, double t) {
       const double u = 2.0 * t;
       const double v = u - 2.0;
       constexpr double k = kBackInOut;
-      return t < 0.5 ? u * u * ((k + 1.0) * u - k) / 2.0
-                     : (v * v * ((k + 1.0) * v + k) + 2.0) / 2.0;
+      return t < 0.5 ? u * u * ((k + 1.0) * u - k) / 2.0 : (v * v * ((k + 1.0) * v + k) + 2.0) / 2.0;
     }
     case Ease::InElastic:
       return -std::pow(2.0, 10.0 * t - 10.0) * std::sin((10.0 * t - 10.75) * (2.0 * kPiD / 3.0));
@@ -114,11 +133,12 @@ double curve(Ease ease, double t) {
       return t < 0.5 ? -(std::pow(2.0, 20.0 * t - 10.0) * s) / 2.0
                      : std::pow(2.0, -20.0 * t + 10.0) * s / 2.0 + 1.0;
     }
-    case Ease::InBounce: return 1.0 - bounceOut(1.0 - t);
-    case Ease::OutBounce: return bounceOut(t);
+    case Ease::InBounce:
+      return 1.0 - bounceOut(1.0 - t);
+    case Ease::OutBounce:
+      return bounceOut(t);
     case Ease::InOutBounce:
-      return t < 0.5 ? (1.0 - bounceOut(1.0 - 2.0 * t)) / 2.0
-                     : (1.0 + bounceOut(2.0 * t - 1.0)) / 2.0;
+      return t < 0.5 ? (1.0 - bounceOut(1.0 - 2.0 * t)) / 2.0 : (1.0 + bounceOut(2.0 * t - 1.0)) / 2.0;
   }
   return t;
 }
@@ -136,8 +156,7 @@ float evaluate(Ease ease, float t) {
 Ease easeFromName(std::string_view name) {
   for (const auto& [ease, text] : kNames)
     if (text == name) return ease;
-  logWarning("unknown easing \"" + std::string(name) + "\", using " +
-             std::string(easeName(kDefaultEase)));
+  logWarning("unknown easing \"" + std::string(name) + "\", using " + std::string(easeName(kDefaultEase)));
   return kDefaultEase;
 }
 

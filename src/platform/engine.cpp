@@ -58,8 +58,10 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (!s.clock) s.clock = std::make_shared<SystemClock>();
   if (!s.haptics) s.haptics = std::make_shared<DesktopHaptics>();
   if (!s.audio) {
-    if (options_.headless) s.audio = std::make_shared<RecordingAudio>();
-    else s.audio = std::make_shared<MixerAudio>();
+    if (options_.headless)
+      s.audio = std::make_shared<RecordingAudio>();
+    else
+      s.audio = std::make_shared<MixerAudio>();
   }
   eventSystem().reset();
   input() = Input{};
@@ -130,13 +132,20 @@ void Engine::applyInput(const InputEvent& event) {
       in.touchEvent(phase, event.position);
       if (!s) break;
       // A finger also drives the interface, like the pointer does.
-      if (phase == TouchPhase::Began) eventSystem().pointerDown(*s, event.position);
-      else if (phase == TouchPhase::Moved) eventSystem().pointerMove(*s, event.position);
-      else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled) eventSystem().pointerUp(*s, event.position);
+      if (phase == TouchPhase::Began)
+        eventSystem().pointerDown(*s, event.position);
+      else if (phase == TouchPhase::Moved)
+        eventSystem().pointerMove(*s, event.position);
+      else if (phase == TouchPhase::Ended || phase == TouchPhase::Canceled)
+        eventSystem().pointerUp(*s, event.position);
       break;
     }
-    case InputEvent::Kind::Text: eventSystem().textInput(event.text); break;
-    case InputEvent::Kind::Key: eventSystem().keyPressed(event.text); break;
+    case InputEvent::Kind::Text:
+      eventSystem().textInput(event.text);
+      break;
+    case InputEvent::Kind::Key:
+      eventSystem().keyPressed(event.text);
+      break;
   }
 }
 
@@ -167,7 +176,8 @@ void Engine::tick() {
 }
 
 void Engine::render() {
-  if (!renderer_) renderer_ = std::make_unique<FrameRenderer>(options_.headless, options_.screen, options_.windowTitle);
+  if (!renderer_)
+    renderer_ = std::make_unique<FrameRenderer>(options_.headless, options_.screen, options_.windowTitle);
   if (scene_) renderer_->draw(*scene_);
   renderer_->present();
   rendered_ = true;
@@ -181,17 +191,24 @@ bool Engine::saveScreenshot(const std::string& path) {
 void Engine::pollWindowEvents(bool& quit) {
   SDL_Event e;
   const ScreenSize screen = screenSize();
-  auto toScreen = [&](int x, int y) { return Vec2{static_cast<float>(x), static_cast<float>(screen.height - y)}; };
+  auto toScreen = [&](int x, int y) {
+    return Vec2{static_cast<float>(x), static_cast<float>(screen.height - y)};
+  };
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: quit = true; break;
-      case SDL_WINDOWEVENT: windowDirty_ = true; break;
+      case SDL_QUIT:
+        quit = true;
+        break;
+      case SDL_WINDOWEVENT:
+        windowDirty_ = true;
+        break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
           queueInput({InputEvent::Kind::Down, toScreen(e.button.x, e.button.y)});
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) queueInput({InputEvent::Kind::Move, toScreen(e.motion.x, e.motion.y)});
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          queueInput({InputEvent::Kind::Move, toScreen(e.motion.x, e.motion.y)});
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -207,9 +224,14 @@ void Engine::pollWindowEvents(bool& quit) {
         queueInput({InputEvent::Kind::Touch, p, phase});
         break;
       }
-      case SDL_TEXTINPUT: queueInput({InputEvent::Kind::Text, {}, 0, e.text.text}); break;
-      case SDL_KEYDOWN: queueInput({InputEvent::Kind::Key, {}, 0, SDL_GetKeyName(e.key.keysym.sym)}); break;
-      default: break;
+      case SDL_TEXTINPUT:
+        queueInput({InputEvent::Kind::Text, {}, 0, e.text.text});
+        break;
+      case SDL_KEYDOWN:
+        queueInput({InputEvent::Kind::Key, {}, 0, SDL_GetKeyName(e.key.keysym.sym)});
+        break;
+      default:
+        break;
     }
   }
 }
@@ -218,7 +240,8 @@ void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>&
   render();
   SDL_StartTextInput();
   using SteadyClock = std::chrono::steady_clock;
-  const auto step = std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(kTickSeconds));
+  const auto step =
+      std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(kTickSeconds));
   auto nextTick = SteadyClock::now();
   bool quit = false;
   uint64_t ran = 0;

@@ -183,9 +183,7 @@ GameObject* GameObject::findChild(std::string_view pathOrName) const {
   return current == this ? nullptr : const_cast<GameObject*>(current);
 }
 
-std::string GameObject::path() const {
-  return parent_ ? parent_->path() + "/" + name_ : name_;
-}
+std::string GameObject::path() const { return parent_ ? parent_->path() + "/" + name_ : name_; }
 
 void GameObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();

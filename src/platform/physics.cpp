@@ -70,7 +70,9 @@ Collider2D::~Collider2D() {
 
 void Collider2D::setTrigger(bool trigger) { trigger_ = trigger; }
 
-void Collider2D::setSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) { material_ = std::move(material); }
+void Collider2D::setSharedMaterial(std::shared_ptr<PhysicsMaterial2D> material) {
+  material_ = std::move(material);
+}
 
 Bounds Collider2D::bounds() const {
   const Vec3 origin = gameObject().position();
@@ -107,7 +109,8 @@ void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
     logWarning("PolygonCollider2D: outline of " + std::to_string(points_.size()) +
                " points crosses itself; using its convex hull");
   else if (split.parts.empty() && !points_.empty())
-    logWarning("PolygonCollider2D: outline of " + std::to_string(points_.size()) + " points encloses no area");
+    logWarning("PolygonCollider2D: outline of " + std::to_string(points_.size()) +
+               " points encloses no area");
   parts_ = std::move(split.parts);
   markShapeChanged();
 }
@@ -391,7 +394,8 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
     collider.staticBody_->SetTransform({pose.x, pose.y}, degToRad(pose.z));
     collider.lastPose_ = pose;
   }
-  const bool onRightBody = rb ? collider.carrier_ == rb : collider.carrier_ == nullptr && collider.staticBody_;
+  const bool onRightBody =
+      rb ? collider.carrier_ == rb : collider.carrier_ == nullptr && collider.staticBody_;
   const bool rebuild = collider.shapeChanged_ || !onRightBody || !(scale == collider.builtScale_) ||
                        collider.trigger_ != collider.builtTrigger_;
   if (!rebuild) {
@@ -502,7 +506,8 @@ void PhysicsWorld::ContactListener::BeginContact(b2Contact* contact) {
   owner_.solidContacts_.emplace(contact, key);
   // A pair of multi-part colliders may touch with several parts: only the first counts. A pair
   // that touches again right after one of them was rebuilt never stopped touching.
-  if (++owner_.solidPairs_[key] == 1 && owner_.rebuiltPairs_.erase(key) == 0) owner_.enterEvents_.push_back(key);
+  if (++owner_.solidPairs_[key] == 1 && owner_.rebuiltPairs_.erase(key) == 0)
+    owner_.enterEvents_.push_back(key);
 }
 
 void PhysicsWorld::ContactListener::EndContact(b2Contact* contact) {
@@ -584,7 +589,8 @@ float numberField(const nlohmann::json& entry, const char* type, const char* key
 bool boolField(const nlohmann::json& entry, const char* type, const char* key) {
   auto it = entry.find(key);
   if (it == entry.end()) return false;
-  if (!it->is_boolean()) throw std::runtime_error(std::string(type) + ": \"" + key + "\" must be true or false");
+  if (!it->is_boolean())
+    throw std::runtime_error(std::string(type) + ": \"" + key + "\" must be true or false");
   return it->get<bool>();
 }
 

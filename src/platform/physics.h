@@ -89,15 +89,15 @@ class Collider2D : public Component {
   // State owned by the world while registered.
   PhysicsWorld* world_ = nullptr;
   std::uintptr_t id_ = 0;
-  b2Body* staticBody_ = nullptr;          // own static body when fixed
-  Rigidbody2D* carrier_ = nullptr;        // body the fixtures sit on when dynamic
+  b2Body* staticBody_ = nullptr;    // own static body when fixed
+  Rigidbody2D* carrier_ = nullptr;  // body the fixtures sit on when dynamic
   std::vector<b2Fixture*> fixtures_;
-  Vec2 builtScale_;                       // lossy scale the fixtures were built at
+  Vec2 builtScale_;  // lossy scale the fixtures were built at
   bool builtTrigger_ = false;
   float builtFriction_ = 0.0f;
   float builtBounciness_ = 0.0f;
   bool shapeChanged_ = true;
-  Vec3 lastPose_;                         // (x, y, angle in degrees) of the static body
+  Vec3 lastPose_;  // (x, y, angle in degrees) of the static body
 };
 
 // A collider shaped by a closed outline. A concave outline is split into convex parts, yet it

@@ -32,8 +32,8 @@ std::vector<Vec2> cleanOutline(std::vector<Vec2> points, float extent) {
       const Vec2 prev = points[(i + n - 1) % n], cur = points[i], next = points[(i + 1) % n];
       const float lenA = length(cur - prev), lenB = length(next - cur);
       const bool duplicate = lenA <= weld;
-      const bool collinear = std::fabs(cross(prev, cur, next)) <= 1e-6f * lenA * lenB &&
-                             dot(cur - prev, next - cur) > 0.0f;
+      const bool collinear =
+          std::fabs(cross(prev, cur, next)) <= 1e-6f * lenA * lenB && dot(cur - prev, next - cur) > 0.0f;
       if (duplicate || collinear) {
         points.erase(points.begin() + static_cast<std::ptrdiff_t>(i));
         changed = true;

@@ -16,9 +16,7 @@ class MemoryPreferences final : public Preferences {
 
   void setInt(std::string_view key, int32_t value) override { write(key, value); }
   void setFloat(std::string_view key, float value) override { write(key, value); }
-  void setString(std::string_view key, std::string_view value) override {
-    write(key, std::string(value));
-  }
+  void setString(std::string_view key, std::string_view value) override { write(key, std::string(value)); }
 
   std::vector<PrefEntry> all() override {
     std::vector<PrefEntry> entries;
@@ -52,8 +50,6 @@ class MemoryPreferences final : public Preferences {
 
 }  // namespace
 
-std::unique_ptr<Preferences> makeMemoryPreferences() {
-  return std::make_unique<MemoryPreferences>();
-}
+std::unique_ptr<Preferences> makeMemoryPreferences() { return std::make_unique<MemoryPreferences>(); }
 
 }  // namespace platform

@@ -91,8 +91,7 @@ std::optional<PrefValue> decodeValue(sqlite3_stmt* statement, int kindColumn, in
     case Kind::Int: {
       if (storage != SQLITE_INTEGER) return std::nullopt;
       const sqlite3_int64 value = sqlite3_column_int64(statement, valueColumn);
-      if (value < std::numeric_limits<int32_t>::min() ||
-          value > std::numeric_limits<int32_t>::max()) {
+      if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max()) {
         return std::nullopt;
       }
       return PrefValue(static_cast<int32_t>(value));
@@ -119,10 +118,7 @@ std::string errorText(sqlite3* db, int code) {
 class SqlitePreferences final : public Preferences {
  public:
   SqlitePreferences(Db db, Statement select, Statement upsert, Statement all)
-      : db_(std::move(db)),
-        select_(std::move(select)),
-        upsert_(std::move(upsert)),
-        all_(std::move(all)) {}
+      : db_(std::move(db)), select_(std::move(select)), upsert_(std::move(upsert)), all_(std::move(all)) {}
 
   int32_t getInt(std::string_view key, int32_t missing) override { return read(key, missing); }
   float getFloat(std::string_view key, float missing) override { return read(key, missing); }
@@ -149,8 +145,7 @@ class SqlitePreferences final : public Preferences {
         entries.push_back({columnText(all_.get(), 0), std::move(*value)});
       }
     }
-    if (rc != SQLITE_DONE)
-      logError("profile: listing the keys failed: " + errorText(db_.get(), rc));
+    if (rc != SQLITE_DONE) logError("profile: listing the keys failed: " + errorText(db_.get(), rc));
     return entries;
   }
 
@@ -239,8 +234,7 @@ SchemaCheck checkSchema(sqlite3* db) {
   while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
     const ExpectedColumn* expected = index < std::size(kColumns) ? &kColumns[index] : nullptr;
     const std::string name = columnText(raw, 1);
-    const bool matches = expected && name == expected->name &&
-                         columnText(raw, 2) == expected->declaredType &&
+    const bool matches = expected && name == expected->name && columnText(raw, 2) == expected->declaredType &&
                          (sqlite3_column_int(raw, 3) != 0) == expected->notNull &&
                          (sqlite3_column_int(raw, 5) != 0) == expected->primaryKey;
     if (!matches && result.problem.empty()) {
@@ -297,8 +291,7 @@ OpenResult openStore(const fs::path& file) {
                (mode.empty() ? "" : mode.front()) + "\"; writes are still synced");
   }
   rc = sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK && schema.empty)
-    rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && schema.empty) rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be set up");
 
   Statement select = prepare(db.get(), "SELECT kind, value FROM prefs WHERE key = ?1", rc);
@@ -372,8 +365,7 @@ std::optional<fs::path> moveAside(const fs::path& file) {
     std::error_code ec;
     if (!renameNoReplace(file, target, ec)) {
       if (ec == std::errc::file_exists) continue;
-      logError("profile: cannot move " + file.string() + " to " + target.string() + ": " +
-               ec.message());
+      logError("profile: cannot move " + file.string() + " to " + target.string() + ": " + ec.message());
       return std::nullopt;
     }
     for (const char* suffix : {"-wal", "-shm"}) {
@@ -402,8 +394,7 @@ std::unique_ptr<Preferences> openProfilePreferences(const fs::path& folder) {
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec || !fs::is_directory(folder, ec)) {
-    return memoryFallback("cannot create the folder " + folder.string() +
-                          (ec ? ": " + ec.message() : ""));
+    return memoryFallback("cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : ""));
   }
   // SQLite creates its log files beside the profile, so the folder itself must be writable.
   if (::access(folder.c_str(), W_OK | X_OK) != 0) {
@@ -420,8 +411,8 @@ std::unique_ptr<Preferences> openProfilePreferences(const fs::path& folder) {
   }
   const std::optional<fs::path> movedTo = moveAside(file);
   if (!movedTo) return memoryFallback(file.string() + " " + opened.reason);
-  logWarning("profile: " + file.string() + " " + opened.reason + "; moved it to " +
-             movedTo->string() + " and started a fresh profile");
+  logWarning("profile: " + file.string() + " " + opened.reason + "; moved it to " + movedTo->string() +
+             " and started a fresh profile");
 
   opened = openStore(file);
   if (opened.store) return std::move(opened.store);

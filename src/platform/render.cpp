@@ -23,8 +23,8 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
   const Vec3 eye = gameObject().position();
   const float half = halfHeightAt(screen.z);
   const float unitsPerPixel = half / (s.height * 0.5f);
-  return {eye.x + (screen.x - s.width * 0.5f) * unitsPerPixel, eye.y + (screen.y - s.height * 0.5f) * unitsPerPixel,
-          eye.z + screen.z};
+  return {eye.x + (screen.x - s.width * 0.5f) * unitsPerPixel,
+          eye.y + (screen.y - s.height * 0.5f) * unitsPerPixel, eye.z + screen.z};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
@@ -34,8 +34,8 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   const float half = halfHeightAt(distance);
   if (half == 0.0f) return {s.width * 0.5f, s.height * 0.5f, distance};
   const float pixelsPerUnit = (s.height * 0.5f) / half;
-  return {s.width * 0.5f + (world.x - eye.x) * pixelsPerUnit, s.height * 0.5f + (world.y - eye.y) * pixelsPerUnit,
-          distance};
+  return {s.width * 0.5f + (world.x - eye.x) * pixelsPerUnit,
+          s.height * 0.5f + (world.y - eye.y) * pixelsPerUnit, distance};
 }
 
 Vec2 SpriteRenderer::size() const {
@@ -61,7 +61,9 @@ Bounds SpriteRenderer::bounds() const {
 Bounds transformBounds(const GameObject& object, const Bounds& local) {
   const Affine2 m = object.worldMatrix();
   const float z = object.position().z;
-  const Vec2 corners[4] = {{local.min.x, local.min.y}, {local.max.x, local.min.y}, {local.max.x, local.max.y},
+  const Vec2 corners[4] = {{local.min.x, local.min.y},
+                           {local.max.x, local.min.y},
+                           {local.max.x, local.max.y},
                            {local.min.x, local.max.y}};
   Vec2 lo = m.apply(corners[0]), hi = lo;
   for (const Vec2& c : corners) {
@@ -101,8 +103,9 @@ void registerRenderComponents() {
     r->setSortingOrder(e.value("order", 0));
     r->setColor(readColor(e, Color{}));
     const std::string mode = e.value("drawMode", std::string("simple"));
-    r->setDrawMode(mode == "sliced" ? SpriteDrawMode::Sliced : mode == "tiled" ? SpriteDrawMode::Tiled
-                                                                                : SpriteDrawMode::Simple);
+    r->setDrawMode(mode == "sliced"  ? SpriteDrawMode::Sliced
+                   : mode == "tiled" ? SpriteDrawMode::Tiled
+                                     : SpriteDrawMode::Simple);
     if (auto it = e.find("size"); it != e.end()) r->setSize({(*it)[0].get<float>(), (*it)[1].get<float>()});
     r->setFlipX(e.value("flipX", false));
     return r;

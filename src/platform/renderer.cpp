@@ -53,16 +53,20 @@ void forEachSlice(const Sprite& sprite, Vec2 origin, Vec2 size, float unitsPerPi
   const auto& b = sprite.border;  // left, bottom, right, top (pixels)
   // Borders shrink together when the drawn size is smaller than both borders.
   float sx = 1.0f, sy = 1.0f;
-  if ((b[0] + b[2]) * unitsPerPixel > size.x && b[0] + b[2] > 0) sx = size.x / ((b[0] + b[2]) * unitsPerPixel);
-  if ((b[1] + b[3]) * unitsPerPixel > size.y && b[1] + b[3] > 0) sy = size.y / ((b[1] + b[3]) * unitsPerPixel);
-  const float xs[4] = {origin.x, origin.x + b[0] * unitsPerPixel * sx, origin.x + size.x - b[2] * unitsPerPixel * sx,
-                       origin.x + size.x};
-  const float ys[4] = {origin.y, origin.y + b[1] * unitsPerPixel * sy, origin.y + size.y - b[3] * unitsPerPixel * sy,
-                       origin.y + size.y};
+  if ((b[0] + b[2]) * unitsPerPixel > size.x && b[0] + b[2] > 0)
+    sx = size.x / ((b[0] + b[2]) * unitsPerPixel);
+  if ((b[1] + b[3]) * unitsPerPixel > size.y && b[1] + b[3] > 0)
+    sy = size.y / ((b[1] + b[3]) * unitsPerPixel);
+  const float xs[4] = {origin.x, origin.x + b[0] * unitsPerPixel * sx,
+                       origin.x + size.x - b[2] * unitsPerPixel * sx, origin.x + size.x};
+  const float ys[4] = {origin.y, origin.y + b[1] * unitsPerPixel * sy,
+                       origin.y + size.y - b[3] * unitsPerPixel * sy, origin.y + size.y};
   const Rect& r = sprite.rect;
-  const float us[4] = {r.x / texW, (r.x + b[0]) / texW, (r.x + r.width - b[2]) / texW, (r.x + r.width) / texW};
+  const float us[4] = {r.x / texW, (r.x + b[0]) / texW, (r.x + r.width - b[2]) / texW,
+                       (r.x + r.width) / texW};
   // Texture v grows downwards: the sprite's bottom edge is at rect.y + height.
-  const float vs[4] = {(r.y + r.height) / texH, (r.y + r.height - b[1]) / texH, (r.y + b[3]) / texH, r.y / texH};
+  const float vs[4] = {(r.y + r.height) / texH, (r.y + r.height - b[1]) / texH, (r.y + b[3]) / texH,
+                       r.y / texH};
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i) {
       if (xs[i + 1] <= xs[i] || ys[j + 1] <= ys[j]) continue;
@@ -71,7 +75,9 @@ void forEachSlice(const Sprite& sprite, Vec2 origin, Vec2 size, float unitsPerPi
 }
 
 Quad localQuad(const Rect& local, float u0, float v0, float u1, float v1) {
-  return {{{local.x, local.y}, {local.x + local.width, local.y}, {local.x + local.width, local.y + local.height},
+  return {{{local.x, local.y},
+           {local.x + local.width, local.y},
+           {local.x + local.width, local.y + local.height},
            {local.x, local.y + local.height}},
           {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
 }
@@ -85,8 +91,8 @@ FrameRenderer::FrameRenderer(bool headless, ScreenSize size, const std::string& 
     if (!surface_) throw std::runtime_error(std::string("cannot make a frame: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
   } else {
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-                               SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
+                               size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -116,8 +122,10 @@ void FrameRenderer::draw(Scene& scene) {
   scene.forEachObject([&](GameObject& o) {
     if (auto* cam = o.getComponent<Camera>(); cam && cam->isActiveAndEnabled()) cameras.push_back(cam);
   });
-  std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
-  const SDL_Color clear = toSdl(cameras.empty() ? Color{0.53f, 0.81f, 0.98f, 1} : cameras.front()->background());
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  const SDL_Color clear =
+      toSdl(cameras.empty() ? Color{0.53f, 0.81f, 0.98f, 1} : cameras.front()->background());
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
   for (Camera* cam : cameras) drawWorld(scene, *cam);
@@ -196,7 +204,8 @@ void FrameRenderer::drawWorld(Scene& scene, const Camera& camera) {
     items.push_back({r, z, items.size()});
   });
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.sprite->sortingOrder() != b.sprite->sortingOrder()) return a.sprite->sortingOrder() < b.sprite->sortingOrder();
+    if (a.sprite->sortingOrder() != b.sprite->sortingOrder())
+      return a.sprite->sortingOrder() < b.sprite->sortingOrder();
     if (a.z != b.z) return a.z > b.z;  // farther first
     return a.order < b.order;
   });
@@ -232,8 +241,8 @@ void FrameRenderer::drawSprite(const SpriteRenderer& r, const Camera& camera) {
     const float texW = static_cast<float>(sprite.texture->width());
     const float texH = static_cast<float>(sprite.texture->height());
     const Rect& tr = sprite.rect;
-    emit(Rect{origin.x, origin.y, size.x, size.y}, tr.x / texW, (tr.y + tr.height) / texH, (tr.x + tr.width) / texW,
-         tr.y / texH);
+    emit(Rect{origin.x, origin.y, size.x, size.y}, tr.x / texW, (tr.y + tr.height) / texH,
+         (tr.x + tr.width) / texW, tr.y / texH);
   } else {
     forEachSlice(sprite, origin, size, unitsPerPixel, emit);
   }
@@ -339,8 +348,10 @@ _TTF_Font* FrameRenderer::font(int pixelSize, int outline) {
   TTF_Font* f = nullptr;
   for (const char* file : kFontFiles)
     if ((f = TTF_OpenFont(file, pixelSize))) break;
-  if (!f) logWarning(std::string("no font: ") + TTF_GetError());
-  else if (outline > 0) TTF_SetFontOutline(f, outline);
+  if (!f)
+    logWarning(std::string("no font: ") + TTF_GetError());
+  else if (outline > 0)
+    TTF_SetFontOutline(f, outline);
   fonts_[key] = f;
   return f;
 }
@@ -354,9 +365,9 @@ void FrameRenderer::drawText(const Text& text) {
   const SDL_Color fill = toSdl({text.color().r, text.color().g, text.color().b, 1});
   const SDL_Color edge = toSdl({text.outlineColor().r, text.outlineColor().g, text.outlineColor().b, 1});
   const std::string key = std::to_string(pixelSize) + "|" + std::to_string(outline) + "|" +
-                          std::to_string(fill.r) + "," + std::to_string(fill.g) + "," + std::to_string(fill.b) + "|" +
-                          std::to_string(edge.r) + "," + std::to_string(edge.g) + "," + std::to_string(edge.b) + "|" +
-                          text.text();
+                          std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
+                          std::to_string(fill.b) + "|" + std::to_string(edge.r) + "," +
+                          std::to_string(edge.g) + "," + std::to_string(edge.b) + "|" + text.text();
   auto it = textCache_.find(key);
   if (it == textCache_.end()) {
     TTF_Font* inner = font(pixelSize, 0);
@@ -391,8 +402,10 @@ void FrameRenderer::drawText(const Text& text) {
   Rect box{p.x, p.y, 0, 0};
   if (auto* rect = o.getComponent<RectTransform>()) box = rect->screenRect();
   float x = box.x;
-  if (text.alignment() == TextAlign::Center) x = box.x + (box.width - entry.width) * 0.5f;
-  else if (text.alignment() == TextAlign::Right) x = box.x + box.width - entry.width;
+  if (text.alignment() == TextAlign::Center)
+    x = box.x + (box.width - entry.width) * 0.5f;
+  else if (text.alignment() == TextAlign::Right)
+    x = box.x + box.width - entry.width;
   const float yTop = box.y + (box.height + entry.height) * 0.5f;
   SDL_FRect dst{x, static_cast<float>(size_.height) - yTop, static_cast<float>(entry.width),
                 static_cast<float>(entry.height)};
@@ -404,10 +417,12 @@ void FrameRenderer::present() {
 }
 
 bool FrameRenderer::saveScreenshot(const std::string& path) {
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* shot =
+      SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
-  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
-            IMG_SavePNG(shot, path.c_str()) == 0;
+  bool ok =
+      SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
+      IMG_SavePNG(shot, path.c_str()) == 0;
   if (!ok) logError("cannot write screenshot " + path + ": " + SDL_GetError());
   SDL_FreeSurface(shot);
   return ok;

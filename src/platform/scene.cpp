@@ -190,7 +190,8 @@ void Scene::destroyNow(GameObject& object) {
   for (auto& child : kids) destroyNow(*child);
   for (auto& c : object.components_) {
     Component* comp = c.get();
-    if (comp->awoken_ && !comp->removed_) guardedCall([comp] { return comp->typeName() + ".onDestroy"; }, [comp] { comp->onDestroy(); });
+    if (comp->awoken_ && !comp->removed_)
+      guardedCall([comp] { return comp->typeName() + ".onDestroy"; }, [comp] { comp->onDestroy(); });
     comp->removed_ = true;
   }
   tweens_->killFor(object);

@@ -58,7 +58,8 @@ nlohmann::json resolveTemplate(const nlohmann::json& entry) {
   return merged;
 }
 
-GameObject& buildInactive(Scene& scene, const nlohmann::json& rawEntry, GameObject* parent, bool& wantActive) {
+GameObject& buildInactive(Scene& scene, const nlohmann::json& rawEntry, GameObject* parent,
+                          bool& wantActive) {
   const nlohmann::json entry = resolveTemplate(rawEntry);
   if (!entry.is_object() || !entry.contains("name"))
     throw std::runtime_error("object entry without a \"name\"");
@@ -98,7 +99,9 @@ GameObject& buildInactive(Scene& scene, const nlohmann::json& rawEntry, GameObje
 
 const nlohmann::json* loadTemplate(std::string_view path) { return loadCached(std::string(path)); }
 
-const nlohmann::json* loadSceneFile(std::string_view name) { return loadCached("Scenes/" + std::string(name)); }
+const nlohmann::json* loadSceneFile(std::string_view name) {
+  return loadCached("Scenes/" + std::string(name));
+}
 
 GameObject& buildObjectTree(Scene& scene, const nlohmann::json& entry, GameObject* parent) {
   bool active = true;

@@ -42,7 +42,7 @@ struct Sprite {
   Rect rect;                         // pixels in the image, origin top-left
   Vec2 pivot{0.5f, 0.5f};            // 0..1 of the rect, origin bottom-left
   float pixelsPerUnit = 100.0f;
-  std::array<float, 4> border{};     // left, bottom, right, top in pixels (sliced sprites)
+  std::array<float, 4> border{};  // left, bottom, right, top in pixels (sliced sprites)
 
   // Size in units (world units for world sprites, reference pixels x 1/ppu for interface use).
   Vec2 size() const { return {rect.width / pixelsPerUnit, rect.height / pixelsPerUnit}; }

@@ -112,8 +112,7 @@ Tween Tween::scaleY(GameObject& target, float y, float seconds) {
 
 Tween Tween::rotate(GameObject& target, Vec3 degrees, float seconds) {
   return Tween(
-      target, degrees, seconds,
-      [](GameObject& o) -> std::optional<Vec3> { return o.localEulerAngles(); },
+      target, degrees, seconds, [](GameObject& o) -> std::optional<Vec3> { return o.localEulerAngles(); },
       [](GameObject& o, Vec3 v) { o.setLocalEulerAngles(v); });
 }
 
@@ -129,8 +128,8 @@ Tween Tween::fade(GameObject& target, float alpha, float seconds) {
       });
 }
 
-Tween Tween::value(GameObject& owner, std::function<float()> get, std::function<void(float)> set,
-                   float to, float seconds) {
+Tween Tween::value(GameObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                   float seconds) {
   std::function<Vec3()> getVector;
   std::function<void(Vec3)> setVector;
   if (get) getVector = [get = std::move(get)] { return Vec3{get(), 0.0f, 0.0f}; };
@@ -138,12 +137,11 @@ Tween Tween::value(GameObject& owner, std::function<float()> get, std::function<
   return value(owner, std::move(getVector), std::move(setVector), Vec3{to, 0.0f, 0.0f}, seconds);
 }
 
-Tween Tween::value(GameObject& owner, std::function<Vec3()> get, std::function<void(Vec3)> set,
-                   Vec3 to, float seconds) {
+Tween Tween::value(GameObject& owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+                   float seconds) {
   // Decided before the accessors are moved into the lambdas below.
   const bool usable = get && set;
-  if (!usable)
-    logError("value tween on " + owner.path() + " without a getter or setter does nothing");
+  if (!usable) logError("value tween on " + owner.path() + " without a getter or setter does nothing");
   return Tween(
       owner, to, seconds,
       [get = std::move(get), usable](GameObject&) -> std::optional<Vec3> {
@@ -153,8 +151,8 @@ Tween Tween::value(GameObject& owner, std::function<Vec3()> get, std::function<v
       [set = std::move(set)](GameObject&, Vec3 v) { set(v); });
 }
 
-Tween Tween::fill(GameObject& owner, std::function<float()> get, std::function<void(float)> set,
-                  float to, float seconds) {
+Tween Tween::fill(GameObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                  float seconds) {
   return value(owner, std::move(get), std::move(set), to, seconds);
 }
 
@@ -172,8 +170,7 @@ void Tween::applyAt(std::int64_t local) {
     guardedCall("tween value", [&] { start = get_(*target); });
     if (!start) {
       unusable_ = true;
-      logWarning("tween on " + target->path() +
-                 " has nothing to animate (no graphic or no accessor)");
+      logWarning("tween on " + target->path() + " has nothing to animate (no graphic or no accessor)");
       return;
     }
     from_ = *start;
@@ -181,8 +178,8 @@ void Tween::applyAt(std::int64_t local) {
   }
   float progress = local >= 0 ? 1.0f : 0.0f;  // a zero-length tween is a jump at its start
   if (length_ > 0) {
-    const double t = static_cast<double>(std::clamp<std::int64_t>(local, 0, length_)) /
-                     static_cast<double>(length_);
+    const double t =
+        static_cast<double>(std::clamp<std::int64_t>(local, 0, length_)) / static_cast<double>(length_);
     progress = evaluate(ease_, static_cast<float>(t));
   }
   applyProgress(*target, progress);
@@ -196,8 +193,7 @@ void Tween::rewind() {
 
 // --- Sequence ---
 
-Sequence::Sequence(ObjectRef owner, bool singleTween)
-    : owner_(std::move(owner)), singleTween_(singleTween) {}
+Sequence::Sequence(ObjectRef owner, bool singleTween) : owner_(std::move(owner)), singleTween_(singleTween) {}
 
 bool Sequence::editable(const char* what) const {
   if (dead_) return false;
@@ -245,8 +241,7 @@ Sequence& Sequence::insert(float atSeconds, Tween tween) {
 
 Sequence& Sequence::insertCallback(float atSeconds, std::function<void()> callback) {
   if (!editable("insertCallback")) return *this;
-  return place(toTicks(atSeconds, "insert time"),
-               Item{0, std::nullopt, std::move(callback), false});
+  return place(toTicks(atSeconds, "insert time"), Item{0, std::nullopt, std::move(callback), false});
 }
 
 Sequence& Sequence::prependInterval(float seconds) {
@@ -323,8 +318,7 @@ namespace {
 // Whether a tween spanning [start, end] is reached by a move of the timeline from `from` to
 // `to`. The point left behind counts only at the first instant of a pass (`inclusive`), so a
 // finished tween is not set again on later frames and values set by other code survive.
-bool reaches(std::int64_t start, std::int64_t end, std::int64_t from, std::int64_t to,
-             bool inclusive) {
+bool reaches(std::int64_t start, std::int64_t end, std::int64_t from, std::int64_t to, bool inclusive) {
   if (to > from) return start <= to && (end > from || (inclusive && end >= from));
   if (to < from) return end >= to && (start < from || (inclusive && start <= from));
   return inclusive && start <= from && end >= from;
@@ -382,8 +376,7 @@ void Sequence::advance(std::int64_t dt, bool toEnd) {
     started_ = true;
     std::stable_sort(items_.begin(), items_.end(),
                      [](const Item& a, const Item& b) { return a.start < b.start; });
-    if (length_ == 0 && loops_ != 1)
-      logWarning("tween sequence of no duration: its loops are ignored");
+    if (length_ == 0 && loops_ != 1) logWarning("tween sequence of no duration: its loops are ignored");
   }
   // A timeline of no length cannot loop: it would repeat forever within one update.
   const int passes = length_ == 0 ? 1 : loops_;
@@ -488,8 +481,8 @@ void TweenEngine::killFor(const GameObject& owner) {
 }
 
 size_t TweenEngine::activeCount() const {
-  return static_cast<size_t>(std::count_if(sequences_.begin(), sequences_.end(),
-                                           [](const SequenceHandle& s) { return !s->dead_; }));
+  return static_cast<size_t>(
+      std::count_if(sequences_.begin(), sequences_.end(), [](const SequenceHandle& s) { return !s->dead_; }));
 }
 
 void TweenEngine::purgeDead() {

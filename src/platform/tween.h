@@ -7,8 +7,8 @@
 // time. Sequences are made by a scene's TweenEngine and start playing at its next update.
 //
 // Time is counted in whole ticks of 1/720000 s, so that the frame steps of the usual frame
-// rates (1/30, 1/50, 1/60, 1/90, 1/120, 1/144, 1/240 s) and every whole millisecond are exact: with dt = 1/60 s a wait of
-// 1.5 s ends after exactly 90 updates, never one early or late through float drift.
+// rates (1/30, 1/50, 1/60, 1/90, 1/120, 1/144, 1/240 s) and every whole millisecond are exact: with dt = 1/60
+// s a wait of 1.5 s ends after exactly 90 updates, never one early or late through float drift.
 //
 // Rules of the timeline:
 // - A callback at time t runs in the update in which the sequence's elapsed time first reaches
@@ -65,12 +65,12 @@ class Tween {
   static Tween fade(GameObject& target, float alpha, float seconds);
   // Any float or vector reached through a getter and a setter; `owner` is the object the value
   // belongs to (the tween stops when it goes). fill() is the same for an image's fill amount.
-  static Tween value(GameObject& owner, std::function<float()> get, std::function<void(float)> set,
-                     float to, float seconds);
-  static Tween value(GameObject& owner, std::function<Vec3()> get, std::function<void(Vec3)> set,
-                     Vec3 to, float seconds);
-  static Tween fill(GameObject& owner, std::function<float()> get, std::function<void(float)> set,
-                    float to, float seconds);
+  static Tween value(GameObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                     float seconds);
+  static Tween value(GameObject& owner, std::function<Vec3()> get, std::function<void(Vec3)> set, Vec3 to,
+                     float seconds);
+  static Tween fill(GameObject& owner, std::function<float()> get, std::function<void(float)> set, float to,
+                    float seconds);
 
   Tween& setEase(Ease ease) {
     ease_ = ease;

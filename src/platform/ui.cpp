@@ -107,7 +107,8 @@ void Toggle::setIsOn(bool on) {
   if (on && group_) {
     // Switch the others of the group off first.
     group_->scene().forEachObject([&](GameObject& o) {
-      if (auto* t = o.getComponent<Toggle>(); t && t != this && t->group_ == group_ && t->isOn_) t->setIsOn(false);
+      if (auto* t = o.getComponent<Toggle>(); t && t != this && t->group_ == group_ && t->isOn_)
+        t->setIsOn(false);
     });
   }
   isOn_ = on;
@@ -167,9 +168,12 @@ void InputField::textInput(const std::string& utf8) {
   while (i < utf8.size()) {
     size_t len = 1;
     const auto lead = static_cast<unsigned char>(utf8[i]);
-    if (lead >= 0xF0) len = 4;
-    else if (lead >= 0xE0) len = 3;
-    else if (lead >= 0xC0) len = 2;
+    if (lead >= 0xF0)
+      len = 4;
+    else if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
     if (characterLimit_ > 0 && utf8Length(next) >= static_cast<size_t>(characterLimit_)) break;
     next += utf8.substr(i, len);
     i += len;
@@ -438,7 +442,9 @@ void registerUiComponents() {
     t->setText(e.value("text", std::string()));
     t->setFontSize(e.value("fontSize", 48));
     const std::string align = e.value("align", std::string("center"));
-    t->setAlignment(align == "left" ? TextAlign::Left : align == "right" ? TextAlign::Right : TextAlign::Center);
+    t->setAlignment(align == "left"    ? TextAlign::Left
+                    : align == "right" ? TextAlign::Right
+                                       : TextAlign::Center);
     t->setColor(readColor(e, "color", Color{}));
     t->setOutlineColor(readColor(e, "outlineColor", t->outlineColor()));
     t->setOutlineWidth(e.value("outline", 0.0f));

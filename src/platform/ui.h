@@ -210,7 +210,9 @@ class InputField : public Selectable {
   void setText(std::string text);
   int characterLimit() const { return characterLimit_; }  // in characters; 0 = no limit
   void setCharacterLimit(int limit) { characterLimit_ = limit; }
-  void onEndEdit(std::function<void(const std::string&)> listener) { listeners_.push_back(std::move(listener)); }
+  void onEndEdit(std::function<void(const std::string&)> listener) {
+    listeners_.push_back(std::move(listener));
+  }
   bool isEditing() const { return editing_; }
 
   void selected() override;

@@ -32,13 +32,17 @@ void RewardVideoAdListener::onExpressRewardVideoAdLoad(std::shared_ptr<platform:
 
 void RewardAdInteractionListener::onAdShow() { platform::logInfo("rewarded video shown"); }
 
-void RewardAdInteractionListener::onAdVideoBarClick() { platform::logInfo("rewarded video download bar clicked"); }
+void RewardAdInteractionListener::onAdVideoBarClick() {
+  platform::logInfo("rewarded video download bar clicked");
+}
 
 void RewardAdInteractionListener::onAdClose() { example->videoClosed(); }
 
 void RewardAdInteractionListener::onVideoComplete() { example->videoCompleted(); }
 
-void RewardAdInteractionListener::onVideoError() { platform::logError("rewarded video failed while playing"); }
+void RewardAdInteractionListener::onVideoError() {
+  platform::logError("rewarded video failed while playing");
+}
 
 void RewardAdInteractionListener::onRewardVerify(bool verified, int amount, const std::string& name) {
   platform::logInfo(std::string("rewarded video reward verified: ") + (verified ? "yes" : "no") + ", " +
@@ -52,7 +56,8 @@ platform::RewardVideoRequest rewardVideoRequestFromSettings() {
   platform::AdOrientation orientation = platform::AdOrientation::Horizontal;
   const std::string orientationText = s->getText("ads.orientation", "horizontal");
   if (!platform::parseAdOrientation(orientationText, orientation))
-    platform::logWarning("ads.orientation \"" + orientationText + "\" is neither horizontal nor vertical; using horizontal");
+    platform::logWarning("ads.orientation \"" + orientationText +
+                         "\" is neither horizontal nor vertical; using horizontal");
   return platform::RewardVideoRequestBuilder()
       .setCodeId(s->getText("ads.placementCodeId"))
       .setSupportDeepLink(s->getBool("ads.supportDeepLink", true))

@@ -23,13 +23,13 @@ adLabScript::adLabScript() : video(*this, kAdLabVideos, &clickNoThanks) {}
 void adLabScript::awake() {
   video.startUp();
   video.setHooks("goldVideoClick", {.closed = [this] {
-                                      ++goldClosings;
-                                      refreshCard();
-                                    }});
+                   ++goldClosings;
+                   refreshCard();
+                 }});
   video.setHooks("refreshVideoClick", {.closed = [this] {
-                                         ++refreshes;
-                                         refreshCard();
-                                       }});
+                   ++refreshes;
+                   refreshCard();
+                 }});
   refreshCard();
 }
 

@@ -33,7 +33,8 @@ void reportEvent(std::string_view eventId) {
 }
 
 void reportGoldReward(double amount, std::string_view reason) {
-  platform::guardedCall("reportGoldReward", [amount, reason] { platform::analytics()->onReward(amount, reason); });
+  platform::guardedCall("reportGoldReward",
+                        [amount, reason] { platform::analytics()->onReward(amount, reason); });
 }
 
 void reportLotteryPurchase() {

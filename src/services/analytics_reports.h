@@ -27,10 +27,12 @@ inline constexpr std::string_view kEventParameterKey = "enter";
 inline constexpr int kEventParameterValue = 1;
 
 // Reasons of the gold rewards.
-inline constexpr std::string_view kReasonAdvertReward = "广告奖励";      // a completed video; the challenge's free first visit
+inline constexpr std::string_view kReasonAdvertReward =
+    "广告奖励";  // a completed video; the challenge's free first visit
 inline constexpr std::string_view kReasonPickupReward = "单人随机奖励";  // a challenge gold pickup
-inline constexpr std::string_view kReasonSettlementReward = "结算奖励";  // the end of a match or a challenge run
-inline constexpr std::string_view kReasonSignInReward = "签到奖励";      // a daily sign-in that grants gold
+inline constexpr std::string_view kReasonSettlementReward =
+    "结算奖励";                                                      // the end of a match or a challenge run
+inline constexpr std::string_view kReasonSignInReward = "签到奖励";  // a daily sign-in that grants gold
 
 // Fixed amounts of gold. The challenge's settlement pays the rounds reached and the sign-in
 // the gold of its day, so those have no constant here.

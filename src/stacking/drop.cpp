@@ -31,7 +31,9 @@ T* controllerOn(const platform::Scene& scene) {
 
 // --- Shared ---
 
-void PieceBase::awake() { registerMethod("DetroyMe", [this] { DetroyMe(); }); }
+void PieceBase::awake() {
+  registerMethod("DetroyMe", [this] { DetroyMe(); });
+}
 
 void PieceBase::start() {
   auto material = std::make_shared<platform::PhysicsMaterial2D>();
@@ -44,7 +46,8 @@ void PieceBase::start() {
     material->friction = 10.0f;
     material->bounciness = 0.0f;
   }
-  if (auto* collider = gameObject().getComponent<platform::Collider2D>()) collider->setSharedMaterial(material);
+  if (auto* collider = gameObject().getComponent<platform::Collider2D>())
+    collider->setSharedMaterial(material);
   refreshTableY();
 }
 
@@ -159,8 +162,10 @@ void dropSimple::update() {
       SimplePieceController* c = controller();
       if (auto* b = body(); b && c) {
         const float m = b->mass();
-        if (c->windType == 2) b->addForce({kWindForcePerMass * m, 0.0f});
-        else if (c->windType == 1) b->addForce({-kWindForcePerMass * m, 0.0f});
+        if (c->windType == 2)
+          b->addForce({kWindForcePerMass * m, 0.0f});
+        else if (c->windType == 1)
+          b->addForce({-kWindForcePerMass * m, 0.0f});
       }
     }
     deleteRigidTime += dt;

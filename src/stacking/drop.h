@@ -23,9 +23,9 @@ class PieceController {
 // The challenge controller's extras that `dropSimple` reports to.
 class SimplePieceController : public PieceController {
  public:
-  int fuhuoCount = 0;            // revives used
-  bool isShowContinue = false;   // request: offer the revive
-  int windType = 0;              // 1 wind to the left, 2 to the right, else none
+  int fuhuoCount = 0;                          // revives used
+  bool isShowContinue = false;                 // request: offer the revive
+  int windType = 0;                            // 1 wind to the left, 2 to the right, else none
   std::vector<platform::ObjectRef> gameColds;  // gold pickups, enabled when a piece settles
   platform::ObjectRef recordPanel;
 };

@@ -27,7 +27,7 @@ constexpr float kShiftSpeed = 10.0f;         // units per second of a running sh
 constexpr float kShiftThresholdStep = 2.5f;  // growth of the shift threshold per shift
 constexpr float kTurnStepDegrees = 5.0f;     // per frame, clockwise
 constexpr float kTurnClickDegrees = 30.0f;
-constexpr float kTouchHintDelay = 5.0f;      // seconds without a drag before the hint shows
+constexpr float kTouchHintDelay = 5.0f;  // seconds without a drag before the hint shows
 constexpr float kGuideLineHeight = 50.0f;
 
 bool isActive(const platform::ObjectRef& ref) {
@@ -78,7 +78,9 @@ void StackingField::lookUpTableAndPool() {
       tableWidthC = r->sprite()->size().x;
 }
 
-void StackingField::readCarList() { carList = parseCarList(platform::prefs().getString(keys::kCarRoomStr, "")); }
+void StackingField::readCarList() {
+  carList = parseCarList(platform::prefs().getString(keys::kCarRoomStr, ""));
+}
 
 float StackingField::getHeightestY() const {
   GameObject* t = tableObject();
@@ -109,8 +111,10 @@ void StackingField::updateSpawnHeight() {
   const float h = getHeightestY() - tableNow;
   distanceHeight = h;
   const float oldOffset = generYV - tableY;
-  if (h > 0.0f && h + upHeight > oldOffset) generYV = tableNow + h + upHeight;
-  else generYV = tableNow + oldOffset;
+  if (h > 0.0f && h + upHeight > oldOffset)
+    generYV = tableNow + h + upHeight;
+  else
+    generYV = tableNow + oldOffset;
 }
 
 int StackingField::chooseCar() {
@@ -123,7 +127,8 @@ int StackingField::chooseCar() {
   nextObjectIndex = platform::random().range(0, count);
   if (GameObject* preview = scene().find("nextCarImg"))
     if (auto* image = preview->getComponent<platform::Image>())
-      image->setSprite(platform::spriteByName("car" + std::to_string(carList[static_cast<size_t>(nextObjectIndex)])));
+      image->setSprite(
+          platform::spriteByName("car" + std::to_string(carList[static_cast<size_t>(nextObjectIndex)])));
   return car;
 }
 
@@ -316,7 +321,8 @@ void StackingField::frameSteps() {
   if (mode_ == Mode::Versus) guideLineStep();
   const platform::Input& in = platform::input();
   if (in.pointerHeld()) dragStep(in.pointerPosition());
-  if (in.touchCount() == 1 && in.touch(0).phase == platform::TouchPhase::Moved) dragStep(in.touch(0).position);
+  if (in.touchCount() == 1 && in.touch(0).phase == platform::TouchPhase::Moved)
+    dragStep(in.touch(0).position);
   if (in.pointerReleasedThisFrame()) releaseStep();
   if (in.touchCount() == 1 && in.touch(0).phase == platform::TouchPhase::Ended) releaseStep();
   heightStep();
@@ -325,8 +331,10 @@ void StackingField::frameSteps() {
 
 void StackingField::touchHintStep() {
   if (roundNum < 2 || isHadTouch || !host_.isPlayerTurn()) return;
-  if (generTime < kTouchHintDelay) generTime += platform::frameTime();
-  else setActive(touchImg, true);
+  if (generTime < kTouchHintDelay)
+    generTime += platform::frameTime();
+  else
+    setActive(touchImg, true);
 }
 
 void StackingField::turnStep() {

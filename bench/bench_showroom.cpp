@@ -25,9 +25,16 @@ void BM_ShowroomTick(benchmark::State& state) {
   teeter::HarnessOptions options;
   teeter::Harness h(options);
   h.load("Showroom");
-  // All 36 cars dropped and at rest.
+  // All 36 cars dropped and at rest; a car that tumbled off later is replaced until 36 rest.
   h.step(36 * teeter::showroomScript::kTicksBetweenDrops + 600);
   GameObject* pool = h.find("pool");
+  for (int extra = 0; pool->childCount() < 36 && extra < 40; ++extra) {
+    GameObject* car = h.scene().instantiate("Prefabs/car" + std::to_string(extra % 36 + 1), pool);
+    car->removeComponent<teeter::drop>();
+    car->setPosition({(static_cast<float>(extra % 5) - 2.0f) * 4.75f, -2.0f, 0.0f});
+    car->addComponent<platform::Rigidbody2D>().setUseAutoMass(true);
+    h.step(300);
+  }
   // 36 more cars that keep moving: no gravity, sliding to and fro high above the tables.
   std::vector<platform::Rigidbody2D*> moving;
   for (int i = 0; i < 36; ++i) {

@@ -11,10 +11,10 @@ namespace teeter {
 namespace {
 // Nine drop columns across the row of tables, world units: piles of four cars.
 constexpr int kColumns = 9;
-constexpr float kColumnPitch = 2.55f;
+constexpr float kColumnPitch = 2.4f;
 constexpr int kTables = 5;
 constexpr float kTablePitch = 4.75f;
-constexpr float kDropHeight = 13.0f;
+constexpr float kDropHeight = -2.0f;  // just above the piles: soft landings
 constexpr float kTableY = -12.0f;
 constexpr float kClearBelowY = -30.0f;
 }  // namespace

@@ -79,9 +79,11 @@ void Button::click() {
   if (!boundMethod_.empty()) {
     GameObject* controller = scene().mainCameraObject();
     bool called = false;
+    // Index loop: a handler may add components to the controller's object (a first sound
+    // gives it an audio source), which moves the list.
     if (controller)
-      for (auto& c : controller->components())
-        if (c->callMethod(boundMethod_)) called = true;
+      for (size_t i = 0; i < controller->components().size(); ++i)
+        if (controller->components()[i]->callMethod(boundMethod_)) called = true;
     if (!called) logWarning("button " + gameObject().name() + ": no handler " + boundMethod_);
   }
 }

@@ -237,10 +237,25 @@ void FrameRenderer::drawSprite(const SpriteRenderer& r, const Camera& camera) {
     pushQuad(vertices, q, color, size_.height);
   };
 
-  if (r.drawMode() == SpriteDrawMode::Simple || !sprite.hasBorder()) {
-    const float texW = static_cast<float>(sprite.texture->width());
-    const float texH = static_cast<float>(sprite.texture->height());
-    const Rect& tr = sprite.rect;
+  const float texW = static_cast<float>(sprite.texture->width());
+  const float texH = static_cast<float>(sprite.texture->height());
+  const Rect& tr = sprite.rect;
+  if (r.drawMode() == SpriteDrawMode::Tiled) {
+    // Whole copies of the sprite from the bottom-left corner, the last row and column cut.
+    const Vec2 tile = sprite.size();
+    if (tile.x <= 0 || tile.y <= 0) return;
+    const int columns = std::min(256, static_cast<int>(std::ceil(size.x / tile.x)));
+    const int rows = std::min(256, static_cast<int>(std::ceil(size.y / tile.y)));
+    for (int j = 0; j < rows; ++j)
+      for (int i = 0; i < columns; ++i) {
+        const float w = std::min(tile.x, size.x - tile.x * static_cast<float>(i));
+        const float h = std::min(tile.y, size.y - tile.y * static_cast<float>(j));
+        const float u1 = (tr.x + tr.width * w / tile.x) / texW;
+        const float v1 = (tr.y + tr.height * (1.0f - h / tile.y)) / texH;
+        emit(Rect{origin.x + tile.x * static_cast<float>(i), origin.y + tile.y * static_cast<float>(j), w, h},
+             tr.x / texW, (tr.y + tr.height) / texH, u1, v1);
+      }
+  } else if (r.drawMode() == SpriteDrawMode::Simple || !sprite.hasBorder()) {
     emit(Rect{origin.x, origin.y, size.x, size.y}, tr.x / texW, (tr.y + tr.height) / texH,
          (tr.x + tr.width) / texW, tr.y / texH);
   } else {

@@ -1,10 +1,19 @@
 // Faults found in review, each pinned by the case that showed it.
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <thread>
 
 #include "platform/audio.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/services.h"
 #include "platform/ui.h"
+#include "support/temp_folder.h"
 
 namespace {
 
@@ -38,6 +47,76 @@ TEST(ButtonBoundByName, HandlerThatAddsAComponentToTheControllerRunsOnceAndSafel
 
   EXPECT_EQ(controller.clicks, 2);
   EXPECT_NE(camera.getComponent<platform::AudioSource>(), nullptr);
+}
+
+// A silent 16-bit mono clip of `seconds`, as a WAV file.
+void writeSilentWav(const std::filesystem::path& file, double seconds) {
+  constexpr std::uint32_t kRate = 22050;
+  const auto samples = static_cast<std::uint32_t>(seconds * kRate);
+  const std::uint32_t dataBytes = samples * 2;
+  std::ofstream out(file, std::ios::binary);
+  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + dataBytes);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);  // PCM
+  u16(1);  // mono
+  u32(kRate);
+  u32(kRate * 2);
+  u16(2);
+  u16(16);
+  out.write("data", 4);
+  u32(dataBytes);
+  const std::string silence(dataBytes, '\0');
+  out.write(silence.data(), static_cast<std::streamsize>(silence.size()));
+}
+
+// Two sources take turns on the mixer's channels: a source whose sound has ended must not stop
+// the sound another source now plays on the channel it used before.
+TEST(MixerAudio, ASourceNeverStopsTheSoundOfAnotherSourceOnItsOldChannel) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  auto mixer = std::make_shared<platform::MixerAudio>();
+  if (!mixer->isOpen()) GTEST_SKIP() << "no audio device, not even the dummy one";
+
+  testsupport::TempFolder folder("teeter-review-audio");
+  writeSilentWav(folder.path() / "short.wav", 0.05);
+  writeSilentWav(folder.path() / "long.wav", 5.0);
+  // Clips of this test only, freed while the device is still open.
+  auto clipOf = [&](const char* file) {
+    auto clip = std::make_shared<platform::AudioClip>();
+    clip->path = file;
+    clip->chunk = Mix_LoadWAV((folder.path() / file).c_str());
+    return clip;
+  };
+  const auto shortClip = clipOf("short.wav");
+  const auto longClip = clipOf("long.wav");
+  ASSERT_TRUE(shortClip->chunk && longClip->chunk) << Mix_GetError();
+  const auto savedAudio = platform::services().audio;
+  platform::services().audio = mixer;
+
+  platform::Scene scene("review");
+  auto& first = scene.createObject("first").addComponent<platform::AudioSource>();
+  auto& second = scene.createObject("second").addComponent<platform::AudioSource>();
+  first.setClip(shortClip);
+  first.play();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+  while (first.isPlaying() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  ASSERT_FALSE(first.isPlaying());
+
+  second.setClip(longClip);
+  second.play();
+  ASSERT_TRUE(second.isPlaying());
+  EXPECT_FALSE(first.isPlaying()) << "the first source reports the second one's sound as its own";
+  first.stop();
+  first.setClip(shortClip);
+  EXPECT_TRUE(second.isPlaying()) << "the first source stopped the second one's sound";
+
+  second.setClip(nullptr);
+  first.setClip(nullptr);
+  platform::services().audio = savedAudio;
 }
 
 }  // namespace

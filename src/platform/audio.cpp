@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -70,7 +71,7 @@ MixerAudio::MixerAudio() {
     logInfo(std::string("no audio device, sounds are silent: ") + SDL_GetError());
     return;
   }
-  Mix_AllocateChannels(16);
+  Mix_AllocateChannels(kChannels);
   open_ = g_deviceOpen = true;
 }
 
@@ -83,14 +84,27 @@ MixerAudio::~MixerAudio() {
 
 int MixerAudio::play(const AudioSource&, const AudioClip& clip) {
   if (!open_ || !clip.chunk) return -1;
-  return Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.chunk), 0);
+  const int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.chunk), 0);
+  if (channel < 0 || channel >= kChannels) return -1;
+  const int handle = nextSerial_ * kChannels + channel;
+  nextSerial_ = (nextSerial_ + 1) % (std::numeric_limits<int>::max() / kChannels);
+  handleOnChannel_[static_cast<size_t>(channel)] = handle;
+  return handle;
 }
 
-void MixerAudio::stop(int channel) {
-  if (open_ && channel >= 0) Mix_HaltChannel(channel);
+void MixerAudio::stop(int handle) {
+  if (!open_ || handle < 0) return;
+  const int channel = handle % kChannels;
+  if (handleOnChannel_[static_cast<size_t>(channel)] != handle) return;  // another sound's now
+  Mix_HaltChannel(channel);
+  handleOnChannel_[static_cast<size_t>(channel)] = -1;
 }
 
-bool MixerAudio::isPlaying(int channel) const { return open_ && channel >= 0 && Mix_Playing(channel) != 0; }
+bool MixerAudio::isPlaying(int handle) const {
+  if (!open_ || handle < 0) return false;
+  const int channel = handle % kChannels;
+  return handleOnChannel_[static_cast<size_t>(channel)] == handle && Mix_Playing(channel) != 0;
+}
 
 int RecordingAudio::play(const AudioSource& source, const AudioClip& clip) {
   played.push_back({source.gameObject().name(), clip.path});

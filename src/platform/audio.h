@@ -54,10 +54,15 @@ class MixerAudio : public AudioOutput {
   ~MixerAudio() override;
   bool isOpen() const { return open_; }
   int play(const AudioSource& source, const AudioClip& clip) override;
-  void stop(int channel) override;
-  bool isPlaying(int channel) const override;
+  void stop(int handle) override;
+  bool isPlaying(int handle) const override;
 
  private:
+  static constexpr int kChannels = 16;
+  // The mixer hands a finished channel to the next sound, so a handle names one sound: it is
+  // serial * kChannels + channel, and only the newest handle of a channel reaches it.
+  std::vector<int> handleOnChannel_ = std::vector<int>(kChannels, -1);
+  int nextSerial_ = 0;
   bool open_ = false;
 };
 

@@ -189,6 +189,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   Component* c = component.get();
   c->owner_ = this;
   components_.push_back(std::move(component));
+  lookupCache_.clear();
   scene_->registerComponent(*c);
   if (activeInHierarchy()) {
     c->awoken_ = true;
@@ -199,10 +200,12 @@ void GameObject::attach(std::unique_ptr<Component> component) {
 void GameObject::removeComponent(Component* component) {
   if (!component || component->removed_ || component->owner_ != this) return;
   component->removed_ = true;
+  lookupCache_.clear();
   scene_->pendingComponentRemoval_.push_back(weak_from_this());
 }
 
 void GameObject::purgeRemovedComponents() {
+  lookupCache_.clear();
   for (auto it = components_.begin(); it != components_.end();) {
     Component* c = it->get();
     if (!c->removed_) {

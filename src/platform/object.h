@@ -11,6 +11,7 @@
 #include <string_view>
 #include <typeinfo>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -139,9 +140,19 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   template <class T>
   T* getComponent() const {
+    // Lookups repeat every frame (pieces find their body, the physics its colliders), and a
+    // dynamic_cast over every component costs: remember the answer until the list changes.
+    const std::type_info* key = &typeid(T);
+    for (const auto& [type, found] : lookupCache_)
+      if (type == key) return static_cast<T*>(found);
+    T* result = nullptr;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->removed_) {
+        result = t;
+        break;
+      }
+    lookupCache_.emplace_back(key, static_cast<void*>(result));
+    return result;
   }
   template <class T>
   T* getComponentInChildren() const {
@@ -191,6 +202,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   bool active_ = true;
   bool destroyed_ = false;
+  // getComponent answers by type; cleared whenever a component is attached or removed.
+  mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
 };
 
 }  // namespace platform

@@ -193,6 +193,7 @@ void Scene::destroyNow(GameObject& object) {
     if (comp->awoken_ && !comp->removed_)
       guardedCall([comp] { return comp->typeName() + ".onDestroy"; }, [comp] { comp->onDestroy(); });
     comp->removed_ = true;
+    object.lookupCache_.clear();
   }
   tweens_->killFor(object);
   std::shared_ptr<GameObject> keep = object.shared_from_this();

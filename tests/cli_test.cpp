@@ -224,6 +224,12 @@ TEST_F(CliTest, AProfileFolderKeepsPreferencesAcrossRuns) {
   EXPECT_FALSE(dump("--scene CoreDump --frames 1", work.path() / "other")["prefs"].contains("money"));
 }
 
+TEST_F(CliTest, TheDumpIsWrittenAlsoWhenAProfileTextIsNotUtf8) {
+  // A stray byte in a stored text shows as the replacement character instead of losing the dump.
+  const nlohmann::json d = dump("--scene CoreDump --frames 1 --pref 'name=\xff" "Ann'");
+  EXPECT_EQ(d["prefs"]["name"], "\xEF\xBF\xBD" "Ann");
+}
+
 // --- The input script reader ---
 
 TEST(InputScriptTest, GoodLinesBecomeEvents) {

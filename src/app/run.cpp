@@ -130,7 +130,9 @@ int runProgram(int argc, const char* const* argv) {
     }
     if (!options.dumpFile.empty()) {
       std::ofstream out(options.dumpFile);
-      out << dumpState(harness.engine()).dump(2) << "\n";
+      // Stored texts may hold any bytes; invalid UTF-8 is written as U+FFFD rather than failing.
+      out << dumpState(harness.engine()).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
+          << "\n";
       if (!out) {
         std::cerr << "teeter: cannot write dump \"" << options.dumpFile << "\"\n";
         status = 1;

@@ -347,6 +347,29 @@ TEST_F(PhysicsTest, FreezingAPieceUnderAnotherIsNoNewContact) {
   EXPECT_EQ(onUpper.enters.size(), 1u);
 }
 
+TEST_F(PhysicsTest, BodyRemovedAndAddedInOneFrameIsOneBodyAndNoNewContact) {
+  // The settling rule of a versus piece: freeze (remove the body) and re-attach a default
+  // body within the same update.
+  table();
+  GameObject& piece = body("piece", {0.0f, -4.0f}, rect(0.5f, 0.5f), true);
+  Recorder& onPiece = recorder(piece);
+  settle(piece);
+  ASSERT_EQ(onPiece.enters.size(), 1u);
+  const int bodies = scene.physics().bodyCount();
+  const Vec3 rest = piece.position();
+
+  piece.removeComponent<Rigidbody2D>();
+  auto& fresh = piece.addComponent<Rigidbody2D>();
+  EXPECT_EQ(piece.getComponent<Rigidbody2D>(), &fresh);
+  tick(60);
+  EXPECT_EQ(scene.physics().bodyCount(), bodies);
+  EXPECT_EQ(piece.getComponent<PolygonCollider2D>()->attachedRigidbody(), &fresh);
+  ASSERT_NE(fresh.body(), nullptr);
+  EXPECT_EQ(piece.getComponent<PolygonCollider2D>()->body(), fresh.body());
+  EXPECT_EQ(onPiece.enters.size(), 1u);
+  EXPECT_NEAR(piece.position().y, rest.y, 0.01f);
+}
+
 TEST_F(PhysicsTest, HandlersMayDestroyTheirObjectOrRemoveTheirBody) {
   struct Destroyer : Component {
     void onCollisionEnter2D(const Collision2D&) override { scene().destroy(gameObject()); }

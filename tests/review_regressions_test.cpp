@@ -1,10 +1,10 @@
 // Faults found in review, each pinned by the case that showed it.
-#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -13,6 +13,9 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/ui.h"
+#include "platform/resources.h"
+#include "platform/sprite.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -83,16 +86,15 @@ TEST(MixerAudio, ASourceNeverStopsTheSoundOfAnotherSourceOnItsOldChannel) {
   testsupport::TempFolder folder("teeter-review-audio");
   writeSilentWav(folder.path() / "short.wav", 0.05);
   writeSilentWav(folder.path() / "long.wav", 5.0);
-  // Clips of this test only, freed while the device is still open.
+  // Clips of this test only; the mixer decodes them at their first play.
   auto clipOf = [&](const char* file) {
     auto clip = std::make_shared<platform::AudioClip>();
     clip->path = file;
-    clip->chunk = Mix_LoadWAV((folder.path() / file).c_str());
+    clip->file = folder.path() / file;
     return clip;
   };
   const auto shortClip = clipOf("short.wav");
   const auto longClip = clipOf("long.wav");
-  ASSERT_TRUE(shortClip->chunk && longClip->chunk) << Mix_GetError();
   const auto savedAudio = platform::services().audio;
   platform::services().audio = mixer;
 
@@ -120,3 +122,40 @@ TEST(MixerAudio, ASourceNeverStopsTheSoundOfAnotherSourceOnItsOldChannel) {
 }
 
 }  // namespace
+
+// Sprite metadata comes from files an artist edits: a bad pixels-per-unit or pivot keeps the
+// defaults instead of giving endless or negative sizes.
+TEST(SpriteMetadata, BadFieldsKeepTheirDefaults) {
+  testsupport::TempFolder folder("teeter-review-sprite");
+  std::filesystem::create_directories(folder.path() / "Sprites");
+  const auto white = platform::findResourceFile("Sprites/white", {".png"});
+  ASSERT_TRUE(white);
+  std::filesystem::copy_file(*white, folder.path() / "Sprites/reviewBadMeta.png");
+  std::ofstream(folder.path() / "Sprites/reviewBadMeta.sprite.json") << R"({"ppu": 0, "pivot": "centre"})";
+  const auto roots = platform::resourceRoots();
+  auto withFixture = roots;
+  withFixture.insert(withFixture.begin(), folder.path());
+  platform::setResourceRoots(withFixture);
+  testsupport::WarningCapture warnings;
+  const platform::SpriteRef sprite = platform::loadSprite("Sprites/reviewBadMeta");
+  platform::setResourceRoots(roots);
+  ASSERT_TRUE(sprite);
+  EXPECT_FLOAT_EQ(sprite->pixelsPerUnit, 100.0f);
+  EXPECT_FLOAT_EQ(sprite->pivot.x, 0.5f);
+  EXPECT_FLOAT_EQ(sprite->size().x, 0.16f);
+  EXPECT_EQ(warnings.countContaining("reviewBadMeta"), 2u);
+}
+
+// An onDestroy that adds a component to its own object must not upset the destruction walk.
+TEST(SceneDestruction, OnDestroyMayAddAComponentToItsObject) {
+  struct AddsOnDestroy : platform::Component {
+    void onDestroy() override { gameObject().addComponent<platform::AudioSource>(); }
+  };
+  platform::Scene scene("review-destroy");
+  platform::GameObject& object = scene.createObject("adder");
+  for (int i = 0; i < 8; ++i) object.addComponent<AddsOnDestroy>();
+  platform::ObjectRef ref = object.ref();
+  scene.destroy(object);
+  scene.finishFrame();
+  EXPECT_TRUE(ref.expired());
+}

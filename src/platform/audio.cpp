@@ -19,10 +19,6 @@ bool g_deviceOpen = false;
 
 bool audioDeviceOpen() { return g_deviceOpen; }
 
-AudioClip::~AudioClip() {
-  if (chunk && g_deviceOpen) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
-}
-
 ClipRef loadClip(std::string_view path) {
   static std::map<std::string, ClipRef, std::less<>> cache;
   if (auto it = cache.find(path); it != cache.end()) return it->second;
@@ -30,10 +26,7 @@ ClipRef loadClip(std::string_view path) {
   if (auto file = findResourceFile(path, {".wav", ".ogg"})) {
     auto clip = std::make_shared<AudioClip>();
     clip->path = std::string(path);
-    if (g_deviceOpen) {
-      clip->chunk = Mix_LoadWAV(file->string().c_str());
-      if (!clip->chunk) logWarning("cannot load sound " + file->string() + ": " + Mix_GetError());
-    }
+    clip->file = *file;
     result = clip;
   } else {
     logWarning("no sound \"" + std::string(path) + "\"");
@@ -78,13 +71,21 @@ MixerAudio::MixerAudio() {
 MixerAudio::~MixerAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
+  for (auto& [file, chunk] : chunks_)
+    if (chunk) Mix_FreeChunk(static_cast<Mix_Chunk*>(chunk));
   Mix_CloseAudio();
   g_deviceOpen = false;
 }
 
 int MixerAudio::play(const AudioSource&, const AudioClip& clip) {
-  if (!open_ || !clip.chunk) return -1;
-  const int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(clip.chunk), 0);
+  if (!open_) return -1;
+  auto [it, added] = chunks_.try_emplace(clip.file, nullptr);
+  if (added) {
+    it->second = Mix_LoadWAV(clip.file.string().c_str());
+    if (!it->second) logWarning("cannot load sound " + clip.file.string() + ": " + Mix_GetError());
+  }
+  if (!it->second) return -1;
+  const int channel = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(it->second), 0);
   if (channel < 0 || channel >= kChannels) return -1;
   const int handle = nextSerial_ * kChannels + channel;
   nextSerial_ = (nextSerial_ + 1) % (std::numeric_limits<int>::max() / kChannels);

@@ -1,6 +1,8 @@
 // Sound: clips loaded from the resource store, played on an object's audio source.
 #pragma once
 
+#include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,10 +12,10 @@
 
 namespace platform {
 
+// A sound of the resource store. Its decoded samples belong to the audio output that plays it.
 struct AudioClip {
-  std::string path;       // "Sounds/drop"
-  void* chunk = nullptr;  // Mix_Chunk*, null when no audio device is open
-  ~AudioClip();
+  std::string path;            // "Sounds/drop"
+  std::filesystem::path file;  // the sound file
 };
 
 using ClipRef = std::shared_ptr<const AudioClip>;
@@ -64,6 +66,8 @@ class MixerAudio : public AudioOutput {
   std::vector<int> handleOnChannel_ = std::vector<int>(kChannels, -1);
   int nextSerial_ = 0;
   bool open_ = false;
+  // Decoded samples by sound file, loaded at first play and freed before the device closes.
+  std::map<std::filesystem::path, void*> chunks_;  // Mix_Chunk*, null when it cannot load
 };
 
 struct PlayedSound {

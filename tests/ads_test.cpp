@@ -199,6 +199,19 @@ TEST_F(AdFlowTest, PressWithoutAVideoShowsOnlyTheSpinnerForFiveSeconds) {
   EXPECT_TRUE(lab().clickNoThanks) << "nothing of the video's own steps ran";
 }
 
+TEST_F(AdFlowTest, SecondPressWhileAVideoPlaysStartsNothing) {
+  start(instantFill(3.0f));
+  settle();
+  press("goldVideoBtn");
+  const int advIndex = lab().video.advIndex;
+  const size_t eventsBefore = events().size();
+  ASSERT_TRUE(lab().video.rewardAd && lab().video.rewardAd->shown());
+  // The refresh video's entry point, reached while the gold video is still on screen.
+  EXPECT_FALSE(lab().video.startVideo(lab().video.row().kinds[1].entryPoint));
+  EXPECT_EQ(lab().video.advIndex, advIndex) << "the reward still follows the video on screen";
+  EXPECT_EQ(events().size(), eventsBefore);
+}
+
 TEST_F(AdFlowTest, SpinnerTurnsSixDegreesClockwisePerFrame) {
   AdNetworkOptions empty = instantFill();
   empty.fillRate = 0.0;

@@ -188,8 +188,9 @@ void Scene::destroyNow(GameObject& object) {
   // Children first, then this object's own components.
   auto kids = object.children_;
   for (auto& child : kids) destroyNow(*child);
-  for (auto& c : object.components_) {
-    Component* comp = c.get();
+  // By index: an onDestroy may add a component to its own object.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* comp = object.components_[i].get();
     if (comp->awoken_ && !comp->removed_)
       guardedCall([comp] { return comp->typeName() + ".onDestroy"; }, [comp] { comp->onDestroy(); });
     comp->removed_ = true;

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -86,11 +88,36 @@ std::string lastPart(std::string_view path) {
 }
 
 void applyMeta(Sprite& sprite, const nlohmann::json& meta) {
-  if (auto it = meta.find("pivot"); it != meta.end() && it->size() == 2)
-    sprite.pivot = {(*it)[0].get<float>(), (*it)[1].get<float>()};
-  sprite.pixelsPerUnit = meta.value("ppu", sprite.pixelsPerUnit);
-  if (auto it = meta.find("border"); it != meta.end() && it->size() == 4)
-    for (size_t i = 0; i < 4; ++i) sprite.border[i] = (*it)[i].get<float>();
+  // Metadata comes from files an artist edits: a bad field keeps its default, with a warning.
+  auto number = [&](const nlohmann::json& v, float& out, const char* what) {
+    if (v.is_number())
+      out = v.get<float>();
+    else
+      logWarning("sprite " + sprite.name + ": \"" + what + "\" is not a number");
+  };
+  if (auto it = meta.find("pivot"); it != meta.end()) {
+    if (it->is_array() && it->size() == 2) {
+      number((*it)[0], sprite.pivot.x, "pivot");
+      number((*it)[1], sprite.pivot.y, "pivot");
+    } else {
+      logWarning("sprite " + sprite.name + ": \"pivot\" must be [x, y]");
+    }
+  }
+  if (auto it = meta.find("ppu"); it != meta.end()) {
+    float ppu = sprite.pixelsPerUnit;
+    number(*it, ppu, "ppu");
+    if (ppu > 0.0f && std::isfinite(ppu))
+      sprite.pixelsPerUnit = ppu;
+    else
+      logWarning("sprite " + sprite.name + ": \"ppu\" must be above 0");
+  }
+  if (auto it = meta.find("border"); it != meta.end()) {
+    if (it->is_array() && it->size() == 4) {
+      for (size_t i = 0; i < 4; ++i) number((*it)[i], sprite.border[i], "border");
+    } else {
+      logWarning("sprite " + sprite.name + ": \"border\" must be [left, bottom, right, top]");
+    }
+  }
 }
 
 }  // namespace
@@ -130,8 +157,14 @@ const std::vector<SpriteRef>& loadSpriteSheet(std::string_view path) {
       auto sprite = std::make_shared<Sprite>();
       sprite->name = lastPart(path) + "_" + std::to_string(index++);
       sprite->texture = texture;
-      const auto& r = f.at("rect");
-      sprite->rect = {r[0].get<float>(), r[1].get<float>(), r[2].get<float>(), r[3].get<float>()};
+      const auto r = f.find("rect");
+      if (r == f.end() || !r->is_array() || r->size() != 4 ||
+          !std::all_of(r->begin(), r->end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+        logWarning("sprite sheet \"" + std::string(path) + "\": frame " + std::to_string(index) +
+                   " has no usable \"rect\"");
+        break;
+      }
+      sprite->rect = {(*r)[0].get<float>(), (*r)[1].get<float>(), (*r)[2].get<float>(), (*r)[3].get<float>()};
       applyMeta(*sprite, f);
       frames.push_back(sprite);
     }

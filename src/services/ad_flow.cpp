@@ -148,6 +148,12 @@ bool RewardedVideo::startVideo(std::string_view entryPoint) {
     if (GameObject* spinner = maskLoading.lock().get()) spinner->setActive(true);
     return false;
   }
+  if (rewardAd->shown()) {
+    // The video on screen has not closed yet: a second press starts nothing, so that the
+    // reward still follows the video that is playing.
+    platform::logInfo(std::string(row_.controller) + ": a video is already playing");
+    return false;
+  }
   const RewardedVideoKind& kind = row_.kinds[static_cast<size_t>(i)];
   if (!kind.disabledButton.empty())
     if (GameObject* b = sceneObject(kind.disabledButton))

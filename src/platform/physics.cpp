@@ -501,7 +501,10 @@ PhysicsWorld::PairKey PhysicsWorld::pairOf(b2Contact& contact) {
 }
 
 void PhysicsWorld::ContactListener::BeginContact(b2Contact* contact) {
-  if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) return;
+  if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
+    owner_.sensorContacts_.push_back(contact);
+    return;
+  }
   const PairKey key = pairOf(*contact);
   owner_.solidContacts_.emplace(contact, key);
   // A pair of multi-part colliders may touch with several parts: only the first counts. A pair
@@ -511,6 +514,10 @@ void PhysicsWorld::ContactListener::BeginContact(b2Contact* contact) {
 }
 
 void PhysicsWorld::ContactListener::EndContact(b2Contact* contact) {
+  if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
+    std::erase(owner_.sensorContacts_, contact);
+    return;
+  }
   auto it = owner_.solidContacts_.find(contact);
   if (it == owner_.solidContacts_.end()) return;
   const PairKey key = it->second;
@@ -524,12 +531,12 @@ void PhysicsWorld::ContactListener::EndContact(b2Contact* contact) {
 void PhysicsWorld::deliverCallbacks() {
   std::vector<PairKey> enters;
   enters.swap(enterEvents_);
-  // Sensor contacts that overlap now, once per collider pair, in Box2D's (stable) list order.
+  // Trigger contacts that overlap now, once per collider pair, newest contact first.
   std::vector<PairKey> stays;
   std::set<PairKey> seen;
-  for (b2Contact* c = world_.GetContactList(); c; c = c->GetNext()) {
-    if (!c->IsTouching() || !(c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor())) continue;
-    const PairKey key = pairOf(*c);
+  for (auto it = sensorContacts_.rbegin(); it != sensorContacts_.rend(); ++it) {
+    if (!(*it)->IsTouching()) continue;
+    const PairKey key = pairOf(**it);
     if (seen.insert(key).second) stays.push_back(key);
   }
 

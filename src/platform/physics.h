@@ -251,6 +251,9 @@ class PhysicsWorld {
   std::map<PairKey, int> solidPairs_;
   // Pairs that started touching during the current step, in order of contact begin.
   std::vector<PairKey> enterEvents_;
+  // Touching contacts that involve a trigger, oldest first (kept by Begin/EndContact, so that
+  // the stay callbacks need no walk over every contact of the world).
+  std::vector<b2Contact*> sensorContacts_;
   // Pairs whose last contact went with a rebuild; touching again in the next step is no new
   // first contact.
   std::set<PairKey> rebuiltPairs_;

@@ -37,7 +37,6 @@ class FrameRenderer {
   bool saveScreenshot(const std::string& path);
 
  private:
-  struct Batch;
   void drawWorld(Scene& scene, const Camera& camera);
   void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
   void drawImage(const Image& image);

@@ -7,12 +7,7 @@
 namespace teeter {
 
 using platform::GameObject;
-
-namespace {
-
-platform::ObjectRef refTo(GameObject* o) { return o ? o->ref() : platform::ObjectRef{}; }
-
-}  // namespace
+using platform::refTo;
 
 challengeScript::challengeScript() : field(*this, *this, StackingField::Mode::Challenge) {}
 

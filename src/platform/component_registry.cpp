@@ -23,6 +23,19 @@ std::unique_ptr<Component> createComponent(std::string_view typeName, const nloh
   return it->second(entry);
 }
 
+Color readColorField(const nlohmann::json& entry, const char* key, Color fallback) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return fallback;
+  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
+          it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
+}
+
+Vec2 readVec2Field(const nlohmann::json& entry, const char* key, Vec2 fallback) {
+  auto it = entry.find(key);
+  if (it == entry.end()) return fallback;
+  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
+}
+
 bool isComponentTypeRegistered(std::string_view typeName) { return registry().contains(typeName); }
 
 }  // namespace platform

@@ -21,6 +21,10 @@ void registerComponentType(std::string typeName, ComponentFactory factory);
 std::unique_ptr<Component> createComponent(std::string_view typeName, const nlohmann::json& entry);
 bool isComponentTypeRegistered(std::string_view typeName);
 
+// Fields of an entry: [r, g, b] or [r, g, b, a]; [x, y]. The fallback when the key is absent.
+Color readColorField(const nlohmann::json& entry, const char* key, Color fallback);
+Vec2 readVec2Field(const nlohmann::json& entry, const char* key, Vec2 fallback);
+
 // For components whose file entry carries no fields.
 template <class T>
 void registerSimpleComponentType(std::string typeName) {

@@ -206,4 +206,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
 };
 
+// A reference to `object`, or an empty one for nullptr.
+inline ObjectRef refTo(GameObject* object) { return object ? object->ref() : ObjectRef{}; }
+// Whether the referenced object still exists and is active in the hierarchy.
+inline bool isActive(const ObjectRef& ref) {
+  GameObject* o = ref.lock().get();
+  return o && o->activeInHierarchy();
+}
+inline void setActive(const ObjectRef& ref, bool active) {
+  if (GameObject* o = ref.lock().get()) o->setActive(active);
+}
+
 }  // namespace platform

@@ -74,17 +74,6 @@ Bounds transformBounds(const GameObject& object, const Bounds& local) {
   return {{lo.x, lo.y, z}, {hi.x, hi.y, z}};
 }
 
-namespace {
-
-Color readColor(const nlohmann::json& entry, Color fallback) {
-  auto it = entry.find("color");
-  if (it == entry.end()) return fallback;
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-          it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
-}
-
-}  // namespace
-
 void registerRenderComponents() {
   registerComponentType("Camera", [](const nlohmann::json& e) {
     auto cam = std::make_unique<Camera>();
@@ -94,14 +83,14 @@ void registerRenderComponents() {
     cam->setOrthographicSize(e.value("orthographicSize", 5.0f));
     cam->setDepth(e.value("depth", 0.0f));
     cam->setClears(e.value("clears", true));
-    cam->setBackground(readColor(e, cam->background()));
+    cam->setBackground(readColorField(e, "color", cam->background()));
     return cam;
   });
   registerComponentType("SpriteRenderer", [](const nlohmann::json& e) {
     auto r = std::make_unique<SpriteRenderer>();
     if (e.contains("sprite")) r->setSprite(loadSprite(e["sprite"].get<std::string>()));
     r->setSortingOrder(e.value("order", 0));
-    r->setColor(readColor(e, Color{}));
+    r->setColor(readColorField(e, "color", Color{}));
     const std::string mode = e.value("drawMode", std::string("simple"));
     r->setDrawMode(mode == "sliced"  ? SpriteDrawMode::Sliced
                    : mode == "tiled" ? SpriteDrawMode::Tiled

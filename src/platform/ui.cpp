@@ -390,23 +390,6 @@ void EventSystem::reset() {
 
 // --- File entries ---
 
-namespace {
-
-Color readColor(const nlohmann::json& e, const char* key, Color fallback) {
-  auto it = e.find(key);
-  if (it == e.end()) return fallback;
-  return {(*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>(),
-          it->size() > 3 ? (*it)[3].get<float>() : 1.0f};
-}
-
-Vec2 readVec2(const nlohmann::json& e, const char* key, Vec2 fallback) {
-  auto it = e.find(key);
-  if (it == e.end()) return fallback;
-  return {(*it)[0].get<float>(), (*it)[1].get<float>()};
-}
-
-}  // namespace
-
 void registerUiComponents() {
   registerComponentType("Canvas", [](const nlohmann::json& e) {
     auto c = std::make_unique<Canvas>();
@@ -415,14 +398,14 @@ void registerUiComponents() {
   });
   registerComponentType("RectTransform", [](const nlohmann::json& e) {
     auto r = std::make_unique<RectTransform>();
-    r->setSize(readVec2(e, "size", r->size()));
-    r->setPivot(readVec2(e, "pivot", r->pivot()));
+    r->setSize(readVec2Field(e, "size", r->size()));
+    r->setPivot(readVec2Field(e, "pivot", r->pivot()));
     return r;
   });
   registerComponentType("Image", [](const nlohmann::json& e) {
     auto img = std::make_unique<Image>();
     if (e.contains("sprite")) img->setSprite(loadSprite(e["sprite"].get<std::string>()));
-    img->setColor(readColor(e, "color", Color{}));
+    img->setColor(readColorField(e, "color", Color{}));
     const std::string type = e.value("imageType", std::string("simple"));
     img->setType(type == "sliced"   ? ImageType::Sliced
                  : type == "tiled"  ? ImageType::Tiled
@@ -447,8 +430,8 @@ void registerUiComponents() {
     t->setAlignment(align == "left"    ? TextAlign::Left
                     : align == "right" ? TextAlign::Right
                                        : TextAlign::Center);
-    t->setColor(readColor(e, "color", Color{}));
-    t->setOutlineColor(readColor(e, "outlineColor", t->outlineColor()));
+    t->setColor(readColorField(e, "color", Color{}));
+    t->setOutlineColor(readColorField(e, "outlineColor", t->outlineColor()));
     t->setOutlineWidth(e.value("outline", 0.0f));
     return t;
   });

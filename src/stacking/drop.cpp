@@ -11,15 +11,11 @@
 namespace teeter {
 
 using platform::GameObject;
+using platform::isActive;
 
 namespace {
 
 constexpr float kWindForcePerMass = 100.0f;
-
-bool isActive(const platform::ObjectRef& ref) {
-  GameObject* o = ref.lock().get();
-  return o && o->activeInHierarchy();
-}
 
 template <class T>
 T* controllerOn(const platform::Scene& scene) {

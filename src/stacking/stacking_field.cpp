@@ -17,6 +17,8 @@
 namespace teeter {
 
 using platform::GameObject;
+using platform::isActive;
+using platform::setActive;
 using platform::Vec3;
 
 namespace {
@@ -29,15 +31,6 @@ constexpr float kTurnStepDegrees = 5.0f;     // per frame, clockwise
 constexpr float kTurnClickDegrees = 30.0f;
 constexpr float kTouchHintDelay = 5.0f;  // seconds without a drag before the hint shows
 constexpr float kGuideLineHeight = 50.0f;
-
-bool isActive(const platform::ObjectRef& ref) {
-  GameObject* o = ref.lock().get();
-  return o && o->activeInHierarchy();
-}
-
-void setActive(const platform::ObjectRef& ref, bool active) {
-  if (GameObject* o = ref.lock().get()) o->setActive(active);
-}
 
 float spriteHeight(const GameObject& o) {
   auto* r = o.getComponent<platform::SpriteRenderer>();

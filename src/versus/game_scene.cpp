@@ -9,12 +9,7 @@
 namespace teeter {
 
 using platform::GameObject;
-
-namespace {
-
-platform::ObjectRef refTo(GameObject* o) { return o ? o->ref() : platform::ObjectRef{}; }
-
-}  // namespace
+using platform::refTo;
 
 gameScene::gameScene() : field(*this, *this, StackingField::Mode::Versus) {}
 

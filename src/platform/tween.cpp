@@ -48,6 +48,17 @@ Tween::Tween(GameObject& target, Vec3 to, float seconds, Getter get, Setter set)
       to_(to),
       length_(toTicks(seconds, "tween duration")) {}
 
+Tween Tween::oneAxis(GameObject& target, float to, float seconds, Vec3 (GameObject::*get)() const,
+                     void (GameObject::*set)(Vec3), float Vec3::*axis) {
+  return Tween(
+      target, {to, 0.0f, 0.0f}, seconds, [get, axis](GameObject& o) { return single((o.*get)().*axis); },
+      [get, set, axis](GameObject& o, Vec3 v) {
+        Vec3 current = (o.*get)();
+        current.*axis = v.x;
+        (o.*set)(current);
+      });
+}
+
 Tween Tween::move(GameObject& target, Vec3 to, float seconds) {
   return Tween(
       target, to, seconds, [](GameObject& o) -> std::optional<Vec3> { return o.position(); },
@@ -55,23 +66,11 @@ Tween Tween::move(GameObject& target, Vec3 to, float seconds) {
 }
 
 Tween Tween::moveX(GameObject& target, float x, float seconds) {
-  return Tween(
-      target, {x, 0.0f, 0.0f}, seconds, [](GameObject& o) { return single(o.position().x); },
-      [](GameObject& o, Vec3 v) {
-        Vec3 p = o.position();
-        p.x = v.x;
-        o.setPosition(p);
-      });
+  return oneAxis(target, x, seconds, &GameObject::position, &GameObject::setPosition, &Vec3::x);
 }
 
 Tween Tween::moveY(GameObject& target, float y, float seconds) {
-  return Tween(
-      target, {y, 0.0f, 0.0f}, seconds, [](GameObject& o) { return single(o.position().y); },
-      [](GameObject& o, Vec3 v) {
-        Vec3 p = o.position();
-        p.y = v.x;
-        o.setPosition(p);
-      });
+  return oneAxis(target, y, seconds, &GameObject::position, &GameObject::setPosition, &Vec3::y);
 }
 
 Tween Tween::moveLocal(GameObject& target, Vec3 to, float seconds) {
@@ -91,23 +90,11 @@ Tween Tween::scale(GameObject& target, float uniform, float seconds) {
 }
 
 Tween Tween::scaleX(GameObject& target, float x, float seconds) {
-  return Tween(
-      target, {x, 0.0f, 0.0f}, seconds, [](GameObject& o) { return single(o.localScale().x); },
-      [](GameObject& o, Vec3 v) {
-        Vec3 s = o.localScale();
-        s.x = v.x;
-        o.setLocalScale(s);
-      });
+  return oneAxis(target, x, seconds, &GameObject::localScale, &GameObject::setLocalScale, &Vec3::x);
 }
 
 Tween Tween::scaleY(GameObject& target, float y, float seconds) {
-  return Tween(
-      target, {y, 0.0f, 0.0f}, seconds, [](GameObject& o) { return single(o.localScale().y); },
-      [](GameObject& o, Vec3 v) {
-        Vec3 s = o.localScale();
-        s.y = v.x;
-        o.setLocalScale(s);
-      });
+  return oneAxis(target, y, seconds, &GameObject::localScale, &GameObject::setLocalScale, &Vec3::y);
 }
 
 Tween Tween::rotate(GameObject& target, Vec3 degrees, float seconds) {

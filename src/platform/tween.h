@@ -87,6 +87,10 @@ class Tween {
   using Setter = std::function<void(GameObject&, Vec3)>;
 
   Tween(GameObject& target, Vec3 to, float seconds, Getter get, Setter set);
+  // One axis of a vector the object reads and writes (moveX, scaleY, ...); the other axes
+  // follow whatever else moves them.
+  static Tween oneAxis(GameObject& target, float to, float seconds, Vec3 (GameObject::*get)() const,
+                       void (GameObject::*set)(Vec3), float Vec3::*axis);
   // Sets the value for `local` ticks into the tween (clamped to its length); the first call
   // captures the start value.
   void applyAt(std::int64_t local);

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/harness.h"
-#include "app/showroom.h"
+#include "lab/showroom.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "stacking/drop.h"

@@ -20,7 +20,7 @@
 #include "platform/settings.h"
 #include "platform/ui.h"
 #include "services/ad_flow.h"
-#include "services/ad_lab.h"
+#include "lab/ad_lab.h"
 #include "services/analytics_reports.h"
 
 namespace {

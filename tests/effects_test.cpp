@@ -9,7 +9,7 @@
 
 #include "app/harness.h"
 #include "effects/digit_row.h"
-#include "effects/effects_lab.h"
+#include "lab/effects_lab.h"
 #include "effects/reward_effects.h"
 #include "effects/standalone_effects.h"
 #include "foundation/profile_keys.h"

@@ -1,7 +1,9 @@
 #include "app/harness.h"
-#include "app/showroom.h"
 #include "challenge/challenge_script.h"
 #include "effects/effect_components.h"
+#include "lab/ad_lab.h"
+#include "lab/effects_lab.h"
+#include "lab/showroom.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "services/ad_flow.h"
@@ -22,7 +24,10 @@ void registerGameComponents() {
   platform::registerSimpleComponentType<alineScript>("alineScript");
   platform::registerSimpleComponentType<gameScene>("gameScene");
   platform::registerSimpleComponentType<challengeScript>("challengeScript");
+  // The development scenes' controllers: only the application knows them.
   platform::registerSimpleComponentType<showroomScript>("showroomScript");
+  platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");
+  platform::registerSimpleComponentType<adLabScript>("adLabScript");
 }
 
 }  // namespace teeter

@@ -1,6 +1,5 @@
 #include "effects/effect_components.h"
 
-#include "effects/effects_lab.h"
 #include "effects/standalone_effects.h"
 #include "platform/component_registry.h"
 
@@ -9,7 +8,6 @@ namespace teeter {
 void registerEffectComponents() {
   platform::registerSimpleComponentType<FontEffect>("FontEffect");
   platform::registerSimpleComponentType<ColdAnim>("ColdAnim");
-  platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");
 }
 
 }  // namespace teeter

@@ -3,7 +3,7 @@
 
 namespace teeter {
 
-// Registers "FontEffect", "ColdAnim" and the development scene's "effectsLabScript".
+// Registers "FontEffect" and "ColdAnim".
 void registerEffectComponents();
 
 }  // namespace teeter

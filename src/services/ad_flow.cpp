@@ -9,7 +9,6 @@
 #include "platform/settings.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
-#include "services/ad_lab.h"
 #include "services/analytics_reports.h"
 
 namespace teeter {
@@ -246,9 +245,6 @@ GameObject* RewardedVideo::sceneObject(std::string_view name) const {
 
 void maskLoading::update() { gameObject().rotate({0.0f, 0.0f, kDegreesPerFrame}); }
 
-void registerAdComponents() {
-  platform::registerSimpleComponentType<maskLoading>("maskLoading");
-  platform::registerSimpleComponentType<adLabScript>("adLabScript");
-}
+void registerAdComponents() { platform::registerSimpleComponentType<maskLoading>("maskLoading"); }
 
 }  // namespace teeter

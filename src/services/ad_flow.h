@@ -188,7 +188,7 @@ class maskLoading : public platform::Component {
   void update() override;
 };
 
-// Registers the components of the rewarded-video code ("maskLoading") and of its lab scene.
+// Registers the component of the rewarded-video code ("maskLoading").
 void registerAdComponents();
 
 }  // namespace teeter

@@ -1,4 +1,4 @@
-#include "effects/effects_lab.h"
+#include "lab/effects_lab.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "services/ad_lab.h"
+#include "lab/ad_lab.h"
 
 #include <string>
 

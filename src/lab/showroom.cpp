@@ -1,4 +1,4 @@
-#include "app/showroom.h"
+#include "lab/showroom.h"
 
 #include <string>
 

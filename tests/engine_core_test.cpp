@@ -95,10 +95,10 @@ void registerProbe() {
   static bool done = false;
   if (done) return;
   done = true;
-  platform::registerComponentType("Probe", [](const nlohmann::json& e) {
-    auto p = std::make_unique<Probe>(e.value("label", std::string("probe")));
-    p->findOnAwake = e.value("findOnAwake", std::string());
-    p->findChildOnAwake = e.value("findChildOnAwake", std::string());
+  platform::registerComponentType("Probe", [](const platform::SceneFields& f) {
+    auto p = std::make_unique<Probe>(f.string("label").value_or("probe"));
+    p->findOnAwake = f.string("findOnAwake").value_or("");
+    p->findChildOnAwake = f.string("findChildOnAwake").value_or("");
     return p;
   });
 }

@@ -5,7 +5,6 @@
 
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 
 #include "platform/component_registry.h"
 #include "platform/log.h"
@@ -113,9 +112,9 @@ int RecordingAudio::play(const AudioSource& source, const AudioClip& clip) {
 }
 
 void registerAudioComponents() {
-  registerComponentType("AudioSource", [](const nlohmann::json& e) {
+  registerComponentType("AudioSource", [](const SceneFields& f) {
     auto source = std::make_unique<AudioSource>();
-    if (e.contains("clip")) source->setClip(loadClip(e["clip"].get<std::string>()));
+    f.set(*source, &AudioSource::setClip, "clip");
     return source;
   });
 }

@@ -5,8 +5,6 @@
 #include <set>
 #include <stdexcept>
 
-#include <nlohmann/json.hpp>
-
 #include "platform/component_registry.h"
 #include "platform/dispatch.h"
 #include "platform/log.h"
@@ -584,71 +582,42 @@ void PhysicsWorld::step(float dt) {
 
 // --- Component registration ---
 
-namespace {
-
-float numberField(const nlohmann::json& entry, const char* type, const char* key, float fallback) {
-  auto it = entry.find(key);
-  if (it == entry.end()) return fallback;
-  if (!it->is_number()) throw std::runtime_error(std::string(type) + ": \"" + key + "\" must be a number");
-  return it->get<float>();
-}
-
-bool boolField(const nlohmann::json& entry, const char* type, const char* key) {
-  auto it = entry.find(key);
-  if (it == entry.end()) return false;
-  if (!it->is_boolean())
-    throw std::runtime_error(std::string(type) + ": \"" + key + "\" must be true or false");
-  return it->get<bool>();
-}
-
-std::vector<Vec2> pointsField(const nlohmann::json& entry) {
-  auto it = entry.find("points");
-  if (it == entry.end() || !it->is_array())
-    throw std::runtime_error("PolygonCollider2D: \"points\" must be a list of [x, y]");
-  std::vector<Vec2> points;
-  for (const nlohmann::json& p : *it) {
-    if (!p.is_array() || p.size() != 2 || !p[0].is_number() || !p[1].is_number())
-      throw std::runtime_error("PolygonCollider2D: every point must be [x, y]");
-    points.push_back({p[0].get<float>(), p[1].get<float>()});
-  }
-  if (points.size() < 3) throw std::runtime_error("PolygonCollider2D: an outline needs at least 3 points");
-  return points;
-}
-
-}  // namespace
-
 void registerPhysicsComponents() {
-  registerComponentType("Rigidbody2D", [](const nlohmann::json& e) {
-    constexpr const char* type = "Rigidbody2D";
+  registerComponentType("Rigidbody2D", [](const SceneFields& f) {
     auto rb = std::make_unique<Rigidbody2D>();
-    const float mass = numberField(e, type, "mass", rb->mass());
-    const float drag = numberField(e, type, "drag", rb->drag());
-    const float angularDrag = numberField(e, type, "angularDrag", rb->angularDrag());
-    if (!(mass > 0.0f)) throw std::runtime_error("Rigidbody2D: \"mass\" must be positive");
-    if (!(drag >= 0.0f) || !(angularDrag >= 0.0f))
-      throw std::runtime_error("Rigidbody2D: \"drag\" and \"angularDrag\" must be 0 or more");
+    const float mass = f.number("mass").value_or(rb->mass());
+    const float drag = f.number("drag").value_or(rb->drag());
+    const float angularDrag = f.number("angularDrag").value_or(rb->angularDrag());
+    if (!(mass > 0.0f)) throw std::runtime_error("Rigidbody2D.mass: must be positive");
+    if (!(drag >= 0.0f)) throw std::runtime_error("Rigidbody2D.drag: must be 0 or more");
+    if (!(angularDrag >= 0.0f)) throw std::runtime_error("Rigidbody2D.angularDrag: must be 0 or more");
     rb->setMass(mass);
-    rb->setUseAutoMass(boolField(e, type, "useAutoMass"));
     rb->setDrag(drag);
     rb->setAngularDrag(angularDrag);
-    rb->setGravityScale(numberField(e, type, "gravityScale", rb->gravityScale()));
-    rb->setCollisionDetection(boolField(e, type, "continuous") ? CollisionDetectionMode2D::Continuous
-                                                               : CollisionDetectionMode2D::Discrete);
-    rb->setSleepMode(boolField(e, type, "neverSleep") ? RigidbodySleepMode2D::NeverSleep
-                                                      : RigidbodySleepMode2D::StartAwake);
+    f.set(*rb, &Rigidbody2D::setUseAutoMass, "useAutoMass");
+    f.set(*rb, &Rigidbody2D::setGravityScale, "gravityScale");
+    if (auto continuous = f.boolean("continuous"))
+      rb->setCollisionDetection(*continuous ? CollisionDetectionMode2D::Continuous
+                                            : CollisionDetectionMode2D::Discrete);
+    if (auto neverSleep = f.boolean("neverSleep"))
+      rb->setSleepMode(*neverSleep ? RigidbodySleepMode2D::NeverSleep : RigidbodySleepMode2D::StartAwake);
     return rb;
   });
-  registerComponentType("PolygonCollider2D", [](const nlohmann::json& e) {
-    constexpr const char* type = "PolygonCollider2D";
+  registerComponentType("PolygonCollider2D", [](const SceneFields& f) {
     auto collider = std::make_unique<PolygonCollider2D>();
-    collider->setPoints(pointsField(e));
-    collider->setTrigger(boolField(e, type, "trigger"));
-    if (e.contains("friction") || e.contains("bounciness")) {
+    const std::vector<Vec2> points = f.vec2List("points").value_or(std::vector<Vec2>{});
+    if (points.size() < 3)
+      throw std::runtime_error("PolygonCollider2D.points: an outline needs at least 3 points");
+    collider->setPoints(points);
+    f.set(*collider, &PolygonCollider2D::setTrigger, "trigger");
+    if (f.contains("friction") || f.contains("bounciness")) {
       auto material = std::make_shared<PhysicsMaterial2D>();
-      material->friction = numberField(e, type, "friction", material->friction);
-      material->bounciness = numberField(e, type, "bounciness", material->bounciness);
-      if (!(material->friction >= 0.0f) || !(material->bounciness >= 0.0f && material->bounciness <= 1.0f))
-        throw std::runtime_error("PolygonCollider2D: \"friction\" must be 0 or more, \"bounciness\" 0 to 1");
+      material->friction = f.number("friction").value_or(material->friction);
+      material->bounciness = f.number("bounciness").value_or(material->bounciness);
+      if (!(material->friction >= 0.0f))
+        throw std::runtime_error("PolygonCollider2D.friction: must be 0 or more");
+      if (!(material->bounciness >= 0.0f && material->bounciness <= 1.0f))
+        throw std::runtime_error("PolygonCollider2D.bounciness: must be 0 to 1");
       collider->setSharedMaterial(std::move(material));
     }
     return collider;

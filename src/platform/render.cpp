@@ -1,7 +1,6 @@
 #include "platform/render.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 
 #include "platform/component_registry.h"
 
@@ -74,29 +73,36 @@ Bounds transformBounds(const GameObject& object, const Bounds& local) {
   return {{lo.x, lo.y, z}, {hi.x, hi.y, z}};
 }
 
+namespace {
+
+constexpr EnumName<SpriteDrawMode> kDrawModeNames[] = {
+    {"simple", SpriteDrawMode::Simple},
+    {"sliced", SpriteDrawMode::Sliced},
+    {"tiled", SpriteDrawMode::Tiled},
+};
+
+}  // namespace
+
 void registerRenderComponents() {
-  registerComponentType("Camera", [](const nlohmann::json& e) {
+  registerComponentType("Camera", [](const SceneFields& f) {
     auto cam = std::make_unique<Camera>();
-    cam->setMain(e.value("main", false));
-    cam->setFieldOfView(e.value("fieldOfView", 60.0f));
-    cam->setOrthographic(e.value("orthographic", false));
-    cam->setOrthographicSize(e.value("orthographicSize", 5.0f));
-    cam->setDepth(e.value("depth", 0.0f));
-    cam->setClears(e.value("clears", true));
-    cam->setBackground(readColorField(e, "color", cam->background()));
+    f.set(*cam, &Camera::setMain, "main");
+    f.set(*cam, &Camera::setFieldOfView, "fieldOfView");
+    f.set(*cam, &Camera::setOrthographic, "orthographic");
+    f.set(*cam, &Camera::setOrthographicSize, "orthographicSize");
+    f.set(*cam, &Camera::setDepth, "depth");
+    f.set(*cam, &Camera::setClears, "clears");
+    f.set(*cam, &Camera::setBackground, "color");
     return cam;
   });
-  registerComponentType("SpriteRenderer", [](const nlohmann::json& e) {
+  registerComponentType("SpriteRenderer", [](const SceneFields& f) {
     auto r = std::make_unique<SpriteRenderer>();
-    if (e.contains("sprite")) r->setSprite(loadSprite(e["sprite"].get<std::string>()));
-    r->setSortingOrder(e.value("order", 0));
-    r->setColor(readColorField(e, "color", Color{}));
-    const std::string mode = e.value("drawMode", std::string("simple"));
-    r->setDrawMode(mode == "sliced"  ? SpriteDrawMode::Sliced
-                   : mode == "tiled" ? SpriteDrawMode::Tiled
-                                     : SpriteDrawMode::Simple);
-    if (auto it = e.find("size"); it != e.end()) r->setSize({(*it)[0].get<float>(), (*it)[1].get<float>()});
-    r->setFlipX(e.value("flipX", false));
+    f.set(*r, &SpriteRenderer::setSprite, "sprite");
+    f.set(*r, &SpriteRenderer::setSortingOrder, "order");
+    f.set(*r, &SpriteRenderer::setColor, "color");
+    f.set(*r, &SpriteRenderer::setDrawMode, "drawMode", kDrawModeNames);
+    f.set(*r, &SpriteRenderer::setSize, "size");
+    f.set(*r, &SpriteRenderer::setFlipX, "flipX");
     return r;
   });
 }

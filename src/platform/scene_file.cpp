@@ -75,7 +75,7 @@ GameObject& buildInactive(Scene& scene, const nlohmann::json& rawEntry, GameObje
     if (auto it = entry.find("components"); it != entry.end()) {
       for (const auto& c : *it) {
         const std::string type = c.at("type").get<std::string>();
-        auto component = createComponent(type, c);
+        auto component = createComponent(type, c, name);
         if (!component) throw std::runtime_error("unknown component type \"" + type + "\"");
         object.attach(std::move(component));
       }

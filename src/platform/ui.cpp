@@ -1,7 +1,6 @@
 #include "platform/ui.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "platform/component_registry.h"
 #include "platform/dispatch.h"
@@ -390,72 +389,83 @@ void EventSystem::reset() {
 
 // --- File entries ---
 
+namespace {
+
+constexpr EnumName<ImageType> kImageTypeNames[] = {
+    {"simple", ImageType::Simple},
+    {"sliced", ImageType::Sliced},
+    {"tiled", ImageType::Tiled},
+    {"filled", ImageType::Filled},
+};
+constexpr EnumName<FillMethod> kFillMethodNames[] = {
+    {"horizontal", FillMethod::Horizontal},
+    {"vertical", FillMethod::Vertical},
+    {"radial360", FillMethod::Radial360},
+};
+constexpr EnumName<TextAlign> kTextAlignNames[] = {
+    {"left", TextAlign::Left},
+    {"center", TextAlign::Center},
+    {"right", TextAlign::Right},
+};
+
+}  // namespace
+
 void registerUiComponents() {
-  registerComponentType("Canvas", [](const nlohmann::json& e) {
+  registerComponentType("Canvas", [](const SceneFields& f) {
     auto c = std::make_unique<Canvas>();
-    c->setSortingOrder(e.value("order", 0));
+    f.set(*c, &Canvas::setSortingOrder, "order");
     return c;
   });
-  registerComponentType("RectTransform", [](const nlohmann::json& e) {
+  registerComponentType("RectTransform", [](const SceneFields& f) {
     auto r = std::make_unique<RectTransform>();
-    r->setSize(readVec2Field(e, "size", r->size()));
-    r->setPivot(readVec2Field(e, "pivot", r->pivot()));
+    f.set(*r, &RectTransform::setSize, "size");
+    f.set(*r, &RectTransform::setPivot, "pivot");
     return r;
   });
-  registerComponentType("Image", [](const nlohmann::json& e) {
+  registerComponentType("Image", [](const SceneFields& f) {
     auto img = std::make_unique<Image>();
-    if (e.contains("sprite")) img->setSprite(loadSprite(e["sprite"].get<std::string>()));
-    img->setColor(readColorField(e, "color", Color{}));
-    const std::string type = e.value("imageType", std::string("simple"));
-    img->setType(type == "sliced"   ? ImageType::Sliced
-                 : type == "tiled"  ? ImageType::Tiled
-                 : type == "filled" ? ImageType::Filled
-                                    : ImageType::Simple);
-    const std::string method = e.value("fillMethod", std::string("radial360"));
-    img->setFillMethod(method == "horizontal" ? FillMethod::Horizontal
-                       : method == "vertical" ? FillMethod::Vertical
-                                              : FillMethod::Radial360);
-    img->setFillAmount(e.value("fillAmount", 1.0f));
-    img->setFillOrigin(e.value("fillOrigin", 2));
-    img->setFillClockwise(e.value("fillClockwise", true));
-    img->setRaycastTarget(e.value("raycastTarget", true));
-    img->setMaterial(e.value("material", std::string()));
+    f.set(*img, &Image::setSprite, "sprite");
+    f.set(*img, &Image::setColor, "color");
+    f.set(*img, &Image::setType, "imageType", kImageTypeNames);
+    f.set(*img, &Image::setFillMethod, "fillMethod", kFillMethodNames);
+    f.set(*img, &Image::setFillAmount, "fillAmount");
+    f.set(*img, &Image::setFillOrigin, "fillOrigin");
+    f.set(*img, &Image::setFillClockwise, "fillClockwise");
+    f.set(*img, &Image::setRaycastTarget, "raycastTarget");
+    f.set(*img, &Image::setMaterial, "material");
     return img;
   });
-  registerComponentType("Text", [](const nlohmann::json& e) {
+  registerComponentType("Text", [](const SceneFields& f) {
     auto t = std::make_unique<Text>();
-    t->setText(e.value("text", std::string()));
-    t->setFontSize(e.value("fontSize", 48));
-    const std::string align = e.value("align", std::string("center"));
-    t->setAlignment(align == "left"    ? TextAlign::Left
-                    : align == "right" ? TextAlign::Right
-                                       : TextAlign::Center);
-    t->setColor(readColorField(e, "color", Color{}));
-    t->setOutlineColor(readColorField(e, "outlineColor", t->outlineColor()));
-    t->setOutlineWidth(e.value("outline", 0.0f));
+    f.set(*t, &Text::setText, "text");
+    f.set(*t, &Text::setFontSize, "fontSize");
+    f.set(*t, &Text::setAlignment, "align", kTextAlignNames);
+    f.set(*t, &Text::setColor, "color");
+    f.set(*t, &Text::setOutlineColor, "outlineColor");
+    f.set(*t, &Text::setOutlineWidth, "outline");
     return t;
   });
-  registerComponentType("Button", [](const nlohmann::json& e) {
+  registerComponentType("Button", [](const SceneFields& f) {
     auto b = std::make_unique<Button>();
-    b->setInteractable(e.value("interactable", true));
-    if (e.contains("onClick")) b->bindByName(e["onClick"].get<std::string>());
+    f.set(*b, &Button::setInteractable, "interactable");
+    f.set(*b, &Button::bindByName, "onClick");
     return b;
   });
-  registerComponentType("Toggle", [](const nlohmann::json& e) {
+  registerComponentType("Toggle", [](const SceneFields& f) {
     auto t = std::make_unique<Toggle>();
-    t->setIsOnWithoutNotify(e.value("isOn", false));
+    f.set(*t, &Toggle::setIsOnWithoutNotify, "isOn");
     return t;
   });
   registerSimpleComponentType<ToggleGroup>("ToggleGroup");
-  registerComponentType("InputField", [](const nlohmann::json& e) {
-    auto f = std::make_unique<InputField>();
-    f->setCharacterLimit(e.value("characterLimit", 0));
-    return f;
+  registerComponentType("InputField", [](const SceneFields& f) {
+    auto field = std::make_unique<InputField>();
+    f.set(*field, &InputField::setCharacterLimit, "characterLimit");
+    return field;
   });
-  registerComponentType("ScrollRect", [](const nlohmann::json& e) {
+  registerComponentType("ScrollRect", [](const SceneFields& f) {
     auto s = std::make_unique<ScrollRect>();
-    s->setHorizontal(e.value("horizontal", true));
-    s->setVertical(e.value("vertical", false));
+    f.set(*s, &ScrollRect::setHorizontal, "horizontal");
+    f.set(*s, &ScrollRect::setVertical, "vertical");
     return s;
   });
 }

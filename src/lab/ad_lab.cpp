@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/profile_keys.h"
+#include "platform/bindings.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/ui.h"
@@ -11,8 +12,15 @@ namespace teeter {
 
 namespace {
 
-void setLabel(platform::Scene& scene, const char* name, std::string text) {
-  if (platform::GameObject* o = scene.findIncludingInactive(name))
+// The labels are written whether the card shows or not.
+constexpr platform::ObjectBinding<adLabScript> kObjects[] = {
+    {.member = &adLabScript::labGold, .name = "labGold", .mayBeInactive = true},
+    {.member = &adLabScript::labRefreshes, .name = "labRefreshes", .mayBeInactive = true},
+    {.member = &adLabScript::labStatus, .name = "labStatus", .mayBeInactive = true},
+};
+
+void setLabel(const platform::ObjectRef& ref, std::string text) {
+  if (platform::GameObject* o = ref.lock().get())
     if (auto* label = o->getComponent<platform::Text>()) label->setText(std::move(text));
 }
 
@@ -21,6 +29,7 @@ void setLabel(platform::Scene& scene, const char* name, std::string text) {
 adLabScript::adLabScript() : video(*this, kAdLabVideos, &clickNoThanks) {}
 
 void adLabScript::awake() {
+  platform::bindObjects(scene(), *this, kObjects, "adLabScript");
   video.startUp();
   video.setHooks("goldVideoClick", {.closed = [this] {
                    ++goldClosings;
@@ -39,11 +48,10 @@ void adLabScript::update() {
 }
 
 void adLabScript::refreshCard() {
-  platform::Scene& s = scene();
   shownReady_ = static_cast<bool>(video.rewardAd);
-  setLabel(s, "labGold", "金币 " + std::to_string(platform::prefs().getInt(keys::kMoney, 0)));
-  setLabel(s, "labRefreshes", "已刷新 " + std::to_string(refreshes) + " 次");
-  setLabel(s, "labStatus", shownReady_ ? "视频已就绪" : "视频加载中…");
+  setLabel(labGold, "金币 " + std::to_string(platform::prefs().getInt(keys::kMoney, 0)));
+  setLabel(labRefreshes, "已刷新 " + std::to_string(refreshes) + " 次");
+  setLabel(labStatus, shownReady_ ? "视频已就绪" : "视频加载中…");
 }
 
 }  // namespace teeter

@@ -30,6 +30,9 @@ class adLabScript : public platform::Component {
   int goldClosings = 0;
   int refreshes = 0;
 
+  // The card's labels, bound at creation.
+  platform::ObjectRef labGold, labRefreshes, labStatus;
+
   // Writes the purse, the refresh count and whether a video is ready on the card.
   void refreshCard();
 

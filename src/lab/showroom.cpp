@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/log.h"
+#include "platform/bindings.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -17,15 +17,20 @@ constexpr float kTablePitch = 4.75f;
 constexpr float kDropHeight = -2.0f;  // just above the piles: soft landings
 constexpr float kTableY = -12.0f;
 constexpr float kClearBelowY = -30.0f;
+
+constexpr platform::ObjectBinding<showroomScript> kObjects[] = {
+    {.member = &showroomScript::pool, .name = "pool"},
+    {.member = &showroomScript::phyLayer, .name = "phyLayer"},
+    {.member = &showroomScript::progressRing, .name = "progressRing"},
+    {.member = &showroomScript::caption, .name = "caption"},
+};
 }  // namespace
 
+void showroomScript::awake() { platform::bindObjects(scene(), *this, kObjects, "showroomScript"); }
+
 void showroomScript::start() {
-  pool_ = scene().find("pool");
-  platform::GameObject* layer = scene().find("phyLayer");
-  if (!pool_ || !layer) {
-    platform::logWarning("Showroom: no \"pool\" or \"phyLayer\"");
-    return;
-  }
+  platform::GameObject* layer = phyLayer.lock().get();
+  if (!layer || pool.expired()) return;
   // A counter of five table designs side by side.
   for (int i = 0; i < kTables; ++i) {
     platform::GameObject* table = scene().instantiate("Prefabs/table/gear" + std::to_string(i + 1), layer);
@@ -35,10 +40,11 @@ void showroomScript::start() {
 }
 
 void showroomScript::update() {
-  if (!pool_) return;
+  platform::GameObject* cars = pool.lock().get();
+  if (!cars) return;
   // Cars that tumbled off the tables are cleared away once out of sight.
-  for (size_t i = 0; i < pool_->childCount(); ++i) {
-    platform::GameObject* car = pool_->child(i);
+  for (size_t i = 0; i < cars->childCount(); ++i) {
+    platform::GameObject* car = cars->child(i);
     if (car->position().y < kClearBelowY) scene().destroy(*car);
   }
   if (dropped_ >= kCarCount) return;
@@ -49,12 +55,12 @@ void showroomScript::update() {
 
 void showroomScript::dropNext() {
   const int car = dropped_ + 1;
-  platform::GameObject* piece = scene().instantiate("Prefabs/car" + std::to_string(car), pool_);
+  platform::GameObject* piece = scene().instantiate("Prefabs/car" + std::to_string(car), pool.lock().get());
   ++dropped_;
-  if (platform::GameObject* ring = scene().find("progressRing"))
+  if (platform::GameObject* ring = progressRing.lock().get())
     if (auto* image = ring->getComponent<platform::Image>())
       image->setFillAmount(static_cast<float>(dropped_) / kCarCount);
-  if (platform::GameObject* label = scene().find("caption"))
+  if (platform::GameObject* label = caption.lock().get())
     if (auto* text = label->getComponent<platform::Text>())
       text->setText("展厅 · 第 " + std::to_string(dropped_) + " 辆 / 共 " + std::to_string(kCarCount) +
                     " 辆");

@@ -8,8 +8,15 @@ namespace teeter {
 
 class showroomScript : public platform::Component {
  public:
+  void awake() override;
   void start() override;
   void update() override;
+
+  // Scene objects, bound at creation.
+  platform::ObjectRef pool;      // parent of the dropped cars
+  platform::ObjectRef phyLayer;  // parent of the tables
+  platform::ObjectRef progressRing;
+  platform::ObjectRef caption;
 
   static constexpr int kCarCount = 36;
   static constexpr int kTicksBetweenDrops = 12;
@@ -17,7 +24,6 @@ class showroomScript : public platform::Component {
 
  private:
   void dropNext();
-  platform::GameObject* pool_ = nullptr;
   int dropped_ = 0;
   int ticksUntilDrop_ = 30;
 };

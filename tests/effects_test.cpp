@@ -15,7 +15,7 @@
 #include "foundation/profile_keys.h"
 #include "platform/component_registry.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/graphics.h"
 #include "support/log_capture.h"
 
 namespace {

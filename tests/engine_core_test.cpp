@@ -19,7 +19,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/controls.h"
 #include "support/log_capture.h"
 
 namespace {

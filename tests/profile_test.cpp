@@ -7,7 +7,7 @@
 #include "platform/audio.h"
 #include "platform/random.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/graphics.h"
 #include "support/log_capture.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/services.h"
-#include "platform/ui.h"
+#include "platform/controls.h"
 #include "platform/resources.h"
 #include "platform/sprite.h"
 #include "support/log_capture.h"

@@ -14,7 +14,7 @@
 #include "platform/scene.h"
 #include "platform/scene_fields.h"
 #include "platform/scene_file.h"
-#include "platform/ui.h"
+#include "platform/graphics.h"
 
 namespace {
 

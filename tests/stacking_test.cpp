@@ -14,7 +14,7 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/canvas.h"
 #include "stacking/drop.h"
 #include "versus/game_scene.h"
 

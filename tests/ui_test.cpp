@@ -13,7 +13,10 @@
 #include "fixtures/fixture_roots.h"
 #include "platform/component_registry.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/canvas.h"
+#include "platform/controls.h"
+#include "platform/event_system.h"
+#include "platform/graphics.h"
 #include "support/temp_folder.h"
 
 namespace {

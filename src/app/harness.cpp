@@ -6,7 +6,8 @@
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/settings.h"
-#include "platform/ui.h"
+#include "platform/canvas.h"
+#include "platform/graphics.h"
 
 namespace teeter {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/log.h"
-#include "platform/ui.h"
+#include "platform/graphics.h"
 
 namespace teeter {
 

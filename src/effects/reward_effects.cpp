@@ -10,7 +10,6 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
-#include "platform/ui.h"
 
 namespace teeter {
 

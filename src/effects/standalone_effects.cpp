@@ -6,7 +6,8 @@
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/canvas.h"
+#include "platform/graphics.h"
 
 namespace teeter {
 

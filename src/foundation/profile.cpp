@@ -8,7 +8,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/services.h"
-#include "platform/ui.h"
+#include "platform/graphics.h"
 
 namespace teeter {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/bindings.h"
 #include "platform/scene.h"
 #include "platform/services.h"
-#include "platform/ui.h"
+#include "platform/graphics.h"
 
 namespace teeter {
 

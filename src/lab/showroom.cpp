@@ -5,7 +5,7 @@
 #include "platform/bindings.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/graphics.h"
 
 namespace teeter {
 namespace {

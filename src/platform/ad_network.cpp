@@ -12,7 +12,8 @@
 #include "platform/main_thread.h"
 #include "platform/scene.h"
 #include "platform/settings.h"
-#include "platform/ui.h"
+#include "platform/controls.h"
+#include "platform/graphics.h"
 
 namespace platform {
 

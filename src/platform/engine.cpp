@@ -19,7 +19,10 @@
 #include "platform/scene_file.h"
 #include "platform/services.h"
 #include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/canvas.h"
+#include "platform/controls.h"
+#include "platform/event_system.h"
+#include "platform/graphics.h"
 
 namespace platform {
 namespace {
@@ -36,7 +39,9 @@ void registerPlatformComponents() {
   if (done) return;
   done = true;
   registerRenderComponents();
-  registerUiComponents();
+  registerCanvasComponents();
+  registerGraphicsComponents();
+  registerControlComponents();
   registerAudioComponents();
   registerPhysicsComponents();
 }

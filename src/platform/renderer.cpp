@@ -10,7 +10,8 @@
 
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/canvas.h"
+#include "platform/graphics.h"
 
 namespace platform {
 namespace {

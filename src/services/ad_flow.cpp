@@ -8,7 +8,7 @@
 #include "platform/services.h"
 #include "platform/settings.h"
 #include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/controls.h"
 #include "services/analytics_reports.h"
 
 namespace teeter {

@@ -10,7 +10,8 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/tween.h"
-#include "platform/ui.h"
+#include "platform/event_system.h"
+#include "platform/graphics.h"
 #include "stacking/aline_script.h"
 #include "stacking/drop.h"
 

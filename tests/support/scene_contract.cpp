@@ -4,7 +4,7 @@
 #include <exception>
 
 #include "platform/scene.h"
-#include "platform/ui.h"
+#include "platform/controls.h"
 
 namespace testsupport {
 namespace {

@@ -1,0 +1,252 @@
+#include "platform/controls.h"
+
+#include <algorithm>
+
+#include "platform/canvas.h"
+#include "platform/component_registry.h"
+#include "platform/dispatch.h"
+#include "platform/event_system.h"
+#include "platform/graphics.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+
+namespace platform {
+
+// --- Button ---
+
+void Button::removeAllListeners() {
+  clickListeners_.clear();
+  downListeners_.clear();
+  upListeners_.clear();
+  exitListeners_.clear();
+}
+
+void Button::fire(const std::vector<Callback>& listeners, const char* what) {
+  auto copy = listeners;  // a listener may add or remove listeners
+  for (auto& l : copy) guardedCall(gameObject().name() + "." + what, l);
+}
+
+void Button::click() {
+  if (!interactable() || !isActiveAndEnabled()) return;
+  fire(clickListeners_, "onClick");
+  if (!boundMethod_.empty()) {
+    GameObject* controller = scene().mainCameraObject();
+    bool called = false;
+    // Index loop: a handler may add components to the controller's object (a first sound
+    // gives it an audio source), which moves the list.
+    if (controller)
+      for (size_t i = 0; i < controller->components().size(); ++i)
+        if (controller->components()[i]->callMethod(boundMethod_)) called = true;
+    if (!called) logWarning("button " + gameObject().name() + ": no handler " + boundMethod_);
+  }
+}
+
+void Button::pointerDown(Vec2) {
+  if (interactable()) fire(downListeners_, "onPointerDown");
+}
+
+void Button::pointerUp(Vec2, bool over) {
+  if (!interactable()) return;
+  fire(upListeners_, "onPointerUp");
+  if (over) click();
+}
+
+void Button::pointerExit() {
+  if (interactable()) fire(exitListeners_, "onPointerExit");
+}
+
+// --- Toggle ---
+
+void Toggle::setIsOn(bool on) {
+  if (on == isOn_) return;
+  if (on && group_) {
+    // Switch the others of the group off first.
+    group_->scene().forEachObject([&](GameObject& o) {
+      if (auto* t = o.getComponent<Toggle>(); t && t != this && t->group_ == group_ && t->isOn_)
+        t->setIsOn(false);
+    });
+  }
+  isOn_ = on;
+  if (GameObject* mark = gameObject().findChild("Checkmark")) mark->setActive(on);
+  auto copy = listeners_;
+  for (auto& l : copy) guardedCall(gameObject().name() + ".onValueChanged", [&] { l(on); });
+}
+
+void Toggle::pointerUp(Vec2, bool over) {
+  if (!over || !interactable()) return;
+  if (isOn_ && group_ && !group_->allowSwitchOff()) return;
+  setIsOn(!isOn_);
+}
+
+// --- InputField ---
+
+namespace {
+
+size_t utf8Length(const std::string& s) {
+  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void popUtf8(std::string& s) {
+  while (!s.empty()) {
+    const char c = s.back();
+    s.pop_back();
+    if ((c & 0xC0) != 0x80) break;
+  }
+}
+
+}  // namespace
+
+void InputField::setText(std::string text) {
+  text_ = std::move(text);
+  refreshLabel();
+}
+
+void InputField::refreshLabel() {
+  if (GameObject* label = gameObject().findChild("Text"))
+    if (auto* t = label->getComponent<Text>()) t->setText(text_);
+  if (GameObject* placeholder = gameObject().findChild("Placeholder")) placeholder->setActive(text_.empty());
+}
+
+void InputField::selected() {
+  if (interactable()) editing_ = true;
+}
+
+void InputField::deselected() {
+  if (editing_) endEdit();
+}
+
+void InputField::textInput(const std::string& utf8) {
+  if (!editing_) return;
+  std::string next = text_;
+  // Add code point by code point so that a limit never splits a character.
+  size_t i = 0;
+  while (i < utf8.size()) {
+    size_t len = 1;
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    if (lead >= 0xF0)
+      len = 4;
+    else if (lead >= 0xE0)
+      len = 3;
+    else if (lead >= 0xC0)
+      len = 2;
+    if (characterLimit_ > 0 && utf8Length(next) >= static_cast<size_t>(characterLimit_)) break;
+    next += utf8.substr(i, len);
+    i += len;
+  }
+  setText(std::move(next));
+}
+
+void InputField::keyPressed(const std::string& key) {
+  if (!editing_) return;
+  if (key == "Backspace") {
+    std::string next = text_;
+    popUtf8(next);
+    setText(std::move(next));
+  } else if (key == "Return" || key == "Keypad Enter" || key == "Escape") {
+    endEdit();
+    eventSystem().setSelected(nullptr);
+  }
+}
+
+void InputField::endEdit() {
+  editing_ = false;
+  auto copy = listeners_;
+  for (auto& l : copy) guardedCall(gameObject().name() + ".onEndEdit", [&] { l(text_); });
+}
+
+// --- ScrollRect ---
+
+namespace {
+
+// Content rectangle in the content's parent space.
+Rect contentRect(GameObject& content) {
+  const Rect r = rectOf(content).localRect();
+  const Vec3 p = content.localPosition();
+  const Vec3 s = content.localScale();
+  return {p.x + r.x * s.x, p.y + r.y * s.y, r.width * s.x, r.height * s.y};
+}
+
+}  // namespace
+
+Vec2 ScrollRect::scrollRange() const {
+  GameObject* c = content();
+  if (!c) return {};
+  const Rect view = rectOf(gameObject()).localRect();
+  const Rect r = contentRect(*c);
+  return {std::max(0.0f, r.width - view.width), std::max(0.0f, r.height - view.height)};
+}
+
+Vec2 ScrollRect::normalizedPosition() const {
+  GameObject* c = content();
+  if (!c) return {};
+  const Rect view = rectOf(gameObject()).localRect();
+  const Rect r = contentRect(*c);
+  const Vec2 range = scrollRange();
+  return {range.x > 0 ? (view.x - r.x) / range.x : 0.0f, range.y > 0 ? (view.y - r.y) / range.y : 0.0f};
+}
+
+void ScrollRect::setNormalizedPosition(Vec2 position) {
+  GameObject* c = content();
+  if (!c) return;
+  const Rect view = rectOf(gameObject()).localRect();
+  const Rect r = contentRect(*c);
+  const Vec2 range = scrollRange();
+  Vec3 p = c->localPosition();
+  if (range.x > 0) p.x += (view.x - position.x * range.x) - r.x;
+  if (range.y > 0) p.y += (view.y - position.y * range.y) - r.y;
+  c->setLocalPosition(p);
+}
+
+void ScrollRect::beginDrag(Vec2) {
+  dragging_ = true;
+  if (GameObject* c = content()) contentStart_ = c->localPosition().xy();
+  auto copy = beginListeners_;
+  for (auto& l : copy) guardedCall(gameObject().name() + ".onBeginDrag", l);
+}
+
+void ScrollRect::pointerDrag(Vec2 from, Vec2 to) {
+  GameObject* c = content();
+  if (!c) return;
+  const float s = Canvas::scaleFactor();
+  Vec2 p = contentStart_;
+  if (horizontal_) p.x += (to.x - from.x) / s;
+  if (vertical_) p.y += (to.y - from.y) / s;
+  c->setLocalPosition({p.x, p.y, c->localPosition().z});
+  // Keep the content within its range.
+  const Vec2 n = normalizedPosition();
+  setNormalizedPosition({std::clamp(n.x, 0.0f, 1.0f), std::clamp(n.y, 0.0f, 1.0f)});
+}
+
+void ScrollRect::endDrag(Vec2) {
+  dragging_ = false;
+  auto copy = endListeners_;
+  for (auto& l : copy) guardedCall(gameObject().name() + ".onEndDrag", l);
+}
+
+void registerControlComponents() {
+  registerComponentType("Button", [](const SceneFields& f) {
+    auto b = std::make_unique<Button>();
+    f.set(*b, &Button::setInteractable, "interactable");
+    f.set(*b, &Button::bindByName, "onClick");
+    return b;
+  });
+  registerComponentType("Toggle", [](const SceneFields& f) {
+    auto t = std::make_unique<Toggle>();
+    f.set(*t, &Toggle::setIsOnWithoutNotify, "isOn");
+    return t;
+  });
+  registerSimpleComponentType<ToggleGroup>("ToggleGroup");
+  registerComponentType("InputField", [](const SceneFields& f) {
+    auto field = std::make_unique<InputField>();
+    f.set(*field, &InputField::setCharacterLimit, "characterLimit");
+    return field;
+  });
+  registerComponentType("ScrollRect", [](const SceneFields& f) {
+    auto s = std::make_unique<ScrollRect>();
+    f.set(*s, &ScrollRect::setHorizontal, "horizontal");
+    f.set(*s, &ScrollRect::setVertical, "vertical");
+    return s;
+  });
+}
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+// The interface's controls: buttons, toggles, input fields and scroll views, which the event
+// system presses, drags, selects and types into.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+
+namespace platform {
+
+// Something the pointer can press and select.
+class Selectable : public Component {
+ public:
+  bool interactable() const { return interactable_; }
+  void setInteractable(bool value) { interactable_ = value; }
+
+  // Pointer events from the event system (screen pixels).
+  virtual void pointerDown(Vec2) {}
+  virtual void pointerUp(Vec2, bool /*over*/) {}
+  virtual void pointerExit() {}
+  virtual void pointerDrag(Vec2 /*from*/, Vec2 /*to*/) {}
+  virtual void beginDrag(Vec2) {}
+  virtual void endDrag(Vec2) {}
+  virtual bool wantsDrag() const { return false; }
+  virtual void selected() {}
+  virtual void deselected() {}
+  virtual void textInput(const std::string&) {}
+  virtual void keyPressed(const std::string& /*sdlKeyName*/) {}
+
+ private:
+  bool interactable_ = true;
+};
+
+using Callback = std::function<void()>;
+
+class Button : public Selectable {
+ public:
+  // Listeners run in the order added.
+  void onClick(Callback listener) { clickListeners_.push_back(std::move(listener)); }
+  void onPointerDown(Callback listener) { downListeners_.push_back(std::move(listener)); }
+  void onPointerUp(Callback listener) { upListeners_.push_back(std::move(listener)); }
+  void onPointerExit(Callback listener) { exitListeners_.push_back(std::move(listener)); }
+  void removeAllListeners();
+  // Clicks as if pressed and released on it (also used by the input script's click).
+  void click();
+
+  void pointerDown(Vec2) override;
+  void pointerUp(Vec2, bool over) override;
+  void pointerExit() override;
+
+  // Scene files bind clicks by name: {"type": "Button", "onClick": "rotateBtnClick"} calls the
+  // method of that name on the scene's controller (the main camera object's components).
+  void bindByName(std::string method) { boundMethod_ = std::move(method); }
+  const std::string& boundMethod() const { return boundMethod_; }
+
+ private:
+  void fire(const std::vector<Callback>& listeners, const char* what);
+  std::vector<Callback> clickListeners_, downListeners_, upListeners_, exitListeners_;
+  std::string boundMethod_;
+};
+
+class ToggleGroup : public Component {
+ public:
+  bool allowSwitchOff() const { return allowSwitchOff_; }
+  void setAllowSwitchOff(bool allow) { allowSwitchOff_ = allow; }
+
+ private:
+  bool allowSwitchOff_ = false;
+};
+
+class Toggle : public Selectable {
+ public:
+  bool isOn() const { return isOn_; }
+  // Changes the value and tells the listeners when it changed.
+  void setIsOn(bool on);
+  void setIsOnWithoutNotify(bool on) { isOn_ = on; }
+  void onValueChanged(std::function<void(bool)> listener) { listeners_.push_back(std::move(listener)); }
+  ToggleGroup* group() const { return group_; }
+  void setGroup(ToggleGroup* group) { group_ = group; }
+  // The child shown while the toggle is on ("Checkmark" by default).
+  void pointerUp(Vec2, bool over) override;
+
+ private:
+  bool isOn_ = false;
+  ToggleGroup* group_ = nullptr;
+  std::vector<std::function<void(bool)>> listeners_;
+};
+
+// A one-line text field. Typing needs it selected; Return or a press elsewhere ends the edit.
+class InputField : public Selectable {
+ public:
+  const std::string& text() const { return text_; }
+  void setText(std::string text);
+  int characterLimit() const { return characterLimit_; }  // in characters; 0 = no limit
+  void setCharacterLimit(int limit) { characterLimit_ = limit; }
+  void onEndEdit(std::function<void(const std::string&)> listener) {
+    listeners_.push_back(std::move(listener));
+  }
+  bool isEditing() const { return editing_; }
+
+  void selected() override;
+  void deselected() override;
+  void textInput(const std::string& utf8) override;
+  void keyPressed(const std::string& key) override;
+
+ private:
+  void endEdit();
+  void refreshLabel();
+  std::string text_;
+  int characterLimit_ = 0;
+  bool editing_ = false;
+  std::vector<std::function<void(const std::string&)>> listeners_;
+};
+
+// A scroll view: dragging moves its content inside its own rectangle.
+class ScrollRect : public Selectable {
+ public:
+  GameObject* content() const { return content_.lock().get(); }
+  void setContent(GameObject* content) { content_ = content ? content->ref() : ObjectRef{}; }
+  bool horizontal() const { return horizontal_; }
+  void setHorizontal(bool h) { horizontal_ = h; }
+  bool vertical() const { return vertical_; }
+  void setVertical(bool v) { vertical_ = v; }
+  // 0..1 along each axis: 0 shows the content's left/bottom end, 1 its right/top end.
+  Vec2 normalizedPosition() const;
+  void setNormalizedPosition(Vec2 position);
+  float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+  void setHorizontalNormalizedPosition(float x) { setNormalizedPosition({x, normalizedPosition().y}); }
+
+  void onBeginDrag(Callback listener) { beginListeners_.push_back(std::move(listener)); }
+  void onEndDrag(Callback listener) { endListeners_.push_back(std::move(listener)); }
+
+  bool wantsDrag() const override { return true; }
+  void beginDrag(Vec2) override;
+  void pointerDrag(Vec2 from, Vec2 to) override;
+  void endDrag(Vec2) override;
+  bool isDragging() const { return dragging_; }
+
+ private:
+  // How far the content can move along each axis, reference pixels.
+  Vec2 scrollRange() const;
+  ObjectRef content_;
+  bool horizontal_ = true;
+  bool vertical_ = false;
+  bool dragging_ = false;
+  Vec2 contentStart_;
+  std::vector<Callback> beginListeners_, endListeners_;
+};
+
+void registerControlComponents();
+
+}  // namespace platform

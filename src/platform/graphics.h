@@ -1,0 +1,80 @@
+// The interface's graphics: images and text labels drawn on a canvas.
+#pragma once
+
+#include <algorithm>
+#include <string>
+
+#include "platform/graphic.h"
+#include "platform/sprite.h"
+
+namespace platform {
+
+enum class ImageType { Simple, Sliced, Tiled, Filled };
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+
+class Image : public Graphic {
+ public:
+  SpriteRef sprite() const { return sprite_; }
+  void setSprite(SpriteRef sprite) { sprite_ = std::move(sprite); }
+  ImageType type() const { return type_; }
+  void setType(ImageType type) { type_ = type; }
+  FillMethod fillMethod() const { return fillMethod_; }
+  void setFillMethod(FillMethod method) { fillMethod_ = method; }
+  float fillAmount() const { return fillAmount_; }
+  void setFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+  // Radial: 0 bottom, 1 right, 2 top, 3 left. Linear: 0 left/bottom, 1 right/top.
+  int fillOrigin() const { return fillOrigin_; }
+  void setFillOrigin(int origin) { fillOrigin_ = origin; }
+  bool fillClockwise() const { return fillClockwise_; }
+  void setFillClockwise(bool clockwise) { fillClockwise_ = clockwise; }
+  bool raycastTarget() const { return raycastTarget_; }
+  void setRaycastTarget(bool target) { raycastTarget_ = target; }
+  bool preserveAspect() const { return preserveAspect_; }
+  void setPreserveAspect(bool preserve) { preserveAspect_ = preserve; }
+  // Named material ("" for the default); "grey" draws the image desaturated.
+  const std::string& material() const { return material_; }
+  void setMaterial(std::string material) { material_ = std::move(material); }
+  // Sizes the object's rectangle to the sprite's pixel size.
+  void setNativeSize();
+
+ private:
+  SpriteRef sprite_;
+  ImageType type_ = ImageType::Simple;
+  FillMethod fillMethod_ = FillMethod::Radial360;
+  float fillAmount_ = 1.0f;
+  int fillOrigin_ = 2;
+  bool fillClockwise_ = true;
+  bool raycastTarget_ = true;
+  bool preserveAspect_ = false;
+  std::string material_;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+class Text : public Graphic {
+ public:
+  const std::string& text() const { return text_; }
+  void setText(std::string text) { text_ = std::move(text); }
+  int fontSize() const { return fontSize_; }
+  void setFontSize(int size) { fontSize_ = size; }
+  TextAlign alignment() const { return alignment_; }
+  void setAlignment(TextAlign align) { alignment_ = align; }
+  Color outlineColor() const { return outline_; }
+  void setOutlineColor(Color c) { outline_ = c; }
+  float outlineWidth() const { return outlineWidth_; }  // reference pixels; 0 for none
+  void setOutlineWidth(float w) { outlineWidth_ = w; }
+  bool raycastTarget() const { return raycastTarget_; }
+  void setRaycastTarget(bool target) { raycastTarget_ = target; }
+
+ private:
+  std::string text_;
+  int fontSize_ = 48;
+  TextAlign alignment_ = TextAlign::Center;
+  Color outline_{0.1f, 0.12f, 0.2f, 1.0f};
+  float outlineWidth_ = 0.0f;
+  bool raycastTarget_ = false;
+};
+
+void registerGraphicsComponents();
+
+}  // namespace platform

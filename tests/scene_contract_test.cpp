@@ -3,6 +3,7 @@
 // missing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,6 @@
 namespace {
 
 using testsupport::describe;
-using testsupport::sceneContractProblems;
 
 TEST(SceneContractTest, EverySceneAndTemplateOfTheGameKeepsItsContract) {
   testsupport::FixtureRoots roots;
@@ -23,38 +23,42 @@ TEST(SceneContractTest, EverySceneAndTemplateOfTheGameKeepsItsContract) {
        {"Scenes/GameScene", "Scenes/ChallengeScene", "Prefabs/car21", "Prefabs/table/gear1"})
     ASSERT_NE(std::ranges::find(files, expected), files.end()) << expected;
 
-  std::vector<platform::LoadProblem> problems;
-  for (const std::string& file : files)
-    std::ranges::move(sceneContractProblems(h, file), std::back_inserter(problems));
+  const std::vector<platform::LoadProblem> problems = testsupport::sceneContractProblems(h, files);
   EXPECT_TRUE(problems.empty()) << problems.size() << " problems:\n" << describe(problems);
 }
 
 TEST(SceneContractTest, EachBrokenFixtureIsRefusedWithItsMessage) {
-  testsupport::FixtureRoots roots({testsupport::fixturesFolder() / "contract"});
+  const std::filesystem::path folder = testsupport::fixturesFolder() / "contract";
+  testsupport::FixtureRoots roots({folder});
   teeter::Harness h;
+  // Each fixture's one problem, after "<file>: ". In the order the folder is listed.
   struct Case {
     const char* file;
-    std::vector<std::string> messages;
+    const char* problem;
   };
   const Case cases[] = {
       {"Scenes/ContractMissingObject",
-       {"Scenes/ContractMissingObject: object \"phyLayer\": required by showroomScript but not in the scene "
-        "(or "
-        "not active)"}},
+       "object \"phyLayer\": required by showroomScript but not in the scene (or not active)"},
+      {"Scenes/ContractMissingSound",
+       "object \"dropSound\": AudioSource.clip: no sound \"Sounds/ContractNowhere\""},
+      {"Scenes/ContractMissingSprite",
+       "object \"bg\": SpriteRenderer.sprite: no sprite \"Sprites/ContractNowhere\""},
+      {"Scenes/ContractMissingTemplate", "object \"coinRow\": no template \"Prefabs/ContractNowhere\""},
+      {"Scenes/ContractUnknownEnum",
+       "object \"panel\": Image.imageType: unknown value \"slicd\" (known: simple, sliced, tiled, filled)"},
       {"Scenes/ContractUnknownHandler",
-       {"Scenes/ContractUnknownHandler: object \"Canvas/noThanksBtn\": Button.onClick: no handler "
-        "\"noThankClick\" "
-        "on the controller"}},
-      {"Scenes/ContractMissingTemplate",
-       {"Scenes/ContractMissingTemplate: object \"coinRow\": no template \"Prefabs/ContractNowhere\""}},
-      {"Prefabs/ContractBrokenSlot",
-       {"Prefabs/ContractBrokenSlot: object \"slot\": no template \"Prefabs/ContractNowhere\""}},
+       "object \"Canvas/noThanksBtn\": Button.onClick: no handler \"noThankClick\" on the controller"},
+      {"Prefabs/ContractBrokenSlot", "object \"slot\": no template \"Prefabs/ContractNowhere\""},
   };
+  std::string everyMessage;
   for (const Case& c : cases) {
-    std::vector<std::string> messages;
-    for (const platform::LoadProblem& p : sceneContractProblems(h, c.file)) messages.push_back(p.message());
-    EXPECT_EQ(messages, c.messages) << c.file;
+    const std::string message = std::string(c.file) + ": " + c.problem;
+    everyMessage += message + "\n";
+    EXPECT_EQ(describe(testsupport::sceneContractProblems(h, c.file)), message + "\n");
   }
+  // The check of a whole folder keeps going after a broken file: every problem in one list.
+  EXPECT_EQ(describe(testsupport::sceneContractProblems(h, testsupport::scenesAndTemplatesIn(folder))),
+            everyMessage);
 }
 
 }  // namespace

@@ -67,6 +67,14 @@ std::vector<platform::LoadProblem> sceneContractProblems(teeter::Harness& harnes
   return log.problems();
 }
 
+std::vector<platform::LoadProblem> sceneContractProblems(teeter::Harness& harness,
+                                                         const std::vector<std::string>& files) {
+  std::vector<platform::LoadProblem> problems;
+  for (const std::string& file : files)
+    std::ranges::move(sceneContractProblems(harness, file), std::back_inserter(problems));
+  return problems;
+}
+
 std::vector<std::string> scenesAndTemplatesIn(const std::filesystem::path& root) {
   std::vector<std::string> files = jsonFilesUnder(root / "Scenes", kScenePrefix, false);
   std::ranges::move(jsonFilesUnder(root / "Prefabs", kTemplatePrefix, true), std::back_inserter(files));

@@ -23,6 +23,9 @@ namespace testsupport {
 // A template is instantiated into the empty fixture scene "Empty", which needs the fixture
 // folder among the resource roots (FixtureRoots).
 std::vector<platform::LoadProblem> sceneContractProblems(teeter::Harness& harness, const std::string& file);
+// The problems of every file, in order.
+std::vector<platform::LoadProblem> sceneContractProblems(teeter::Harness& harness,
+                                                         const std::vector<std::string>& files);
 
 // The resource paths of every scene (Scenes/*.json) and template (Prefabs/**.json) under
 // `root`, scenes first, each group sorted.

@@ -73,7 +73,7 @@ BENCHMARK(BM_GameSceneTickSettledTower)->Unit(benchmark::kMicrosecond);
 
 void BM_Box2DAloneSameBodies(benchmark::State& state) {
   TowerFixture tower;
-  auto world = benchsupport::cloneWorld(tower.h.scene().physics().world());
+  auto world = benchsupport::cloneWorld(tower.h.scene().physics());
   for (auto _ : state) world->Step(1.0f / 60.0f, 8, 3);
   state.counters["bodies"] = world->GetBodyCount();
 }

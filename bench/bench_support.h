@@ -5,11 +5,15 @@
 
 #include <memory>
 
+#include "platform/physics.h"
+#include "platform/physics_box2d.h"
+
 namespace benchsupport {
 
-// A copy of every body and fixture of `source` in a new world: same shapes, poses, velocities,
-// damping, bullet and sleep state, and the same gravity. Box2D alone steps it.
-inline std::unique_ptr<b2World> cloneWorld(b2World& source) {
+// A copy of every body and fixture of a scene's physics in a new Box2D world: same shapes,
+// poses, velocities, damping, bullet and sleep state, and the same gravity. Box2D alone steps it.
+inline std::unique_ptr<b2World> cloneWorld(platform::PhysicsWorld& physics) {
+  b2World& source = platform::Box2DAccess::world(physics);
   auto copy = std::make_unique<b2World>(source.GetGravity());
   for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
     b2BodyDef def;

@@ -1,11 +1,15 @@
 // Physics components on a real scene: bodies, fixed colliders, triggers, contact callbacks,
-// scale, teleporting, mass and continuous collision.
+// scale, teleporting, mass and continuous collision. What reached Box2D is looked at through
+// Box2DAccess.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,6 +17,7 @@
 #include "platform/component_registry.h"
 #include "platform/log.h"
 #include "platform/physics.h"
+#include "platform/physics_box2d.h"
 #include "platform/scene.h"
 
 namespace platform {
@@ -96,7 +101,7 @@ class PhysicsTest : public ::testing::Test {
     const b2Body* wantA = bodyOf(a);
     const b2Body* wantB = bodyOf(b);
     int n = 0;
-    for (b2Contact* c = scene.physics().world().GetContactList(); c; c = c->GetNext()) {
+    for (b2Contact* c = Box2DAccess::world(scene.physics()).GetContactList(); c; c = c->GetNext()) {
       if (!c->IsTouching()) continue;
       if ((c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) != sensor) continue;
       const b2Body* ba = c->GetFixtureA()->GetBody();
@@ -105,7 +110,7 @@ class PhysicsTest : public ::testing::Test {
     }
     return n;
   }
-  static b2Body* bodyOf(GameObject& o) { return o.getComponent<PolygonCollider2D>()->body(); }
+  static b2Body* bodyOf(GameObject& o) { return Box2DAccess::body(*o.getComponent<PolygonCollider2D>()); }
 };
 
 TEST_F(PhysicsTest, BoxDroppedOnTableComesToRestAndStaysExactlyStill) {
@@ -250,12 +255,14 @@ TEST_F(PhysicsTest, AutomaticMassComesFromAreaWhileSetMassKeepsShapeAndCentre) {
   EXPECT_NEAR(autoBody->mass(), 2.0f, 1e-4f);  // known before the first step
   EXPECT_FLOAT_EQ(setBody->mass(), 5.0f);
   tick();
-  ASSERT_NE(autoBody->body(), nullptr);
-  ASSERT_NE(setBody->body(), nullptr);
-  EXPECT_NEAR(setBody->body()->GetMass(), 5.0f, 1e-5f);
-  EXPECT_NEAR(setBody->body()->GetLocalCenter().x, 1.0f, 1e-5f);
-  EXPECT_NEAR(setBody->body()->GetLocalCenter().y, 0.5f, 1e-5f);
-  EXPECT_NEAR(setBody->body()->GetInertia() / autoBody->body()->GetInertia(), 2.5f, 1e-4f);
+  const b2Body* autoSimulated = Box2DAccess::body(*autoBody);
+  const b2Body* setSimulated = Box2DAccess::body(*setBody);
+  ASSERT_NE(autoSimulated, nullptr);
+  ASSERT_NE(setSimulated, nullptr);
+  EXPECT_NEAR(setSimulated->GetMass(), 5.0f, 1e-5f);
+  EXPECT_NEAR(setSimulated->GetLocalCenter().x, 1.0f, 1e-5f);
+  EXPECT_NEAR(setSimulated->GetLocalCenter().y, 0.5f, 1e-5f);
+  EXPECT_NEAR(setSimulated->GetInertia() / autoSimulated->GetInertia(), 2.5f, 1e-4f);
 
   // Gravity does not care about mass; the same force moves the heavier body less.
   EXPECT_EQ(autoObj.position().y, setObj.position().y);
@@ -364,8 +371,8 @@ TEST_F(PhysicsTest, BodyRemovedAndAddedInOneFrameIsOneBodyAndNoNewContact) {
   tick(60);
   EXPECT_EQ(scene.physics().bodyCount(), bodies);
   EXPECT_EQ(piece.getComponent<PolygonCollider2D>()->attachedRigidbody(), &fresh);
-  ASSERT_NE(fresh.body(), nullptr);
-  EXPECT_EQ(piece.getComponent<PolygonCollider2D>()->body(), fresh.body());
+  ASSERT_NE(Box2DAccess::body(fresh), nullptr);
+  EXPECT_EQ(Box2DAccess::body(*piece.getComponent<PolygonCollider2D>()), Box2DAccess::body(fresh));
   EXPECT_EQ(onPiece.enters.size(), 1u);
   EXPECT_NEAR(piece.position().y, rest.y, 0.01f);
 }
@@ -455,7 +462,7 @@ TEST(PhysicsSceneTest, SceneWithLiveBodiesAndContactsClosesCleanly) {
   box.addComponent<Rigidbody2D>();
   for (int i = 0; i < 60; ++i) scene->physics().step(kDt);
   ASSERT_EQ(scene->physics().bodyCount(), 2);
-  ASSERT_GT(scene->physics().world().GetContactCount(), 0);
+  ASSERT_GT(Box2DAccess::world(scene->physics()).GetContactCount(), 0);
   scene.reset();  // the sanitizers check that nothing dangles on the way out
 }
 
@@ -512,7 +519,7 @@ TEST_F(PhysicsTest, PosesSetByCodeMoveBodiesDirectly) {
   box.setPosition({3.0f, box.position().y, 0.0f});
   box.setEulerAngles({0, 0, 0});
   tick();
-  EXPECT_FLOAT_EQ(rb->body()->GetPosition().x, 3.0f);
+  EXPECT_FLOAT_EQ(Box2DAccess::body(*rb)->GetPosition().x, 3.0f);
   EXPECT_NEAR(box.position().x, 3.0f, 1e-4f);
 
   // The field shift: table and piece moved down together by code; the piece stays on it.
@@ -537,7 +544,7 @@ TEST_F(PhysicsTest, BodiesUnderRotatedParentsWriteBackWorldPoses) {
   piece.setPosition({0.0f, 3.0f, 7.0f});
   piece.setEulerAngles({10, 20, 45});
   tick();
-  auto* b = piece.getComponent<Rigidbody2D>()->body();
+  auto* b = Box2DAccess::body(*piece.getComponent<Rigidbody2D>());
   EXPECT_NEAR(b->GetAngle(), degToRad(45.0f), 1e-5f);
   tick(20);
   EXPECT_NEAR(piece.position().x, b->GetPosition().x, 1e-4f);
@@ -571,7 +578,7 @@ TEST_F(PhysicsTest, ContinuousDetectionStopsAFastPieceThatDiscreteLetsThrough) {
     shotBody.setCollisionDetection(c.mode);
     shotBody.setVelocity({0, -100});
     for (int i = 0; i < 10; ++i) local.physics().step(kDt);
-    EXPECT_EQ(shotBody.body()->IsBullet(), c.mode == CollisionDetectionMode2D::Continuous);
+    EXPECT_EQ(Box2DAccess::body(shotBody)->IsBullet(), c.mode == CollisionDetectionMode2D::Continuous);
     EXPECT_EQ(shot.position().y < -1.0f, c.passes)
         << "mode " << static_cast<int>(c.mode) << " y " << shot.position().y;
   }
@@ -585,7 +592,7 @@ TEST_F(PhysicsTest, BodySettingsReachBox2D) {
   rb->setGravityScale(1.41f);
   rb->setSleepMode(RigidbodySleepMode2D::NeverSleep);
   tick();
-  b2Body* b = rb->body();
+  b2Body* b = Box2DAccess::body(*rb);
   EXPECT_FLOAT_EQ(b->GetLinearDamping(), 0.2f);
   EXPECT_FLOAT_EQ(b->GetAngularDamping(), 2.0f);
   EXPECT_FLOAT_EQ(b->GetGravityScale(), 1.41f);
@@ -608,7 +615,7 @@ TEST_F(PhysicsTest, SharedMaterialChangesReachTheFixtures) {
   auto material = std::make_shared<PhysicsMaterial2D>(PhysicsMaterial2D{"table", 10.0f, 0.0f});
   box.getComponent<PolygonCollider2D>()->setSharedMaterial(material);
   tick();
-  const b2Fixture* f = box.getComponent<Rigidbody2D>()->body()->GetFixtureList();
+  const b2Fixture* f = Box2DAccess::body(*box.getComponent<Rigidbody2D>())->GetFixtureList();
   EXPECT_FLOAT_EQ(f->GetFriction(), 10.0f);
   material->friction = 0.1f;
   material->bounciness = 0.5f;
@@ -746,7 +753,7 @@ TEST_P(DecompositionTest, SplitsIntoSmallConvexPartsCoveringTheOutline) {
   float total = 0.0f;
   for (const auto& part : d.parts) {
     ASSERT_GE(part.size(), 3u);
-    EXPECT_LE(part.size(), static_cast<size_t>(b2_maxPolygonVertices));
+    EXPECT_LE(part.size(), static_cast<size_t>(kMaxPolygonVertices));
     for (size_t i = 0; i < part.size(); ++i) {
       const Vec2 a = part[i], b = part[(i + 1) % part.size()], c = part[(i + 2) % part.size()];
       EXPECT_GE((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), -1e-6f) << "not convex, ccw";
@@ -861,6 +868,35 @@ TEST(PhysicsRegistryTest, BadFieldsAreClearErrors) {
   for (const auto& [type, entry] : bad)
     EXPECT_THROW(createComponent(type, nlohmann::json::parse(entry)), std::runtime_error)
         << type << " " << entry;
+}
+
+// --- the module's boundary ---
+
+// Box2D stays behind physics.h: the header names no Box2D type, and no source outside the
+// physics module includes Box2D or the module's private header.
+TEST(PhysicsBoundaryTest, OnlyThePhysicsSourcesSeeBox2D) {
+  namespace fs = std::filesystem;
+  const fs::path src = fs::path(TEETER_SOURCE_DIR) / "src";
+  auto readAll = [](const fs::path& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  const std::string header = readAll(src / "platform" / "physics.h");
+  ASSERT_FALSE(header.empty());
+  EXPECT_FALSE(std::regex_search(header, std::regex(R"(\bb2[A-Z_]\w*|#include\s*[<"]box2d)")))
+      << "physics.h names Box2D";
+
+  const std::regex box2dInclude(R"(#include\s*[<"](box2d/|platform/physics_box2d\.h))");
+  std::vector<std::string> offenders;
+  for (const fs::directory_entry& entry : fs::recursive_directory_iterator(src)) {
+    const fs::path& path = entry.path();
+    if (!entry.is_regular_file() || (path.extension() != ".h" && path.extension() != ".cpp")) continue;
+    const bool physicsModule =
+        path.parent_path().filename() == "platform" && path.filename().string().starts_with("physics");
+    if (!physicsModule && std::regex_search(readAll(path), box2dInclude))
+      offenders.push_back(fs::relative(path, src).string());
+  }
+  EXPECT_TRUE(offenders.empty()) << "includes Box2D: " << ::testing::PrintToString(offenders);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/physics.h"
 
+#include "platform/physics_box2d.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -62,8 +64,10 @@ void forEachLiveComponent(GameObject& object, const char* event, F&& call) {
 
 // --- Collider2D ---
 
+Collider2D::Collider2D() : state_(std::make_unique<ColliderState>()) {}
+
 Collider2D::~Collider2D() {
-  if (world_) world_->remove(*this);
+  if (state_->world) state_->world->remove(*this);
 }
 
 void Collider2D::setTrigger(bool trigger) { trigger_ = trigger; }
@@ -88,14 +92,14 @@ Bounds Collider2D::bounds() const {
 
 Rigidbody2D* Collider2D::attachedRigidbody() const { return gameObject().getComponent<Rigidbody2D>(); }
 
-b2Body* Collider2D::body() const { return carrier_ ? carrier_->body() : staticBody_; }
+void Collider2D::markShapeChanged() { state_->shapeChanged = true; }
 
 void Collider2D::awake() {
-  if (!world_) scene().physics().add(*this);
+  if (!state_->world) scene().physics().add(*this);
 }
 
 void Collider2D::onDestroy() {
-  if (world_) world_->remove(*this);
+  if (state_->world) state_->world->remove(*this);
 }
 
 // --- PolygonCollider2D ---
@@ -115,15 +119,17 @@ void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
 
 // --- Rigidbody2D ---
 
+Rigidbody2D::Rigidbody2D() : state_(std::make_unique<BodyState>()) {}
+
 Rigidbody2D::~Rigidbody2D() {
-  if (world_) world_->remove(*this);
+  if (state_->world) state_->world->remove(*this);
 }
 
 float Rigidbody2D::mass() const {
-  if (!useAutoMass_ || !world_) return mass_;
+  if (!useAutoMass_ || !state_->world) return mass_;
   // The automatic mass depends on the colliders as they are now, not as of the last step.
-  world_->syncObject(gameObject());
-  return body_ ? body_->GetMass() : mass_;
+  state_->world->syncObject(gameObject());
+  return state_->body ? state_->body->GetMass() : mass_;
 }
 
 void Rigidbody2D::setMass(float kilograms) {
@@ -132,12 +138,12 @@ void Rigidbody2D::setMass(float kilograms) {
     return;
   }
   mass_ = kilograms;
-  massChanged_ = true;
+  state_->massChanged = true;
 }
 
 void Rigidbody2D::setUseAutoMass(bool on) {
   useAutoMass_ = on;
-  massChanged_ = true;
+  state_->massChanged = true;
 }
 
 void Rigidbody2D::setDrag(float drag) {
@@ -146,7 +152,7 @@ void Rigidbody2D::setDrag(float drag) {
     return;
   }
   drag_ = drag;
-  if (body_) body_->SetLinearDamping(drag);
+  if (b2Body* body = state_->body) body->SetLinearDamping(drag);
 }
 
 void Rigidbody2D::setAngularDrag(float drag) {
@@ -155,7 +161,7 @@ void Rigidbody2D::setAngularDrag(float drag) {
     return;
   }
   angularDrag_ = drag;
-  if (body_) body_->SetAngularDamping(drag);
+  if (b2Body* body = state_->body) body->SetAngularDamping(drag);
 }
 
 void Rigidbody2D::setGravityScale(float scale) {
@@ -164,101 +170,109 @@ void Rigidbody2D::setGravityScale(float scale) {
     return;
   }
   gravityScale_ = scale;
-  if (body_) body_->SetGravityScale(scale);
+  if (b2Body* body = state_->body) body->SetGravityScale(scale);
 }
 
 void Rigidbody2D::setCollisionDetection(CollisionDetectionMode2D mode) {
   detection_ = mode;
-  if (body_) body_->SetBullet(mode == CollisionDetectionMode2D::Continuous);
+  if (b2Body* body = state_->body) body->SetBullet(mode == CollisionDetectionMode2D::Continuous);
 }
 
 void Rigidbody2D::setSleepMode(RigidbodySleepMode2D mode) {
   sleepMode_ = mode;
-  if (body_) body_->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
+  if (b2Body* body = state_->body) body->SetSleepingAllowed(mode != RigidbodySleepMode2D::NeverSleep);
 }
 
 void Rigidbody2D::addForce(Vec2 force) {
-  if (body_)
-    body_->ApplyForceToCenter({force.x, force.y}, true);
+  if (b2Body* body = state_->body)
+    body->ApplyForceToCenter({force.x, force.y}, true);
   else
     pendingForce_ = pendingForce_ + force;
 }
 
 Vec2 Rigidbody2D::velocity() const {
-  if (!body_) return pendingVelocity_;
-  const b2Vec2 v = body_->GetLinearVelocity();
+  const b2Body* body = state_->body;
+  if (!body) return pendingVelocity_;
+  const b2Vec2 v = body->GetLinearVelocity();
   return {v.x, v.y};
 }
 
 void Rigidbody2D::setVelocity(Vec2 velocity) {
-  if (body_)
-    body_->SetLinearVelocity({velocity.x, velocity.y});
+  if (b2Body* body = state_->body)
+    body->SetLinearVelocity({velocity.x, velocity.y});
   else
     pendingVelocity_ = velocity;
 }
 
-float Rigidbody2D::angularVelocity() const { return body_ ? radToDeg(body_->GetAngularVelocity()) : 0.0f; }
+float Rigidbody2D::angularVelocity() const {
+  const b2Body* body = state_->body;
+  return body ? radToDeg(body->GetAngularVelocity()) : 0.0f;
+}
 
-bool Rigidbody2D::isSleeping() const { return body_ && !body_->IsAwake(); }
+bool Rigidbody2D::isSleeping() const { return state_->body && !state_->body->IsAwake(); }
 
 void Rigidbody2D::wakeUp() {
-  if (body_) body_->SetAwake(true);
+  if (b2Body* body = state_->body) body->SetAwake(true);
 }
 
 void Rigidbody2D::awake() {
-  if (!world_) scene().physics().add(*this);
+  if (!state_->world) scene().physics().add(*this);
 }
 
 void Rigidbody2D::onDestroy() {
-  if (world_) world_->remove(*this);
+  if (state_->world) state_->world->remove(*this);
 }
 
 // --- PhysicsWorld ---
 
-PhysicsWorld::PhysicsWorld(Scene&) : world_(b2Vec2(0.0f, kGravityY)), listener_(*this) {
-  world_.SetContactListener(&listener_);
-}
+WorldState::WorldState() : world(b2Vec2(0.0f, kGravityY)) { world.SetContactListener(this); }
+
+PhysicsWorld::PhysicsWorld(Scene&) : state_(std::make_unique<WorldState>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
   // Normally every component has left already (objects die before the world); anything still
   // registered must not reach back into the freed Box2D world later.
-  world_.SetContactListener(nullptr);
+  state_->world.SetContactListener(nullptr);
   for (Collider2D* c : colliders_) {
-    c->world_ = nullptr;
-    c->staticBody_ = nullptr;
-    c->carrier_ = nullptr;
-    c->fixtures_.clear();
+    ColliderState& s = *c->state_;
+    s.world = nullptr;
+    s.staticBody = nullptr;
+    s.carrier = nullptr;
+    s.fixtures.clear();
   }
   for (Rigidbody2D* rb : bodies_) {
-    rb->world_ = nullptr;
-    rb->body_ = nullptr;
+    rb->state_->world = nullptr;
+    rb->state_->body = nullptr;
   }
 }
 
 Vec2 PhysicsWorld::gravity() const {
-  const b2Vec2 g = world_.GetGravity();
+  const b2Vec2 g = state_->world.GetGravity();
   return {g.x, g.y};
 }
 
+int PhysicsWorld::bodyCount() const { return state_->world.GetBodyCount(); }
+
 void PhysicsWorld::add(Collider2D& collider) {
-  collider.world_ = this;
-  collider.id_ = nextId_++;
-  collider.shapeChanged_ = true;
+  ColliderState& s = *collider.state_;
+  s.world = this;
+  s.id = nextId_++;
+  s.shapeChanged = true;
   colliders_.push_back(&collider);
-  colliderById_[collider.id_] = &collider;
+  colliderById_[s.id] = &collider;
 }
 
 void PhysicsWorld::remove(Collider2D& collider) {
   destroyFixtures(collider);
   releaseStaticBody(collider);
   std::erase(colliders_, &collider);
-  colliderById_.erase(collider.id_);
-  collider.world_ = nullptr;
+  colliderById_.erase(collider.state_->id);
+  collider.state_->world = nullptr;
 }
 
 void PhysicsWorld::add(Rigidbody2D& body) {
-  body.world_ = this;
-  body.id_ = nextId_++;
+  body.state_->world = this;
+  body.state_->id = nextId_++;
   bodies_.push_back(&body);
 }
 
@@ -266,28 +280,32 @@ void PhysicsWorld::remove(Rigidbody2D& body) {
   // Colliders riding on this body lose their fixtures now; the next step rebuilds them on a
   // static body where the object stands.
   for (Collider2D* c : colliders_)
-    if (c->carrier_ == &body) {
+    if (c->state_->carrier == &body) {
       destroyFixtures(*c, true);
-      c->shapeChanged_ = true;
+      c->state_->shapeChanged = true;
     }
-  if (body.body_) world_.DestroyBody(body.body_);
-  body.body_ = nullptr;
+  BodyState& s = *body.state_;
+  if (s.body) state_->world.DestroyBody(s.body);
+  s.body = nullptr;
   std::erase(bodies_, &body);
-  body.world_ = nullptr;
+  s.world = nullptr;
 }
 
 void PhysicsWorld::destroyFixtures(Collider2D& collider, bool rebuilding) {
-  b2Body* owner = collider.carrier_ ? collider.carrier_->body_ : collider.staticBody_;
-  keepTouching_ = rebuilding;
+  ColliderState& s = *collider.state_;
+  b2Body* owner = Box2DAccess::body(collider);
+  state_->keepTouching = rebuilding;
   if (owner)
-    for (b2Fixture* f : collider.fixtures_) owner->DestroyFixture(f);
-  keepTouching_ = false;
-  if (collider.carrier_) collider.carrier_->massChanged_ = true;
-  collider.fixtures_.clear();
-  collider.carrier_ = nullptr;
+    for (b2Fixture* f : s.fixtures) owner->DestroyFixture(f);
+  state_->keepTouching = false;
+  if (s.carrier) s.carrier->state_->massChanged = true;
+  s.fixtures.clear();
+  s.carrier = nullptr;
 }
 
-void PhysicsWorld::buildFixtures(Collider2D& collider, b2Body& body, Vec2 scale) {
+void PhysicsWorld::buildFixtures(Collider2D& collider, Vec2 scale) {
+  ColliderState& s = *collider.state_;
+  b2Body& body = *Box2DAccess::body(collider);
   const PhysicsMaterial2D material = usableMaterial(collider.material_);
   for (const std::vector<Vec2>& part : collider.convexParts()) {
     std::vector<Vec2> scaled;
@@ -301,44 +319,46 @@ void PhysicsWorld::buildFixtures(Collider2D& collider, b2Body& body, Vec2 scale)
     def.friction = material.friction;
     def.restitution = material.bounciness;
     def.isSensor = collider.trigger_;
-    def.userData.pointer = collider.id_;
-    collider.fixtures_.push_back(body.CreateFixture(&def));
+    def.userData.pointer = s.id;
+    s.fixtures.push_back(body.CreateFixture(&def));
   }
-  collider.builtScale_ = scale;
-  collider.builtTrigger_ = collider.trigger_;
-  collider.builtFriction_ = material.friction;
-  collider.builtBounciness_ = material.bounciness;
-  collider.shapeChanged_ = false;
+  s.builtScale = scale;
+  s.builtTrigger = collider.trigger_;
+  s.builtFriction = material.friction;
+  s.builtBounciness = material.bounciness;
+  s.shapeChanged = false;
 }
 
 void PhysicsWorld::applyMaterial(Collider2D& collider) {
-  if (collider.fixtures_.empty()) return;
+  ColliderState& s = *collider.state_;
+  if (s.fixtures.empty()) return;
   const PhysicsMaterial2D wanted = collider.material_ ? *collider.material_ : PhysicsMaterial2D{};
-  if (wanted.friction == collider.builtFriction_ && wanted.bounciness == collider.builtBounciness_) return;
+  if (wanted.friction == s.builtFriction && wanted.bounciness == s.builtBounciness) return;
   const PhysicsMaterial2D material = usableMaterial(collider.material_);
-  for (b2Fixture* f : collider.fixtures_) {
+  for (b2Fixture* f : s.fixtures) {
     f->SetFriction(material.friction);
     f->SetRestitution(material.bounciness);
   }
   // Contacts mix the two materials when they are created; existing ones need a refresh.
-  b2Body* body = collider.fixtures_.front()->GetBody();
+  b2Body* body = s.fixtures.front()->GetBody();
   for (b2ContactEdge* edge = body->GetContactList(); edge; edge = edge->next) {
     b2Contact* contact = edge->contact;
-    if (contact->GetFixtureA()->GetUserData().pointer != collider.id_ &&
-        contact->GetFixtureB()->GetUserData().pointer != collider.id_)
+    if (contact->GetFixtureA()->GetUserData().pointer != s.id &&
+        contact->GetFixtureB()->GetUserData().pointer != s.id)
       continue;
     contact->ResetFriction();
     contact->ResetRestitution();
   }
   // Remember what was asked for, so that a clamped value is not re-applied every step.
-  collider.builtFriction_ = wanted.friction;
-  collider.builtBounciness_ = wanted.bounciness;
+  s.builtFriction = wanted.friction;
+  s.builtBounciness = wanted.bounciness;
 }
 
 void PhysicsWorld::syncBody(Rigidbody2D& rb) {
   const bool active = rb.isActiveAndEnabled();
   const Vec3 pose = poseOf(rb.gameObject());
-  if (!rb.body_) {
+  BodyState& s = *rb.state_;
+  if (!s.body) {
     if (!active) return;
     b2BodyDef def;
     def.type = b2_dynamicBody;
@@ -350,52 +370,53 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     def.gravityScale = rb.gravityScale_;
     def.bullet = rb.detection_ == CollisionDetectionMode2D::Continuous;
     def.allowSleep = rb.sleepMode_ != RigidbodySleepMode2D::NeverSleep;
-    def.userData.pointer = rb.id_;
-    rb.body_ = world_.CreateBody(&def);
-    rb.body_->ApplyForceToCenter({rb.pendingForce_.x, rb.pendingForce_.y}, true);
+    def.userData.pointer = s.id;
+    s.body = state_->world.CreateBody(&def);
+    s.body->ApplyForceToCenter({rb.pendingForce_.x, rb.pendingForce_.y}, true);
     rb.pendingForce_ = {};
     rb.pendingVelocity_ = {};
-    rb.lastObjectPose_ = pose;
-    rb.lastBodyPose_ = poseOf(*rb.body_);
-    rb.massChanged_ = true;
+    s.lastObjectPose = pose;
+    s.lastBodyPose = poseOf(*s.body);
+    s.massChanged = true;
     return;
   }
   // Disabling waits for finishBody(), after the colliders have moved off a removed body:
   // their contacts then carry over to the fixed collider.
   if (!active) return;
-  if (!rb.body_->IsEnabled()) rb.body_->SetEnabled(true);
-  if (pose == rb.lastObjectPose_ || !isFinite(pose)) return;
+  if (!s.body->IsEnabled()) s.body->SetEnabled(true);
+  if (pose == s.lastObjectPose || !isFinite(pose)) return;
   // Moved by code since the last write-back: teleport, keeping velocity and sleep state.
-  rb.body_->SetTransform({pose.x, pose.y}, degToRad(pose.z));
-  rb.lastObjectPose_ = pose;
-  rb.lastBodyPose_ = poseOf(*rb.body_);
+  s.body->SetTransform({pose.x, pose.y}, degToRad(pose.z));
+  s.lastObjectPose = pose;
+  s.lastBodyPose = poseOf(*s.body);
 }
 
 void PhysicsWorld::releaseStaticBody(Collider2D& collider) {
-  if (collider.staticBody_) world_.DestroyBody(collider.staticBody_);
-  collider.staticBody_ = nullptr;
+  ColliderState& s = *collider.state_;
+  if (s.staticBody) state_->world.DestroyBody(s.staticBody);
+  s.staticBody = nullptr;
 }
 
 void PhysicsWorld::syncCollider(Collider2D& collider) {
+  ColliderState& s = *collider.state_;
   const GameObject& object = collider.gameObject();
   Rigidbody2D* rb = collider.isActiveAndEnabled() ? object.getComponent<Rigidbody2D>() : nullptr;
   // Inactive, or on a body that never became active: nothing to take part with.
-  if (!collider.isActiveAndEnabled() || (rb && !rb->body_)) {
-    if (!collider.fixtures_.empty()) destroyFixtures(collider);
+  if (!collider.isActiveAndEnabled() || (rb && !rb->state_->body)) {
+    if (!s.fixtures.empty()) destroyFixtures(collider);
     releaseStaticBody(collider);
-    collider.shapeChanged_ = true;
+    s.shapeChanged = true;
     return;
   }
   const Vec2 scale = planarScale(object);
   const Vec3 pose = poseOf(object);
-  if (collider.staticBody_ && !(pose == collider.lastPose_) && isFinite(pose)) {
-    collider.staticBody_->SetTransform({pose.x, pose.y}, degToRad(pose.z));
-    collider.lastPose_ = pose;
+  if (s.staticBody && !(pose == s.lastPose) && isFinite(pose)) {
+    s.staticBody->SetTransform({pose.x, pose.y}, degToRad(pose.z));
+    s.lastPose = pose;
   }
-  const bool onRightBody =
-      rb ? collider.carrier_ == rb : collider.carrier_ == nullptr && collider.staticBody_;
-  const bool rebuild = collider.shapeChanged_ || !onRightBody || !(scale == collider.builtScale_) ||
-                       collider.trigger_ != collider.builtTrigger_;
+  const bool onRightBody = rb ? s.carrier == rb : s.carrier == nullptr && s.staticBody;
+  const bool rebuild =
+      s.shapeChanged || !onRightBody || !(scale == s.builtScale) || collider.trigger_ != s.builtTrigger;
   if (!rebuild) {
     applyMaterial(collider);
     return;
@@ -403,19 +424,18 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
   // A changed trigger flag rebuilds too, so that contacts restart as solid or as sensor.
   destroyFixtures(collider, true);
   if (rb) releaseStaticBody(collider);
-  b2Body* target = rb ? rb->body_ : collider.staticBody_;
-  if (!target) {
+  if (!rb && !s.staticBody) {
     b2BodyDef def;
     def.type = b2_staticBody;
     def.position = {pose.x, pose.y};
     def.angle = degToRad(pose.z);
-    def.userData.pointer = collider.id_;
-    target = collider.staticBody_ = world_.CreateBody(&def);
-    collider.lastPose_ = pose;
+    def.userData.pointer = s.id;
+    s.staticBody = state_->world.CreateBody(&def);
+    s.lastPose = pose;
   }
-  collider.carrier_ = rb;
-  buildFixtures(collider, *target, scale);
-  if (rb) rb->massChanged_ = true;
+  s.carrier = rb;
+  buildFixtures(collider, scale);
+  if (rb) rb->state_->massChanged = true;
   wakeOverlapping(collider);
 }
 
@@ -431,20 +451,21 @@ void PhysicsWorld::wakeOverlapping(Collider2D& collider) {
     }
   };
   Waker waker;
-  for (b2Fixture* f : collider.fixtures_) {
+  for (b2Fixture* f : collider.state_->fixtures) {
     if (!f->GetBody()->IsEnabled()) return;  // no broad-phase proxies, nothing to meet
-    world_.QueryAABB(&waker, f->GetAABB(0));
+    state_->world.QueryAABB(&waker, f->GetAABB(0));
   }
 }
 
 void PhysicsWorld::applyMass(Rigidbody2D& rb) {
-  rb.massChanged_ = false;
-  if (!rb.body_) return;
-  rb.body_->ResetMassData();  // area at density 1, centre of mass, rotational inertia
+  BodyState& s = *rb.state_;
+  s.massChanged = false;
+  if (!s.body) return;
+  s.body->ResetMassData();  // area at density 1, centre of mass, rotational inertia
   if (rb.useAutoMass_) return;
   b2MassData data;
-  rb.body_->GetMassData(&data);
-  if (rb.body_->GetFixtureList()) {
+  s.body->GetMassData(&data);
+  if (s.body->GetFixtureList()) {
     // Same shape, other weight: the inertia about the origin scales with the mass.
     data.I *= rb.mass_ / data.mass;
   } else {
@@ -452,12 +473,13 @@ void PhysicsWorld::applyMass(Rigidbody2D& rb) {
     data.I = 0.0f;
   }
   data.mass = rb.mass_;
-  rb.body_->SetMassData(&data);
+  s.body->SetMassData(&data);
 }
 
 void PhysicsWorld::finishBody(Rigidbody2D& rb) {
-  if (rb.body_ && rb.body_->IsEnabled() && !rb.isActiveAndEnabled()) rb.body_->SetEnabled(false);
-  if (rb.massChanged_) applyMass(rb);
+  b2Body* body = rb.state_->body;
+  if (body && body->IsEnabled() && !rb.isActiveAndEnabled()) body->SetEnabled(false);
+  if (rb.state_->massChanged) applyMass(rb);
 }
 
 void PhysicsWorld::syncAll() {
@@ -467,7 +489,7 @@ void PhysicsWorld::syncAll() {
 }
 
 void PhysicsWorld::syncObject(const GameObject& object) {
-  if (world_.IsLocked()) return;
+  if (state_->world.IsLocked()) return;
   for (Rigidbody2D* rb : bodies_)
     if (&rb->gameObject() == &object) syncBody(*rb);
   for (Collider2D* c : colliders_)
@@ -478,63 +500,64 @@ void PhysicsWorld::syncObject(const GameObject& object) {
 
 void PhysicsWorld::writeBack() {
   for (Rigidbody2D* rb : bodies_) {
-    if (!rb->body_ || !rb->body_->IsEnabled()) continue;
-    const Vec3 pose = poseOf(*rb->body_);
-    if (pose == rb->lastBodyPose_) continue;
+    BodyState& s = *rb->state_;
+    if (!s.body || !s.body->IsEnabled()) continue;
+    const Vec3 pose = poseOf(*s.body);
+    if (pose == s.lastBodyPose) continue;
     GameObject& object = rb->gameObject();
     object.setPosition({pose.x, pose.y, object.position().z});
     const Vec3 euler = object.eulerAngles();
     object.setEulerAngles({euler.x, euler.y, pose.z});
-    rb->lastBodyPose_ = pose;
+    s.lastBodyPose = pose;
     // What the object reports now (after the world-to-local round trip) is what counts as
     // "not moved by code" before the next step.
-    rb->lastObjectPose_ = poseOf(object);
+    s.lastObjectPose = poseOf(object);
   }
 }
 
-PhysicsWorld::PairKey PhysicsWorld::pairOf(b2Contact& contact) {
+WorldState::PairKey WorldState::pairOf(b2Contact& contact) {
   const std::uintptr_t a = contact.GetFixtureA()->GetUserData().pointer;
   const std::uintptr_t b = contact.GetFixtureB()->GetUserData().pointer;
   return {std::min(a, b), std::max(a, b)};
 }
 
-void PhysicsWorld::ContactListener::BeginContact(b2Contact* contact) {
+void WorldState::BeginContact(b2Contact* contact) {
   if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
-    owner_.sensorContacts_.push_back(contact);
+    sensorContacts.push_back(contact);
     return;
   }
   const PairKey key = pairOf(*contact);
-  owner_.solidContacts_.emplace(contact, key);
+  solidContacts.emplace(contact, key);
   // A pair of multi-part colliders may touch with several parts: only the first counts. A pair
   // that touches again right after one of them was rebuilt never stopped touching.
-  if (++owner_.solidPairs_[key] == 1 && owner_.rebuiltPairs_.erase(key) == 0)
-    owner_.enterEvents_.push_back(key);
+  if (++solidPairs[key] == 1 && rebuiltPairs.erase(key) == 0) enterEvents.push_back(key);
 }
 
-void PhysicsWorld::ContactListener::EndContact(b2Contact* contact) {
+void WorldState::EndContact(b2Contact* contact) {
   if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
-    std::erase(owner_.sensorContacts_, contact);
+    std::erase(sensorContacts, contact);
     return;
   }
-  auto it = owner_.solidContacts_.find(contact);
-  if (it == owner_.solidContacts_.end()) return;
+  auto it = solidContacts.find(contact);
+  if (it == solidContacts.end()) return;
   const PairKey key = it->second;
-  owner_.solidContacts_.erase(it);
-  if (auto pair = owner_.solidPairs_.find(key); pair != owner_.solidPairs_.end() && --pair->second <= 0) {
-    owner_.solidPairs_.erase(pair);
-    if (owner_.keepTouching_) owner_.rebuiltPairs_.insert(key);
+  solidContacts.erase(it);
+  if (auto pair = solidPairs.find(key); pair != solidPairs.end() && --pair->second <= 0) {
+    solidPairs.erase(pair);
+    if (keepTouching) rebuiltPairs.insert(key);
   }
 }
 
 void PhysicsWorld::deliverCallbacks() {
+  using PairKey = WorldState::PairKey;
   std::vector<PairKey> enters;
-  enters.swap(enterEvents_);
+  enters.swap(state_->enterEvents);
   // Trigger contacts that overlap now, once per collider pair, newest contact first.
   std::vector<PairKey> stays;
   std::set<PairKey> seen;
-  for (auto it = sensorContacts_.rbegin(); it != sensorContacts_.rend(); ++it) {
+  for (auto it = state_->sensorContacts.rbegin(); it != state_->sensorContacts.rend(); ++it) {
     if (!(*it)->IsTouching()) continue;
-    const PairKey key = pairOf(**it);
+    const PairKey key = WorldState::pairOf(**it);
     if (seen.insert(key).second) stays.push_back(key);
   }
 
@@ -574,8 +597,8 @@ void PhysicsWorld::step(float dt) {
     return;
   }
   syncAll();
-  world_.Step(dt, kVelocityIterations, kPositionIterations);
-  rebuiltPairs_.clear();  // not touching again after the rebuild: they did part
+  state_->world.Step(dt, kVelocityIterations, kPositionIterations);
+  state_->rebuiltPairs.clear();  // not touching again after the rebuild: they did part
   writeBack();
   deliverCallbacks();
 }

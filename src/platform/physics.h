@@ -1,6 +1,8 @@
 // 2D rigid-body physics on Box2D, behind components: Rigidbody2D makes an object a dynamic
 // body, PolygonCollider2D gives it a shape. A collider on an object without a body is fixed in
-// place (a static body at the object's pose).
+// place (a static body at the object's pose). Box2D itself stays behind this header: its world,
+// bodies, fixtures and contacts are declared in the module's private header beside it, which
+// only the physics sources include (and the tests and benchmarks that look into Box2D).
 //
 // Each tick the engine calls PhysicsWorld::step(): it first brings Box2D up to date with the
 // objects (bodies added or removed, colliders enabled, disabled, rescaled or reshaped, poses
@@ -11,15 +13,10 @@
 // kilograms, newtons; angles at this interface are in degrees.
 #pragma once
 
-#include <box2d/box2d.h>
-
 #include <cstdint>
-#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/math.h"
@@ -29,6 +26,16 @@ namespace platform {
 
 class PhysicsWorld;
 class Rigidbody2D;
+
+// The Box2D side of a collider, a body and a world, defined in the private header.
+struct ColliderState;
+struct BodyState;
+struct WorldState;
+// Reaches that side from tests and benchmarks; also in the private header.
+struct Box2DAccess;
+
+// The most vertices one convex part of a collider may have (Box2D's limit).
+constexpr int kMaxPolygonVertices = 8;
 
 // Surface properties shared by colliders. Changes to a shared material reach every collider
 // using it before the next step.
@@ -64,40 +71,28 @@ class Collider2D : public Component {
   // The body this collider moves with (its own object's Rigidbody2D), nullptr when fixed.
   Rigidbody2D* attachedRigidbody() const;
 
-  // The Box2D body the fixtures sit on (the rigidbody's or the collider's own static one), for
-  // tools and tests; nullptr while the collider takes part in nothing.
-  b2Body* body() const;
-
   void awake() override;
   void onDestroy() override;
 
  protected:
+  Collider2D();
+
   // Convex parts in local units (before scale), counter-clockwise, at most
-  // b2_maxPolygonVertices each.
+  // kMaxPolygonVertices each.
   virtual const std::vector<std::vector<Vec2>>& convexParts() const = 0;
   // The outline in local units, for the bounds.
   virtual const std::vector<Vec2>& outline() const = 0;
   // The shape changed: fixtures are rebuilt before the next step.
-  void markShapeChanged() { shapeChanged_ = true; }
+  void markShapeChanged();
 
  private:
   friend class PhysicsWorld;
+  friend struct Box2DAccess;
 
   bool trigger_ = false;
   std::shared_ptr<PhysicsMaterial2D> material_;
-
-  // State owned by the world while registered.
-  PhysicsWorld* world_ = nullptr;
-  std::uintptr_t id_ = 0;
-  b2Body* staticBody_ = nullptr;    // own static body when fixed
-  Rigidbody2D* carrier_ = nullptr;  // body the fixtures sit on when dynamic
-  std::vector<b2Fixture*> fixtures_;
-  Vec2 builtScale_;  // lossy scale the fixtures were built at
-  bool builtTrigger_ = false;
-  float builtFriction_ = 0.0f;
-  float builtBounciness_ = 0.0f;
-  bool shapeChanged_ = true;
-  Vec3 lastPose_;  // (x, y, angle in degrees) of the static body
+  // What the world keeps of this collider: its registration, fixtures and static body.
+  std::unique_ptr<ColliderState> state_;
 };
 
 // A collider shaped by a closed outline. A concave outline is split into convex parts, yet it
@@ -125,6 +120,7 @@ enum class RigidbodySleepMode2D { StartAwake, NeverSleep };
 // leaves those colliders in place as fixed colliders at the object's current pose.
 class Rigidbody2D final : public Component {
  public:
+  Rigidbody2D();
   ~Rigidbody2D() override;
 
   // With automatic mass off (the default) the body weighs mass() kilograms, whatever the
@@ -155,15 +151,12 @@ class Rigidbody2D final : public Component {
   bool isSleeping() const;
   void wakeUp();
 
-  // The Box2D body, for tools and tests; nullptr until the first step (or automatic-mass
-  // query) after the component became active.
-  b2Body* body() const { return body_; }
-
   void awake() override;
   void onDestroy() override;
 
  private:
   friend class PhysicsWorld;
+  friend struct Box2DAccess;
 
   float mass_ = 1.0f;
   bool useAutoMass_ = false;
@@ -175,14 +168,8 @@ class Rigidbody2D final : public Component {
   // Kept until the body exists.
   Vec2 pendingVelocity_;
   Vec2 pendingForce_;
-
-  // State owned by the world while registered.
-  PhysicsWorld* world_ = nullptr;
-  std::uintptr_t id_ = 0;
-  b2Body* body_ = nullptr;
-  bool massChanged_ = true;
-  Vec3 lastObjectPose_;  // object's (x, y, angle in degrees) right after the last write
-  Vec3 lastBodyPose_;    // body pose that was last written to the object
+  // What the world keeps of this body: its registration and its Box2D body.
+  std::unique_ptr<BodyState> state_;
 };
 
 class PhysicsWorld {
@@ -196,24 +183,12 @@ class PhysicsWorld {
   void step(float dt);
 
   Vec2 gravity() const;
-  b2World& world() { return world_; }
-  int bodyCount() const { return world_.GetBodyCount(); }
+  int bodyCount() const;  // bodies in the simulation, fixed colliders' own ones included
 
  private:
   friend class Collider2D;
   friend class Rigidbody2D;
-
-  using PairKey = std::pair<std::uintptr_t, std::uintptr_t>;  // collider ids, smaller first
-
-  class ContactListener : public b2ContactListener {
-   public:
-    explicit ContactListener(PhysicsWorld& owner) : owner_(owner) {}
-    void BeginContact(b2Contact* contact) override;
-    void EndContact(b2Contact* contact) override;
-
-   private:
-    PhysicsWorld& owner_;
-  };
+  friend struct Box2DAccess;
 
   void add(Collider2D& collider);
   void remove(Collider2D& collider);
@@ -231,40 +206,27 @@ class PhysicsWorld {
   // rebuilding: the fixtures come back in this sync, so touching pairs are not ended for good.
   void destroyFixtures(Collider2D& collider, bool rebuilding = false);
   void releaseStaticBody(Collider2D& collider);
-  void buildFixtures(Collider2D& collider, b2Body& body, Vec2 scale);
+  // Onto the body the collider now rides on (its carrier's, or its own static one).
+  void buildFixtures(Collider2D& collider, Vec2 scale);
   void applyMaterial(Collider2D& collider);
   void wakeOverlapping(Collider2D& collider);
   void writeBack();
   void deliverCallbacks();
 
-  static PairKey pairOf(b2Contact& contact);
-
-  b2World world_;
-  ContactListener listener_;
+  // The Box2D world and what its contact listener keeps of the contacts.
+  std::unique_ptr<WorldState> state_;
   std::uintptr_t nextId_ = 1;
   // Registration order is the iteration order, so that runs repeat exactly.
   std::vector<Collider2D*> colliders_;
   std::vector<Rigidbody2D*> bodies_;
   std::unordered_map<std::uintptr_t, Collider2D*> colliderById_;
-  // Solid touching part contacts and their count per collider pair.
-  std::unordered_map<b2Contact*, PairKey> solidContacts_;
-  std::map<PairKey, int> solidPairs_;
-  // Pairs that started touching during the current step, in order of contact begin.
-  std::vector<PairKey> enterEvents_;
-  // Touching contacts that involve a trigger, oldest first (kept by Begin/EndContact, so that
-  // the stay callbacks need no walk over every contact of the world).
-  std::vector<b2Contact*> sensorContacts_;
-  // Pairs whose last contact went with a rebuild; touching again in the next step is no new
-  // first contact.
-  std::set<PairKey> rebuiltPairs_;
-  bool keepTouching_ = false;
 };
 
 // Registers "Rigidbody2D" and "PolygonCollider2D" with the component registry.
 void registerPhysicsComponents();
 
 // Splits a simple outline (either orientation) into convex counter-clockwise parts of at most
-// b2_maxPolygonVertices vertices: ear clipping, then merging neighbours while they stay convex.
+// kMaxPolygonVertices vertices: ear clipping, then merging neighbours while they stay convex.
 // Degenerate triangles are dropped. A self-intersecting outline yields its convex hull (split
 // into fans when it has too many vertices) and sets usedHull.
 struct ConvexDecomposition {
@@ -272,9 +234,5 @@ struct ConvexDecomposition {
   bool usedHull = false;
 };
 ConvexDecomposition decomposePolygon(const std::vector<Vec2>& outline);
-
-// Box2D shape for one convex part, in body units. False when the part is too small or thin for
-// Box2D to handle (it would assert), e.g. while an object is scaled down to almost nothing.
-bool makePolygonShape(const std::vector<Vec2>& points, b2PolygonShape& shape);
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 // Convex decomposition of collider outlines. Box2D only simulates convex polygons of at most
-// b2_maxPolygonVertices vertices, while car outlines are concave and longer.
+// kMaxPolygonVertices vertices, while car outlines are concave and longer.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
 #include "platform/physics.h"
+#include "platform/physics_box2d.h"
 
 namespace platform {
 namespace {
@@ -96,9 +97,9 @@ std::vector<Vec2> convexHull(std::vector<Vec2> points) {
   return hull;
 }
 
-// Splits a convex polygon into fans of at most b2_maxPolygonVertices vertices sharing vertex 0.
+// Splits a convex polygon into fans of at most kMaxPolygonVertices vertices sharing vertex 0.
 std::vector<std::vector<Vec2>> splitConvex(const std::vector<Vec2>& convex) {
-  const size_t maxVertices = b2_maxPolygonVertices;
+  const size_t maxVertices = kMaxPolygonVertices;
   if (convex.empty()) return {};
   if (convex.size() <= maxVertices) return {convex};
   std::vector<std::vector<Vec2>> fans;
@@ -176,7 +177,7 @@ void mergeParts(std::vector<std::vector<Vec2>>& parts) {
     merged = false;
     for (size_t i = 0; i < parts.size() && !merged; ++i) {
       for (size_t j = i + 1; j < parts.size() && !merged; ++j) {
-        if (parts[i].size() + parts[j].size() - 2 > static_cast<size_t>(b2_maxPolygonVertices)) continue;
+        if (parts[i].size() + parts[j].size() - 2 > static_cast<size_t>(kMaxPolygonVertices)) continue;
         std::vector<Vec2> joined = joinAcrossSharedEdge(parts[i], parts[j]);
         if (joined.empty() || !isConvex(joined)) continue;
         parts[i] = std::move(joined);
@@ -218,7 +219,7 @@ ConvexDecomposition decomposePolygon(const std::vector<Vec2>& outline) {
   if (std::fabs(area) < minArea) return result;
   if (area < 0.0f) std::reverse(polygon.begin(), polygon.end());
 
-  if (polygon.size() <= static_cast<size_t>(b2_maxPolygonVertices) && isConvex(polygon)) {
+  if (polygon.size() <= static_cast<size_t>(kMaxPolygonVertices) && isConvex(polygon)) {
     result.parts.push_back(std::move(polygon));
     return result;
   }

@@ -3,7 +3,7 @@ JOBS ?= $(shell nproc)
 RELEASE := build/release
 DEBUG := build/debug
 
-.PHONY: play test deps build-release build-debug bench fuzz clean
+.PHONY: play test deps build-release build-debug bench fuzz format-scenes clean
 
 play: deps build-release
 	@tools/play.sh $(RELEASE)/teeter
@@ -44,6 +44,12 @@ fuzz: deps
 	  src/platform/log.cpp src/platform/resources.cpp -o $(FUZZ_DIR)/table_reader_fuzz
 	$(FUZZ_DIR)/table_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
 	  -artifact_prefix=$(FUZZ_DIR)/crashes/ $(FUZZ_DIR)/corpus
+
+# Writes every scene, template and test fixture in the one scene file form that the tests check.
+format-scenes: deps
+	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DTEETER_TESTS=OFF
+	cmake --build $(RELEASE) --target scenefmt -j $(JOBS)
+	$(RELEASE)/scenefmt resources/Scenes resources/Prefabs tests/fixtures
 
 clean:
 	rm -rf build

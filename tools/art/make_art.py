@@ -5,9 +5,14 @@
 Run from anywhere: python3 tools/art/make_art.py. The SVGs are committed so that an artist can
 open and retouch them; re-running this script overwrites them. Colliders are derived from the
 same shapes as the art, so a retouched car needs its template's points checked by hand.
+
+Templates are written in the scene file form through the formatter (tools/scenefmt), taken from
+$TEETER_SCENEFMT or a build folder; `make format-scenes` builds it.
 """
 import json
+import os
 import pathlib
+import subprocess
 import sys
 
 sys.dont_write_bytecode = True  # keep the source tree free of caches
@@ -36,6 +41,21 @@ def write_json(path, data):
     write(path, json.dumps(data, indent=1, ensure_ascii=False) + "\n")
 
 
+def scenefmt():
+    candidates = [os.environ.get("TEETER_SCENEFMT")] + [
+        str(ROOT / "build" / kind / "scenefmt") for kind in ("release", "debug")]
+    for candidate in candidates:
+        if candidate and os.access(candidate, os.X_OK):
+            return candidate
+    raise SystemExit("no scene formatter: run `make format-scenes` or set TEETER_SCENEFMT")
+
+
+def write_template(path, data):
+    formatted = subprocess.run([scenefmt(), "-"], input=json.dumps(data, ensure_ascii=False),
+                               capture_output=True, text=True, encoding="utf-8", check=True)
+    write(path, formatted.stdout)
+
+
 def collider(drawing, canvas, pivot, max_points):
     """Collider points in world units relative to the sprite pivot, y up."""
     x0, y0, w, h = canvas
@@ -57,7 +77,7 @@ def make_cars():
         canvas = d.canvas(margin=2)
         write(ART / "Sprites" / ("car%d.svg" % n), d.svg(canvas, "car%d: %s" % (n, kind)))
         points, poly = collider(d, canvas, (0.5, 0.5), 16)
-        write_json(PREFABS / ("car%d.json" % n), {
+        write_template(PREFABS / ("car%d.json" % n), {
             "name": "car%d" % n,
             "components": [
                 {"type": "SpriteRenderer", "sprite": "Sprites/car%d" % n, "order": 0},
@@ -77,7 +97,7 @@ def make_tables():
         write(ART / "Sprites" / "table" / ("gear%d.svg" % n), d.svg(canvas, "gear%d" % n))
         write_json(ART / "Sprites" / "table" / ("gear%d.sprite.json" % n), {"pivot": [0.5, 0]})
         points, poly = collider(d, canvas, (0.5, 0.0), 12)
-        write_json(PREFABS / "table" / ("gear%d.json" % n), {
+        write_template(PREFABS / "table" / ("gear%d.json" % n), {
             "name": "gear%d" % n,
             "components": [
                 {"type": "SpriteRenderer", "sprite": "Sprites/table/gear%d" % n, "order": 0},

@@ -12,10 +12,19 @@
 namespace teeter {
 
 inline constexpr std::array<RewardedVideoKind, 2> kAdLabVideoKinds{{
-    {"goldVideoClick", 1, "", true, "", true, 80, {}, false, true, ""},
-    {"refreshVideoClick", 2, "refreshVideoBtn", false, "", true, 0, {}, false, true, ""},
+    {.entryPoint = "goldVideoClick",
+     .advIndex = 1,
+     .clearsClickNoThanks = true,
+     .showsMaskPanel = true,
+     .completedGold = 80,
+     .closedHidesMaskPanel = true},
+    {.entryPoint = "refreshVideoClick",
+     .advIndex = 2,
+     .disabledButton = "refreshVideoBtn",
+     .showsMaskPanel = true,
+     .closedHidesMaskPanel = true},
 }};
-inline constexpr RewardedVideoRow kAdLabVideos{"adLabScript", 0.5f, kAdLabVideoKinds};
+inline constexpr RewardedVideoRow kAdLabVideos{.controller = "adLabScript", .kinds = kAdLabVideoKinds};
 
 class adLabScript : public platform::Component {
  public:

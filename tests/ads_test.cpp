@@ -61,19 +61,17 @@ class AdFlowTest : public ::testing::Test {
   }
   void TearDown() override {
     harness_.reset();
-    platform::setAdNetwork(nullptr);
-    platform::setAnalytics(nullptr);
     platform::setLogSink(nullptr);
   }
 
   // Installs the network and loads the lab; the lab's first request goes out at its creation.
   void start(AdNetworkOptions options) {
-    network_ = std::make_shared<platform::AdNetwork>(options);
-    platform::setAdNetwork(network_);
     harness_ = std::make_unique<teeter::Harness>();
-    // Installed after the harness, which brings a recorder of its own.
+    // Installed after the harness, which sets up services of its own.
+    network_ = std::make_shared<platform::AdNetwork>(options);
+    platform::services().installAdNetwork(network_);
     analytics_ = std::make_shared<platform::RecordingAnalytics>();
-    platform::setAnalytics(analytics_);
+    platform::services().installAnalytics(analytics_);
     teeter::registerGameComponents();
     harness_->load("AdLab");
   }
@@ -163,7 +161,6 @@ TEST_F(AdFlowTest, LoadSendsAnotherRequestWhilePendingButNoneWhileAVideoIsHeld) 
   EXPECT_EQ(network_->requestsReceived(), 2u);
   EXPECT_EQ(network_->pendingRequests(), 2u);
 
-  platform::setAdNetwork(nullptr);
   harness_.reset();
   start(instantFill());
   settle();
@@ -267,7 +264,6 @@ TEST_F(AdFlowTest, RewardsByHowTheVideoEnded) {
     EXPECT_EQ(lab().goldClosings, c.goldClosings);
     EXPECT_EQ(lab().refreshes, c.refreshes);
     EXPECT_FALSE(active(teeter::kMaskPanel));
-    platform::setAdNetwork(nullptr);
     harness_.reset();
   }
 }
@@ -487,7 +483,6 @@ TEST_F(RowTest, EachVideoOfEachController) {
     EXPECT_EQ(events(), c.event[0] ? std::vector<std::string>{c.event} : std::vector<std::string>{});
     EXPECT_EQ(host.calls, c.hooks);
     EXPECT_EQ(active(teeter::kMaskPanel), c.maskPanelAfterClose);
-    platform::setAdNetwork(nullptr);
     harness_.reset();
   }
 }
@@ -626,7 +621,6 @@ TEST_F(AdFlowTest, NetworkAnswersBadRequestsAndNoFillWithErrors) {
     settle();
     EXPECT_EQ(listener->calls, std::vector<std::string>{"error"});
     EXPECT_EQ(listener->errorCode, c.code);
-    platform::setAdNetwork(nullptr);
     harness_.reset();
   }
 }

@@ -16,6 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/services.h"
 #include "platform/settings.h"
 #include "services/analytics_reports.h"
 #include "support/log_capture.h"
@@ -214,9 +215,9 @@ TEST_F(LocalAnalyticsTest, UnreadableDeviceIdGivesAnIdForThisRunOnly) {
 
 TEST(AnalyticsLocatorTest, InstalledClientIsServed) {
   auto fake = std::make_shared<platform::RecordingAnalytics>();
-  platform::setAnalytics(fake);
-  EXPECT_EQ(platform::analytics(), fake);
-  platform::setAnalytics(nullptr);
+  platform::services().installAnalytics(fake);
+  EXPECT_EQ(&platform::services().analytics(), fake.get());
+  platform::services().installAnalytics(nullptr);
 }
 
 class AnalyticsReportsTest : public ::testing::Test {
@@ -227,10 +228,10 @@ class AnalyticsReportsTest : public ::testing::Test {
         R"({"analytics": {"appKey": "A1B2C3D4E5F60718293A4B5C6D7E8F90", "channelId": "test-channel"}})",
         "test");
     platform::setSettings(settings);
-    platform::setAnalytics(fake_);
+    platform::services().installAnalytics(fake_);
   }
   ~AnalyticsReportsTest() override {
-    platform::setAnalytics(nullptr);
+    platform::services().installAnalytics(nullptr);
     platform::setSettings(nullptr);
   }
 
@@ -304,7 +305,7 @@ class FailingAnalytics final : public platform::Analytics {
 };
 
 TEST_F(AnalyticsReportsTest, FailingClientNeverReachesTheCaller) {
-  platform::setAnalytics(std::make_shared<FailingAnalytics>());
+  platform::services().installAnalytics(std::make_shared<FailingAnalytics>());
   WarningCapture errors;
   EXPECT_EQ(teeter::startAnalytics(), AccountHandle{});
   EXPECT_NO_THROW(teeter::reportEvent(teeter::kEventShopAdv));

@@ -95,8 +95,7 @@ TEST(MixerAudio, ASourceNeverStopsTheSoundOfAnotherSourceOnItsOldChannel) {
   };
   const auto shortClip = clipOf("short.wav");
   const auto longClip = clipOf("long.wav");
-  const auto savedAudio = platform::services().audio;
-  platform::services().audio = mixer;
+  platform::services().installAudio(mixer);
 
   platform::Scene scene("review");
   auto& first = scene.createObject("first").addComponent<platform::AudioSource>();
@@ -118,7 +117,7 @@ TEST(MixerAudio, ASourceNeverStopsTheSoundOfAnotherSourceOnItsOldChannel) {
 
   second.setClip(nullptr);
   first.setClip(nullptr);
-  platform::services().audio = savedAudio;
+  platform::services().installAudio(nullptr);
 }
 
 }  // namespace

@@ -15,32 +15,34 @@ using platform::InputEvent;
 
 Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   platform::Services& s = platform::services();
-  s = {};
-  s.prefs = options_.profileDir.empty() ? platform::makeMemoryPreferences()
-                                        : platform::openProfilePreferences(options_.profileDir);
-  if (options_.recordServices) {
-    s.audio = std::make_shared<platform::RecordingAudio>();
-    s.haptics = std::make_shared<platform::RecordingHaptics>();
-  }
-  // Settings and analytics follow the profile folder; runs without one keep analytics in memory.
+  s.reset();
+  // Settings, preferences and analytics follow the profile folder; runs without one keep the
+  // locator's in-memory defaults.
   platform::setSettings(
       std::make_shared<const platform::Settings>(platform::loadSettings(options_.profileDir)));
-  if (options_.profileDir.empty())
-    platform::setAnalytics(std::make_shared<platform::RecordingAnalytics>());
-  else
-    platform::setAnalytics(std::make_shared<platform::LocalAnalytics>(options_.profileDir));
+  if (!options_.profileDir.empty()) {
+    s.installPrefs(platform::openProfilePreferences(options_.profileDir));
+    s.installAnalytics(std::make_shared<platform::LocalAnalytics>(options_.profileDir));
+  }
   registerGameComponents();
   platform::EngineOptions e;
   e.headless = options_.headless;
   e.screen = {options_.width, options_.height};
   e.seed = options_.seed;
   engine_ = std::make_unique<platform::Engine>(e);
+  if (options_.recordServices) {
+    s.installAudio(std::make_shared<platform::RecordingAudio>());
+    s.installHaptics(std::make_shared<platform::RecordingHaptics>());
+  } else {
+    // A headless run keeps the silent default: there is nobody to hear it.
+    if (!options_.headless) s.installAudio(std::make_shared<platform::MixerAudio>());
+    s.installHaptics(std::make_shared<platform::DesktopHaptics>());
+  }
 }
 
 Harness::~Harness() {
   engine_.reset();
-  platform::services() = {};
-  platform::setAnalytics(nullptr);
+  platform::services().reset();
 }
 
 platform::Scene& Harness::scene() {
@@ -117,11 +119,11 @@ platform::GameObject* Harness::find(const std::string& name) {
 }
 
 platform::RecordingAudio* Harness::audio() const {
-  return dynamic_cast<platform::RecordingAudio*>(platform::services().audio.get());
+  return dynamic_cast<platform::RecordingAudio*>(&platform::services().audio());
 }
 
 platform::RecordingHaptics* Harness::haptics() const {
-  return dynamic_cast<platform::RecordingHaptics*>(platform::services().haptics.get());
+  return dynamic_cast<platform::RecordingHaptics*>(&platform::services().haptics());
 }
 
 }  // namespace teeter

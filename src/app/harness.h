@@ -55,7 +55,7 @@ class Harness {
   platform::Vec2 toScreen(float x, float y) const;
 
   platform::GameObject* find(const std::string& name);
-  platform::Preferences& prefs() { return *platform::services().prefs; }
+  platform::Preferences& prefs() { return platform::services().prefs(); }
   platform::RecordingAudio* audio() const;
   platform::RecordingHaptics* haptics() const;
 

@@ -45,7 +45,7 @@ nlohmann::json dumpState(platform::Engine& engine) {
   out["scene"] = scene ? scene->name() : "";
   out["tick"] = engine.tickCount();
   nlohmann::json prefs = nlohmann::json::object();
-  for (const auto& entry : platform::services().prefs->all())
+  for (const auto& entry : platform::services().prefs().all())
     std::visit([&](const auto& v) { prefs[entry.key] = v; }, entry.value);
   out["prefs"] = prefs;
   nlohmann::json objects = nlohmann::json::array();
@@ -99,7 +99,7 @@ int runProgram(int argc, const char* const* argv) {
     h.recordServices = false;
     Harness harness(h);
     if (startsPlain) {
-      initProfileOnMainMenuCreated(harness.prefs(), platform::services().clock->now());
+      initProfileOnMainMenuCreated(harness.prefs(), platform::services().clock().now());
       initProfileBeforeMainMenuFrame(harness.prefs(), platform::random(), nullptr);
     }
     applyPreferenceArgs(options.prefs, harness.prefs());

@@ -118,7 +118,7 @@ bool sameSignDay(std::string_view a, std::string_view b) {
 }
 
 bool playSound(platform::GameObject* object, std::string_view clipPath) {
-  if (!object || platform::prefs().getInt(keys::kEffectState, 0) != 1) return false;
+  if (!object || platform::services().prefs().getInt(keys::kEffectState, 0) != 1) return false;
   auto* source = object->getComponent<platform::AudioSource>();
   if (!source) source = &object->addComponent<platform::AudioSource>();
   source->setClip(platform::loadClip(clipPath));
@@ -131,8 +131,8 @@ bool playSoundOn(platform::Scene& scene, std::string_view objectName, std::strin
 }
 
 bool vibrate(platform::HapticPattern pattern) {
-  if (platform::prefs().getInt(keys::kSoundState, 0) != 1) return false;
-  if (auto& haptics = platform::services().haptics) haptics->vibrate(pattern);
+  if (platform::services().prefs().getInt(keys::kSoundState, 0) != 1) return false;
+  platform::services().haptics().vibrate(pattern);
   return true;
 }
 
@@ -147,7 +147,7 @@ void setButtonSprite(platform::Scene* scene, const char* button, const char* spr
 }  // namespace
 
 void showSwitch(platform::Scene* scene, const SwitchSpec& spec) {
-  auto& prefs = platform::prefs();
+  auto& prefs = platform::services().prefs();
   switch (prefs.getInt(spec.key, 0)) {
     case 0:
       prefs.setInt(spec.key, 1);
@@ -165,7 +165,7 @@ void showSwitch(platform::Scene* scene, const SwitchSpec& spec) {
 }
 
 void toggleSwitch(platform::Scene* scene, const SwitchSpec& spec) {
-  auto& prefs = platform::prefs();
+  auto& prefs = platform::services().prefs();
   const int value = prefs.getInt(spec.key, 0);
   if (value == 2) {
     prefs.setInt(spec.key, 1);

@@ -49,7 +49,7 @@ void adLabScript::update() {
 
 void adLabScript::refreshCard() {
   shownReady_ = static_cast<bool>(video.rewardAd);
-  setLabel(labGold, "金币 " + std::to_string(platform::prefs().getInt(keys::kMoney, 0)));
+  setLabel(labGold, "金币 " + std::to_string(platform::services().prefs().getInt(keys::kMoney, 0)));
   setLabel(labRefreshes, "已刷新 " + std::to_string(refreshes) + " 次");
   setLabel(labStatus, shownReady_ ? "视频已就绪" : "视频加载中…");
 }

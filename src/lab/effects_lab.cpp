@@ -54,7 +54,7 @@ void effectsLabScript::start() {
 void effectsLabScript::refreshPurse() {
   const std::array slots{moneyNum0.lock().get(), moneyNum1.lock().get(), moneyNum2.lock().get(),
                          moneyNum3.lock().get()};
-  showDigitRow(slots, platform::prefs().getInt(keys::kMoney, 0), DigitSheet::Small);
+  showDigitRow(slots, platform::services().prefs().getInt(keys::kMoney, 0), DigitSheet::Small);
 }
 
 void effectsLabScript::redrawn(const char* method) {
@@ -64,14 +64,14 @@ void effectsLabScript::redrawn(const char* method) {
 
 void effectsLabScript::claimClick() {
   clickNoThanks = false;
-  platform::Preferences& prefs = platform::prefs();
+  platform::Preferences& prefs = platform::services().prefs();
   prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) + kClaimGold);
   effects.coinFlight(kGameSceneZuanshiAnim, kClaimGold);
 }
 
 void effectsLabScript::noThanksClick() {
   clickNoThanks = true;
-  platform::Preferences& prefs = platform::prefs();
+  platform::Preferences& prefs = platform::services().prefs();
   prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) + kNoThanksGold);
   effects.coinFlight(kGameSceneZuanshiAnim, kNoThanksGold);
 }

@@ -308,26 +308,6 @@ void AdNetwork::answer(Pending& p) {
                                   [](RewardVideoLoadListener& l) { l.onRewardVideoCached(); });
 }
 
-namespace {
-std::mutex g_networkMutex;
-std::shared_ptr<AdNetwork>& installedNetwork() {
-  static std::shared_ptr<AdNetwork> network;
-  return network;
-}
-}  // namespace
-
-std::shared_ptr<AdNetwork> adNetwork() {
-  std::lock_guard lock(g_networkMutex);
-  auto& network = installedNetwork();
-  if (!network) network = std::make_shared<AdNetwork>(adNetworkOptionsFrom(*settings()));
-  return network;
-}
-
-void setAdNetwork(std::shared_ptr<AdNetwork> network) {
-  std::lock_guard lock(g_networkMutex);
-  installedNetwork() = std::move(network);
-}
-
 // --- AdVideoPlayer ---
 
 namespace {

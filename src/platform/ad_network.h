@@ -197,11 +197,6 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   std::thread worker_;
 };
 
-// The network the game uses. Until one is installed, the first call creates one with the
-// options of the current settings. Tests install their own; nullptr returns to the default.
-std::shared_ptr<AdNetwork> adNetwork();
-void setAdNetwork(std::shared_ptr<AdNetwork> network);
-
 // Template of the overlay a video plays in, and the names of its parts the player drives.
 inline constexpr const char* kAdOverlayTemplate = "Prefabs/adOverlay";
 inline constexpr const char* kAdCountdownText = "adCountdownText";  // whole seconds left

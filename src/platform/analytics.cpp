@@ -9,7 +9,6 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
-#include "platform/preferences.h"
 
 namespace platform {
 namespace {
@@ -129,13 +128,6 @@ bool storeDeviceId(const std::filesystem::path& file, const std::string& id) {
   std::filesystem::rename(temporary, file, ec);
   if (ec) std::filesystem::remove(temporary, ec);
   return !ec;
-}
-
-std::mutex g_clientMutex;
-
-std::shared_ptr<Analytics>& installedClient() {
-  static std::shared_ptr<Analytics> value;
-  return value;
 }
 
 }  // namespace
@@ -330,18 +322,6 @@ std::string LocalAnalytics::loadOrCreateDeviceId() {
     logWarning("analytics: cannot store the device id in " + file.string() + "; it holds for this run only");
   }
   return id;
-}
-
-std::shared_ptr<Analytics> analytics() {
-  std::lock_guard lock(g_clientMutex);
-  auto& client = installedClient();
-  if (!client) client = std::make_shared<LocalAnalytics>(defaultProfileFolder());
-  return client;
-}
-
-void setAnalytics(std::shared_ptr<Analytics> client) {
-  std::lock_guard lock(g_clientMutex);
-  installedClient() = std::move(client);
 }
 
 }  // namespace platform

@@ -186,10 +186,4 @@ class LocalAnalytics final : public Analytics {
   std::thread writer_;
 };
 
-// The client the game reports to. Until one is installed, the first call creates a
-// LocalAnalytics on the default profile folder. The app installs one for its --profile folder
-// at start-up; tests install a RecordingAnalytics. Installing nullptr returns to the default.
-std::shared_ptr<Analytics> analytics();
-void setAnalytics(std::shared_ptr<Analytics> client);
-
 }  // namespace platform

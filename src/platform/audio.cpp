@@ -44,19 +44,16 @@ void AudioSource::setClip(ClipRef clip) {
 void AudioSource::play() {
   stop();
   if (!clip_) return;
-  if (AudioOutput* out = services().audio.get()) channel_ = out->play(*this, *clip_);
+  channel_ = services().audio().play(*this, *clip_);
 }
 
 void AudioSource::stop() {
   if (channel_ < 0) return;
-  if (AudioOutput* out = services().audio.get()) out->stop(channel_);
+  services().audio().stop(channel_);
   channel_ = -1;
 }
 
-bool AudioSource::isPlaying() const {
-  AudioOutput* out = services().audio.get();
-  return channel_ >= 0 && out && out->isPlaying(channel_);
-}
+bool AudioSource::isPlaying() const { return channel_ >= 0 && services().audio().isPlaying(channel_); }
 
 MixerAudio::MixerAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {

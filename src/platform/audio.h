@@ -70,6 +70,14 @@ class MixerAudio : public AudioOutput {
   std::map<std::filesystem::path, void*> chunks_;  // Mix_Chunk*, null when it cannot load
 };
 
+// The locator's default: plays nothing.
+class SilentAudio : public AudioOutput {
+ public:
+  int play(const AudioSource&, const AudioClip&) override { return -1; }
+  void stop(int) override {}
+  bool isPlaying(int) const override { return false; }
+};
+
 struct PlayedSound {
   std::string objectName;
   std::string clipPath;

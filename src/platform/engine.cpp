@@ -17,7 +17,6 @@
 #include "platform/random.h"
 #include "platform/renderer.h"
 #include "platform/scene_file.h"
-#include "platform/services.h"
 #include "platform/tween.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
@@ -27,11 +26,6 @@
 namespace platform {
 namespace {
 Engine* g_engine = nullptr;
-}
-
-Services& services() {
-  static Services s;
-  return s;
 }
 
 void registerPlatformComponents() {
@@ -57,17 +51,6 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   setScreenSize(options_.screen);
   random().setSeed(options_.seed);
   registerPlatformComponents();
-
-  Services& s = services();
-  if (!s.prefs) s.prefs = makeMemoryPreferences();
-  if (!s.clock) s.clock = std::make_shared<SystemClock>();
-  if (!s.haptics) s.haptics = std::make_shared<DesktopHaptics>();
-  if (!s.audio) {
-    if (options_.headless)
-      s.audio = std::make_shared<RecordingAudio>();
-    else
-      s.audio = std::make_shared<MixerAudio>();
-  }
   eventSystem().reset();
   input() = Input{};
 }

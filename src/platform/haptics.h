@@ -24,6 +24,12 @@ class DesktopHaptics : public Haptics {
   bool triedOpen_ = false;
 };
 
+// The locator's default: vibrates nothing.
+class SilentHaptics : public Haptics {
+ public:
+  void vibrate(HapticPattern) override {}
+};
+
 class RecordingHaptics : public Haptics {
  public:
   void vibrate(HapticPattern pattern) override { calls.push_back(pattern); }

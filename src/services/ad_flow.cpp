@@ -117,7 +117,7 @@ void RewardedVideo::LoadExpressRewardAd() {
     return;
   }
   const platform::RewardVideoRequest request = rewardVideoRequestFromSettings();
-  if (!adNative) adNative = platform::adNetwork()->createAdNative();
+  if (!adNative) adNative = platform::services().adNetwork().createAdNative();
   adNative->loadRewardVideoAd(request, std::make_shared<RewardVideoAdListener>(*this));
 }
 
@@ -178,7 +178,7 @@ void RewardedVideo::videoCompleted() {
   const RewardedVideoKind& kind = row_.kinds[static_cast<size_t>(i)];
   if (kind.completedGold > 0) {
     if (anyActive(kind)) {
-      platform::Preferences& prefs = platform::prefs();
+      platform::Preferences& prefs = platform::services().prefs();
       prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) + kind.completedGold);
     }
     reportGoldReward(kind.completedGold, kReasonAdvertReward);

@@ -4,6 +4,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/log.h"
+#include "platform/services.h"
 #include "platform/settings.h"
 
 namespace teeter {
@@ -17,29 +18,30 @@ platform::AccountHandle startAnalytics() {
     if (appKey.empty() || channelId.empty()) {
       platform::logWarning("analytics: the settings lack analytics.appKey or analytics.channelId");
     }
-    const auto client = platform::analytics();
-    client->start(appKey, channelId);
-    const std::string deviceId = client->deviceId();
-    account = client->setAccount(deviceId);
-    client->setAccountType(account, platform::AccountType::Anonymous);
+    platform::Analytics& client = platform::services().analytics();
+    client.start(appKey, channelId);
+    const std::string deviceId = client.deviceId();
+    account = client.setAccount(deviceId);
+    client.setAccountType(account, platform::AccountType::Anonymous);
   });
   return account;
 }
 
 void reportEvent(std::string_view eventId) {
   platform::guardedCall("reportEvent", [eventId] {
-    platform::analytics()->onEvent(eventId, {{std::string(kEventParameterKey), kEventParameterValue}});
+    platform::services().analytics().onEvent(eventId,
+                                             {{std::string(kEventParameterKey), kEventParameterValue}});
   });
 }
 
 void reportGoldReward(double amount, std::string_view reason) {
   platform::guardedCall("reportGoldReward",
-                        [amount, reason] { platform::analytics()->onReward(amount, reason); });
+                        [amount, reason] { platform::services().analytics().onReward(amount, reason); });
 }
 
 void reportLotteryPurchase() {
   platform::guardedCall("reportLotteryPurchase", [] {
-    platform::analytics()->onPurchase(kLotteryItemId, kLotteryCount, kLotteryPriceGold);
+    platform::services().analytics().onPurchase(kLotteryItemId, kLotteryCount, kLotteryPriceGold);
   });
 }
 

@@ -34,7 +34,7 @@ void PieceBase::awake() {
 void PieceBase::start() {
   auto material = std::make_shared<platform::PhysicsMaterial2D>();
   material->name = "table";
-  auto& prefs = platform::prefs();
+  auto& prefs = platform::services().prefs();
   if (prefs.getInt(keys::kOpenJimuMaterial, 0) == 1) {
     material->friction = prefs.getFloat(keys::kFriction, 0.0f);
     material->bounciness = prefs.getFloat(keys::kBounciness, 0.0f);
@@ -62,7 +62,7 @@ bool PieceBase::onField() const { return gameObject().position().y >= fallOutLin
 void PieceBase::onCollisionEnter2D(const platform::Collision2D&) {
   registerContact();
   isDropZore = true;
-  if (isCanZD && zdDelt >= 1.0f && platform::prefs().getInt(keys::kSoundState, 0) == 1) {
+  if (isCanZD && zdDelt >= 1.0f && platform::services().prefs().getInt(keys::kSoundState, 0) == 1) {
     zdDelt = 0.0f;
     vibrate(platform::HapticPattern::Default);
   }

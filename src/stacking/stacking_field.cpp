@@ -73,7 +73,7 @@ void StackingField::lookUpTableAndPool() {
 }
 
 void StackingField::readCarList() {
-  carList = parseCarList(platform::prefs().getString(keys::kCarRoomStr, ""));
+  carList = parseCarList(platform::services().prefs().getString(keys::kCarRoomStr, ""));
 }
 
 float StackingField::getHeightestY() const {
@@ -231,7 +231,7 @@ void StackingField::removeObject(GameObject& gg) {
 }
 
 void StackingField::applyTuning(platform::Rigidbody2D& body) {
-  auto& prefs = platform::prefs();
+  auto& prefs = platform::services().prefs();
   const int autoMass = prefs.getInt(keys::kUseAutoMass, 0);
   if (autoMass == 0) {
     body.setUseAutoMass(false);

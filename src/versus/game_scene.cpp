@@ -39,7 +39,7 @@ void gameScene::start() {
   clickNoThanks = false;
   field.lookUpTableAndPool();
   if (GameObject* t = field.tableObject()) t->setLocalScale({0.0f, 0.0f, 0.0f});
-  field.prepareGuideLine(platform::prefs().getInt(keys::kScore, 0));
+  field.prepareGuideLine(platform::services().prefs().getInt(keys::kScore, 0));
 }
 
 void gameScene::update() {

@@ -40,6 +40,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
 }
 
 GameObject* Scene::instantiate(std::string_view templatePath, GameObject* parent) {
+  LoadFileScope file{std::string(templatePath)};
   const nlohmann::json* entry = loadTemplate(templatePath);
   if (!entry) {
     logWarning("no template \"" + std::string(templatePath) + "\"");

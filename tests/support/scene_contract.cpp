@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "platform/scene.h"
+#include "platform/scene_file.h"
 #include "platform/controls.h"
 
 namespace testsupport {
@@ -61,6 +62,10 @@ std::vector<platform::LoadProblem> sceneContractProblems(teeter::Harness& harnes
     }
     harness.step();
     if (file.starts_with(kScenePrefix)) checkNamedHandlers(harness.scene());
+  } catch (const platform::SceneFileError& e) {
+    // The refusal names its own file: the one that names the missing template.
+    platform::LoadFileScope named(e.problem().file);
+    platform::reportLoadProblem(e.problem().object, e.problem().what);
   } catch (const std::exception& e) {
     platform::reportLoadProblem("", e.what());
   }

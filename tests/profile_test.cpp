@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "app/harness.h"
+#include "foundation/feedback.h"
 #include "foundation/profile.h"
+#include "foundation/profile_formats.h"
 #include "foundation/profile_keys.h"
 #include "platform/audio.h"
 #include "platform/random.h"
@@ -146,6 +148,26 @@ TEST_P(SwitchRuleTest, DisplayAndToggleRules) {
   h.step();
   EXPECT_EQ(h.prefs().getInt(k::kEffectState), c.storedAfterToggle);
   EXPECT_EQ(h.prefs().getInt(k::kSoundState), 1) << "the other switch is untouched";
+}
+
+// The same rules as plain functions of the stored value.
+TEST(ProfileFormats, SwitchValues) {
+  struct Case {
+    int stored;
+    SwitchStep display, toggle;
+  } cases[] = {
+      {0, {1, SwitchLook::On}, {}},
+      {1, {std::nullopt, SwitchLook::On}, {2, SwitchLook::Off}},
+      {2, {std::nullopt, SwitchLook::Off}, {1, SwitchLook::On}},
+      {5, {}, {}},
+      {-1, {}, {}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(switchDisplay(c.stored).write, c.display.write) << c.stored;
+    EXPECT_EQ(switchDisplay(c.stored).look, c.display.look) << c.stored;
+    EXPECT_EQ(switchToggle(c.stored).write, c.toggle.write) << c.stored;
+    EXPECT_EQ(switchToggle(c.stored).look, c.toggle.look) << c.stored;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, SwitchRuleTest,

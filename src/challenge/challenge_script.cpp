@@ -1,6 +1,6 @@
 #include "challenge/challenge_script.h"
 
-#include "foundation/profile.h"
+#include "foundation/feedback.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 

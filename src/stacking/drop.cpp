@@ -1,6 +1,6 @@
 #include "stacking/drop.h"
 
-#include "foundation/profile.h"
+#include "foundation/feedback.h"
 #include "foundation/profile_keys.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"

@@ -1,6 +1,7 @@
 #include "stacking/stacking_field.h"
 
-#include "foundation/profile.h"
+#include "foundation/feedback.h"
+#include "foundation/profile_formats.h"
 #include "foundation/profile_keys.h"
 #include "platform/engine.h"
 #include "platform/input.h"

@@ -1,6 +1,6 @@
 #include "versus/game_scene.h"
 
-#include "foundation/profile.h"
+#include "foundation/feedback.h"
 #include "foundation/profile_keys.h"
 #include "platform/scene.h"
 #include "platform/services.h"

@@ -1,6 +1,7 @@
 #include "challenge/challenge_script.h"
 
 #include "foundation/feedback.h"
+#include "foundation/resource_paths.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 
@@ -62,7 +63,7 @@ bool challengeScript::controlBlocked() const {
   return record && record->activeInHierarchy();
 }
 
-void challengeScript::onPieceCreated(GameObject&) { playSound(scene().mainCameraObject(), "Sounds/myturn"); }
+void challengeScript::onPieceCreated(GameObject&) { playSound(scene().mainCameraObject(), kMyTurnSound); }
 
 void challengeScript::onPieceReleased(GameObject& piece) {
   if (auto* body = piece.getComponent<platform::Rigidbody2D>())

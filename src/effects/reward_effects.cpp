@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "effects/digit_row.h"
+#include "foundation/resource_paths.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/random.h"

@@ -21,8 +21,6 @@
 
 namespace teeter {
 
-inline constexpr const char* kFontEffectTemplate = "Prefabs/fontEffect";
-inline constexpr const char* kCoinTemplate = "Prefabs/coldEffect";
 inline constexpr const char* kMainMenuScene = "MainScene";
 // The digit slots of the rising amount: sign, thousands, hundreds, tens, units.
 inline constexpr std::array<const char*, 5> kAmountSlots{"money0", "money1", "money2", "money3", "money4"};

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "effects/reward_effects.h"
+#include "foundation/resource_paths.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "platform/tween.h"

@@ -3,6 +3,7 @@
 #include "foundation/feedback.h"
 #include "foundation/profile_formats.h"
 #include "foundation/profile_keys.h"
+#include "foundation/resource_paths.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -25,8 +26,6 @@ using platform::Vec3;
 
 namespace {
 
-constexpr const char* kDropSound = "Sounds/drop";
-constexpr const char* kRotateSound = "Sounds/rotateBtn";
 constexpr float kShiftSpeed = 10.0f;         // units per second of a running shift
 constexpr float kShiftThresholdStep = 2.5f;  // growth of the shift threshold per shift
 constexpr float kTurnStepDegrees = 5.0f;     // per frame, clockwise
@@ -57,7 +56,7 @@ StackingField::StackingField(platform::Component& controller, StackingHost& host
 void StackingField::ranTable() {
   const int design = tableDesign(platform::random().range(0, 100));
   GameObject* layer = scene().find("phyLayer");
-  GameObject* created = scene().instantiate("Prefabs/table/gear" + std::to_string(design), layer);
+  GameObject* created = scene().instantiate(tableTemplate(design), layer);
   if (!created) return;
   created->setPosition({0.0f, tableY, 0.0f});
   created->setName("table");
@@ -148,7 +147,7 @@ void StackingField::randomGenerateObject() {
     platform::logWarning("no piece to create: empty car list or no pool");
     return;
   }
-  GameObject* piece = scene().instantiate("Prefabs/car" + std::to_string(car));
+  GameObject* piece = scene().instantiate(carTemplate(car));
   if (!piece) return;
   scObject = piece->ref();
 

@@ -1,6 +1,7 @@
 #include "versus/game_scene.h"
 
 #include "foundation/feedback.h"
+#include "foundation/resource_paths.h"
 #include "foundation/profile_keys.h"
 #include "platform/scene.h"
 #include "platform/services.h"
@@ -49,7 +50,7 @@ void gameScene::update() {
 
 void gameScene::onPieceCreated(GameObject&) {
   // Every versus piece is the player's until the opponent plays: the player's turn begins.
-  playSound(scene().mainCameraObject(), "Sounds/myturn");
+  playSound(scene().mainCameraObject(), kMyTurnSound);
   if (beginTime == 1) {
     beginEffect();
     beginTime = 2;

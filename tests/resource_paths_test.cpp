@@ -1,0 +1,31 @@
+// Every sound and template path the game code names resolves in the resource store.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "foundation/resource_paths.h"
+#include "platform/resources.h"
+#include "platform/scene_file.h"
+
+namespace {
+
+using namespace teeter;
+
+TEST(ResourcePaths, EverySoundResolves) {
+  for (const char* path : {kMyTurnSound, kDropSound, kRotateSound})
+    EXPECT_TRUE(platform::findResourceFile(path, {".wav", ".ogg"})) << path;
+}
+
+TEST(ResourcePaths, EveryTemplateResolves) {
+  for (const char* path : {kFontEffectTemplate, kCoinTemplate})
+    EXPECT_NE(platform::loadTemplate(path), nullptr) << path;
+  for (int car = 1; car <= kCarCount; ++car)
+    EXPECT_NE(platform::loadTemplate(carTemplate(car)), nullptr) << carTemplate(car);
+  for (int design = 1; design <= kTableDesignCount; ++design)
+    EXPECT_NE(platform::loadTemplate(tableTemplate(design)), nullptr) << tableTemplate(design);
+  EXPECT_EQ(carTemplate(21), "Prefabs/car21");
+  EXPECT_EQ(tableTemplate(8), "Prefabs/table/gear8");
+  EXPECT_EQ(platform::loadTemplate(carTemplate(kCarCount + 1)), nullptr) << "no car beyond the last";
+}
+
+}  // namespace

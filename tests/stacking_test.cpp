@@ -11,11 +11,13 @@
 #include "challenge/challenge_script.h"
 #include "foundation/profile.h"
 #include "foundation/profile_keys.h"
+#include "platform/load_check.h"
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/canvas.h"
 #include "stacking/drop.h"
+#include "support/log_capture.h"
 #include "versus/game_scene.h"
 
 namespace {
@@ -552,6 +554,55 @@ TEST_F(StackingTest, ChallengeFallOffFirstOffersTheReviveThenEndsThePlay) {
       EXPECT_TRUE(c.field.isShowResult);
     }
   }
+}
+
+TEST_F(StackingTest, PlayScenesHaveEveryObjectTheirControllersBindAndOfferTheirModesHandlers) {
+  platform::LoadProblemLog problems;
+  for (const char* name : {"GameScene", "ChallengeScene"}) {
+    h.load(name);
+    h.step();
+    for (const auto& p : problems.problems()) ADD_FAILURE() << name << ": " << p.message();
+  }
+  // Clearing and restarting the field are the match's alone.
+  teeter::challengeScript& c = challenge();
+  EXPECT_FALSE(c.callMethod("btner"));
+  EXPECT_TRUE(c.callMethod("moveAllObjectToInitH"));
+  h.load("GameScene");
+  h.step();
+  auto* g = camera()->getComponent<teeter::gameScene>();
+  EXPECT_TRUE(g->callMethod("refreshBtnClick"));
+  EXPECT_FALSE(g->callMethod("effectClick"));
+
+  // A challenge controller in the versus scene misses its record panel, and says whose it is.
+  h.scene().createObject("stray").addComponent<teeter::challengeScript>();
+  ASSERT_EQ(problems.problems().size(), 1u);
+  EXPECT_EQ(problems.problems()[0].object, "recordPanel");
+  EXPECT_NE(problems.problems()[0].message().find("challengeScript"), std::string::npos);
+}
+
+TEST_F(StackingTest, NoPieceToCreateIsLoggedOncePerCauseAndAgainInTheNextScene) {
+  testsupport::WarningCapture warnings;
+  h.prefs().setString(teeter::keys::kCarRoomStr, "");
+  h.load("GameScene");
+  h.step(30);
+  EXPECT_EQ(warnings.countContaining("no piece to create"), 1u);
+  EXPECT_EQ(warnings.countContaining("car list is empty"), 1u);
+  EXPECT_EQ(versus().currentPiece(), nullptr);
+
+  // Another cause is logged once of its own.
+  versus().carList = {21};
+  versus().pool.reset();
+  h.step(30);
+  EXPECT_EQ(warnings.countContaining("no piece to create: no pool"), 1u);
+  versus().carList = {99};
+  versus().pool = h.find("pool")->ref();
+  h.step(30);
+  EXPECT_EQ(warnings.countContaining("no piece to create: no template \"Prefabs/car99\""), 1u);
+  EXPECT_EQ(warnings.countContaining("no piece to create"), 3u);
+
+  h.load("ChallengeScene");
+  h.step(30);
+  EXPECT_EQ(warnings.countContaining("car list is empty"), 2u) << "a new scene logs it afresh";
 }
 
 TEST_F(StackingTest, ExampleScriptBuildsATowerThatTheDumpShows) {

@@ -1,48 +1,39 @@
 #include "challenge/challenge_script.h"
 
 #include "foundation/feedback.h"
-#include "foundation/resource_paths.h"
-#include "platform/physics.h"
+#include "platform/bindings.h"
 #include "platform/scene.h"
 
 namespace teeter {
 
 using platform::GameObject;
-using platform::refTo;
 
-challengeScript::challengeScript() : field(*this, *this, StackingField::Mode::Challenge) {}
+namespace {
 
-void challengeScript::awake() {
-  video.startUp();
-  platform::Scene& s = scene();
-  field.ranTable();
-  field.roundNum = 1;
-  field.maskPanel = refTo(s.find("maskPanel"));
-  field.resultPanel = refTo(s.findIncludingInactive("resultPanel"));
-  recordPanel = refTo(s.findIncludingInactive("recordPanel"));
-  field.touchImg = refTo(s.find("touchImg"));
-  field.readCarList();
-  field.lookUpTableAndPool();
-  for (const platform::ObjectRef* panel : {&field.resultPanel, &recordPanel})
-    if (GameObject* p = panel->lock().get()) p->setActive(false);
-  registerMethod("rotateBtnClick", [this] { field.rotateBtnClick(); });
-  registerMethod("moveAllObjectToInitH", [this] { field.moveAllObjectToInitH(); });
-  registerMethod("changeSoundState", [this] { toggleSwitch(&scene(), kVibrationSwitch); });
-  registerMethod("effectClick", [this] { toggleSwitch(&scene(), kSoundEffectsSwitch); });
+constexpr platform::ObjectBinding<challengeScript> kObjects[] = {
+    {.member = &challengeScript::recordPanel, .name = "recordPanel", .mayBeInactive = true},
+};
+constexpr platform::HandlerBinding<challengeScript> kHandlers[] = {
+    {.name = "changeSoundState", .method = &challengeScript::changeSoundState},
+    {.name = "effectClick", .method = &challengeScript::effectClick},
+};
+
+}  // namespace
+
+void challengeScript::created() {
+  platform::bindObjects(scene(), *this, kObjects, kChallengePlay.controller);
+  platform::setActive(recordPanel, false);
+  platform::bindHandlers(*this, *this, kHandlers);
 }
 
-void challengeScript::start() {
-  clickNoThanks = false;
-  if (GameObject* bg = scene().find("bg")) bg->setLocalScale({1.2f, 1.2f, 1.0f});
-  field.roundNum = 0;
+void challengeScript::started() {
   showSwitch(&scene(), kVibrationSwitch);
   showSwitch(&scene(), kSoundEffectsSwitch);
 }
 
-void challengeScript::update() {
-  video.spinnerStep();
-  field.frameSteps();
-}
+void challengeScript::changeSoundState() { toggleSwitch(&scene(), kVibrationSwitch); }
+
+void challengeScript::effectClick() { toggleSwitch(&scene(), kSoundEffectsSwitch); }
 
 void challengeScript::createFontEffect(GameObject* trans, int money, int type) {
   effects.risingAmount(kChallengeFontEffect, trans, money, type);
@@ -58,21 +49,6 @@ void challengeScript::zuanshiAnim(int distance) {
 
 void challengeScript::zuanshiAnim1(int distance) { effects.coinFlight(kChallengeZuanshiAnim1, distance); }
 
-bool challengeScript::controlBlocked() const {
-  GameObject* record = recordPanel.lock().get();
-  return record && record->activeInHierarchy();
-}
-
-void challengeScript::onPieceCreated(GameObject&) { playSound(scene().mainCameraObject(), kMyTurnSound); }
-
-void challengeScript::onPieceReleased(GameObject& piece) {
-  if (auto* body = piece.getComponent<platform::Rigidbody2D>())
-    body->setSleepMode(platform::RigidbodySleepMode2D::NeverSleep);
-}
-
-void challengeScript::onPopInEnd(GameObject&) {
-  if (field.roundNum != 1) return;
-  if (GameObject* mask = field.maskPanel.lock().get()) mask->setActive(false);
-}
+bool challengeScript::controlBlocked() const { return platform::isActive(recordPanel); }
 
 }  // namespace teeter

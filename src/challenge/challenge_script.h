@@ -1,29 +1,16 @@
-// The challenge run controller, on the main camera's object of "ChallengeScene". It carries the
-// stacking field in its challenge form; gold, wind, revive and record grow here.
+// The challenge run controller, on the main camera's object of "ChallengeScene". It is a play
+// controller in its challenge row; gold, wind, revive and record grow here.
 #pragma once
 
 #include "platform/object.h"
-#include "effects/reward_effects.h"
-#include "services/ad_flow.h"
 #include "stacking/drop.h"
-#include "stacking/stacking_field.h"
+#include "stacking/play_controller.h"
 
 namespace teeter {
 
-class challengeScript : public platform::Component, public SimplePieceController, public StackingHost {
+class challengeScript : public PlayController, public SimplePieceReports {
  public:
-  challengeScript();
-
-  StackingField field;
-  StackingField& stackingField() override { return field; }
-
-  // The player declined the video bonus on the record screen: the coin flight then returns to
-  // the main menu at once.
-  bool clickNoThanks = false;
-  // The rewarded videos of this screen; its entry points are registered by name at creation.
-  RewardedVideo video{*this, kChallengeVideos, &clickNoThanks};
-  // The rising amounts and coin flights of this screen.
-  RewardEffects effects{*this, &clickNoThanks};
+  challengeScript() : PlayController(kChallengePlay) {}
 
   // Rising amount at `trans` (the purse panel): in play, and on the record panel.
   void createFontEffect(platform::GameObject* trans, int money, int type);
@@ -34,15 +21,14 @@ class challengeScript : public platform::Component, public SimplePieceController
   // Screen point (pixels) of the last picked-up gold, where zuanshiAnim starts.
   platform::Vec3 goldPickupPoint;
 
-  void awake() override;
-  void start() override;
-  void update() override;
+  // The vibration and sound-effects switches.
+  void changeSoundState();
+  void effectClick();
 
-  // StackingHost
+ protected:
+  void created() override;
+  void started() override;
   bool controlBlocked() const override;
-  void onPieceCreated(platform::GameObject& piece) override;
-  void onPieceReleased(platform::GameObject& piece) override;
-  void onPopInEnd(platform::GameObject& piece) override;
 };
 
 }  // namespace teeter

@@ -1,5 +1,6 @@
 #include "platform/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -44,6 +45,13 @@ void setLogSink(LogSink sink) {
 void setLogStderrLevel(LogLevel level) {
   std::lock_guard lock(g_mutex);
   g_stderrLevel = level;
+}
+
+bool WarningOnce::warn(std::string_view message) {
+  if (std::find(logged_.begin(), logged_.end(), message) != logged_.end()) return false;
+  logged_.emplace_back(message);
+  logWarning(message);
+  return true;
 }
 
 }  // namespace platform

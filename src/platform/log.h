@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -22,5 +23,17 @@ void setLogSink(LogSink sink);
 
 // Lines below this level are not written to stderr (the sink still sees everything).
 void setLogStderrLevel(LogLevel level);
+
+// Logs each distinct warning once while it lives: for a condition that a frame step meets
+// again every tick until something changes. It forgets with its owner (a play controller's
+// field, with its scene).
+class WarningOnce {
+ public:
+  // Logs `message` as a warning unless it was logged before; returns whether it was logged now.
+  bool warn(std::string_view message);
+
+ private:
+  std::vector<std::string> logged_;
+};
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "stacking/stacking_field.h"
+#include "stacking/stacking_rules.h"
 
 namespace teeter {
 
@@ -14,8 +15,6 @@ using platform::GameObject;
 using platform::isActive;
 
 namespace {
-
-constexpr float kWindForcePerMass = 100.0f;
 
 template <class T>
 T* controllerOn(const platform::Scene& scene) {
@@ -57,12 +56,17 @@ void PieceBase::refreshTableY() {
   if (GameObject* t = tableOfThisPiece()) taiziY = t->position().y;
 }
 
-bool PieceBase::onField() const { return gameObject().position().y >= fallOutLine(); }
+bool PieceBase::onField() const { return teeter::onField(gameObject().position().y, taiziY); }
+
+StackingField* PieceBase::field() const {
+  PieceController* c = controllerOn<PieceController>(scene());
+  return c ? &c->stackingField() : nullptr;
+}
 
 void PieceBase::onCollisionEnter2D(const platform::Collision2D&) {
   registerContact();
   isDropZore = true;
-  if (isCanZD && zdDelt >= 1.0f && platform::services().prefs().getInt(keys::kSoundState, 0) == 1) {
+  if (contactMayVibrate(isCanZD, zdDelt) && platform::services().prefs().getInt(keys::kSoundState, 0) == 1) {
     zdDelt = 0.0f;
     vibrate(platform::HapticPattern::Default);
   }
@@ -79,19 +83,17 @@ void PieceBase::DetroyMe() { scene().destroy(gameObject()); }
 
 // --- drop (versus) ---
 
-PieceController* drop::controller() const { return controllerOn<PieceController>(scene()); }
-
 bool drop::resultPanelActive() const {
-  PieceController* c = controller();
-  return c && isActive(c->stackingField().resultPanel);
+  StackingField* f = field();
+  return f && isActive(f->resultPanel);
 }
 
 void drop::registerContact() {
-  if (PieceController* c = controller()) c->stackingField().haddrope.push_back(gameObject().ref());
+  if (StackingField* f = field()) f->haddrope.push_back(gameObject().ref());
 }
 
 void drop::reportSettle() {
-  if (PieceController* c = controller()) c->stackingField().isCanGenerateV = true;
+  if (StackingField* f = field()) f->isCanGenerateV = true;
 }
 
 void drop::update() {
@@ -102,24 +104,21 @@ void drop::update() {
     if (deleteRigidTime > limitDrop)
       if (auto* b = body()) gameObject().removeComponent(b);
     const platform::Vec3 at = gameObject().position();
-    if (at.x != currentX || at.y != currentY) {
-      stayTime = 0.0f;
-      currentX = at.x;
-      currentY = at.y;
-    } else {
-      stayTime += dt;
-      if (stayTime >= timer) {
-        settle();
-        // A body removed by the five-second rule comes back with the engine's defaults.
-        if (!body()) gameObject().addComponent<platform::Rigidbody2D>();
-      }
+    const Stillness still = stillnessAfterFrame({currentX, currentY, stayTime}, at.x, at.y, dt);
+    currentX = still.x;
+    currentY = still.y;
+    stayTime = still.stayTime;
+    if (stayTime >= timer) {
+      settle();
+      // A body removed by the five-second rule comes back with the engine's defaults.
+      if (!body()) gameObject().addComponent<platform::Rigidbody2D>();
     }
     zdDelt += dt;
   }
   if (!onField() && !resultPanelActive()) {
-    if (PieceController* c = controller()) {
-      c->stackingField().removeObject(gameObject());
-      c->stackingField().isShowResult = true;
+    if (StackingField* f = field()) {
+      f->removeObject(gameObject());
+      f->isShowResult = true;
     }
     DetroyMe();
   }
@@ -127,7 +126,7 @@ void drop::update() {
 
 // --- dropSimple (challenge) ---
 
-SimplePieceController* dropSimple::controller() const { return controllerOn<SimplePieceController>(scene()); }
+SimplePieceReports* dropSimple::reports() const { return controllerOn<SimplePieceReports>(scene()); }
 
 void dropSimple::awake() {
   PieceBase::awake();
@@ -137,13 +136,13 @@ void dropSimple::awake() {
 }
 
 void dropSimple::registerContact() {
-  if (SimplePieceController* c = controller()) c->stackingField().addObject(gameObject());
+  if (StackingField* f = field()) f->addObject(gameObject());
 }
 
 void dropSimple::reportSettle() {
-  SimplePieceController* c = controller();
+  if (StackingField* f = field()) f->isCanGenerateV = true;
+  SimplePieceReports* c = reports();
   if (!c) return;
-  c->stackingField().isCanGenerateV = true;
   for (const auto& ref : c->gameColds)
     if (GameObject* gold = ref.lock().get())
       if (auto* collider = gold->getComponent<platform::Collider2D>()) collider->setEnabled(true);
@@ -155,14 +154,9 @@ void dropSimple::update() {
   if (isDropZore && !ishadGener && onField()) {
     if (!firstPZ) {
       firstPZ = true;
-      SimplePieceController* c = controller();
-      if (auto* b = body(); b && c) {
-        const float m = b->mass();
-        if (c->windType == 2)
-          b->addForce({kWindForcePerMass * m, 0.0f});
-        else if (c->windType == 1)
-          b->addForce({-kWindForcePerMass * m, 0.0f});
-      }
+      SimplePieceReports* c = reports();
+      if (auto* b = body(); b && c)
+        if (const float push = windForceX(c->windType, b->mass()); push != 0.0f) b->addForce({push, 0.0f});
     }
     deleteRigidTime += dt;
     if (deleteRigidTime > limitDrop && body()) {
@@ -172,12 +166,13 @@ void dropSimple::update() {
     zdDelt += dt;
   }
   if (!onField()) {
-    if (SimplePieceController* c = controller()) {
-      StackingField& field = c->stackingField();
-      field.removeObject(gameObject());
+    StackingField* f = field();
+    SimplePieceReports* c = reports();
+    if (f && c) {
+      f->removeObject(gameObject());
       if (c->fuhuoCount != 0) {
-        if (!isActive(c->recordPanel) && !isActive(field.resultPanel)) field.isShowResult = true;
-      } else if (!isActive(field.resultPanel)) {
+        if (!isActive(c->recordPanel) && !isActive(f->resultPanel)) f->isShowResult = true;
+      } else if (!isActive(f->resultPanel)) {
         c->isShowContinue = true;
         c->fuhuoCount = 1;
       }

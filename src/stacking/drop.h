@@ -20,9 +20,10 @@ class PieceController {
   virtual StackingField& stackingField() = 0;
 };
 
-// The challenge controller's extras that `dropSimple` reports to.
-class SimplePieceController : public PieceController {
+// The challenge controller's fields that `dropSimple` reports to, beside the field.
+class SimplePieceReports {
  public:
+  virtual ~SimplePieceReports() = default;
   int fuhuoCount = 0;                          // revives used
   bool isShowContinue = false;                 // request: offer the revive
   int windType = 0;                            // 1 wind to the left, 2 to the right, else none
@@ -46,8 +47,6 @@ class PieceBase : public platform::Component {
   void onCollisionEnter2D(const platform::Collision2D& collision) override;
   void DetroyMe();
 
-  // The line below which the piece has fallen off: the table's y minus 5.
-  float fallOutLine() const { return taiziY - 5.0f; }
   bool onField() const;
 
  protected:
@@ -57,6 +56,8 @@ class PieceBase : public platform::Component {
   virtual void reportSettle() = 0;
   platform::GameObject* tableOfThisPiece() const;
   platform::Rigidbody2D* body() const { return gameObject().getComponent<platform::Rigidbody2D>(); }
+  // The field of this scene's play controller, or nullptr.
+  StackingField* field() const;
 };
 
 class drop : public PieceBase {
@@ -74,7 +75,6 @@ class drop : public PieceBase {
   void reportSettle() override;
 
  private:
-  PieceController* controller() const;
   bool resultPanelActive() const;
 };
 
@@ -91,7 +91,7 @@ class dropSimple : public PieceBase {
   void reportSettle() override;
 
  private:
-  SimplePieceController* controller() const;
+  SimplePieceReports* reports() const;
 };
 
 void registerPieceComponents();

@@ -6,16 +6,17 @@
 #include "foundation/resource_paths.h"
 #include "platform/engine.h"
 #include "platform/input.h"
-#include "platform/log.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/scene_file.h"
 #include "platform/services.h"
 #include "platform/tween.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "stacking/aline_script.h"
 #include "stacking/drop.h"
+#include "stacking/stacking_rules.h"
 
 namespace teeter {
 
@@ -26,12 +27,18 @@ using platform::Vec3;
 
 namespace {
 
-constexpr float kShiftSpeed = 10.0f;         // units per second of a running shift
-constexpr float kShiftThresholdStep = 2.5f;  // growth of the shift threshold per shift
-constexpr float kTurnStepDegrees = 5.0f;     // per frame, clockwise
-constexpr float kTurnClickDegrees = 30.0f;
-constexpr float kTouchHintDelay = 5.0f;  // seconds without a drag before the hint shows
 constexpr float kGuideLineHeight = 50.0f;
+
+// The objects of both modes; the row adds its own.
+constexpr platform::ObjectBinding<StackingField> kFieldObjects[] = {
+    {.member = &StackingField::phyLayer, .name = "phyLayer"},
+    {.member = &StackingField::pool, .name = "pool"},
+    {.member = &StackingField::rotateBtn, .name = "rotateBtn"},
+    {.member = &StackingField::maskPanel, .name = "maskPanel", .mayBeInactive = true},
+    {.member = &StackingField::resultPanel, .name = "resultPanel", .mayBeInactive = true},
+    {.member = &StackingField::touchImg, .name = "touchImg", .required = false},
+    {.member = &StackingField::bg, .name = "bg", .required = false},
+};
 
 float spriteHeight(const GameObject& o) {
   auto* r = o.getComponent<platform::SpriteRenderer>();
@@ -40,36 +47,25 @@ float spriteHeight(const GameObject& o) {
   return b.max.y - b.min.y;
 }
 
-// The table design for a draw r of 0..99: weights 50, 6, 8, 8, 8, 7, 7, 6 in 100.
-int tableDesign(int r) {
-  constexpr int kUpperBounds[8] = {50, 56, 64, 72, 80, 87, 94, 100};
-  for (int design = 0; design < 8; ++design)
-    if (r < kUpperBounds[design]) return design + 1;
-  return 8;
-}
-
 }  // namespace
 
-StackingField::StackingField(platform::Component& controller, StackingHost& host, Mode mode)
-    : controller_(controller), host_(host), mode_(mode) {}
+StackingField::StackingField(platform::Component& controller, StackingHost& host, const PlayVariant& variant)
+    : controller_(controller), host_(host), variant_(variant) {}
+
+void StackingField::bindSceneObjects() {
+  platform::bindObjects(scene(), *this, kFieldObjects, variant_.controller);
+  platform::bindObjects(scene(), *this, variant_.fieldObjects, variant_.controller);
+}
 
 void StackingField::ranTable() {
   const int design = tableDesign(platform::random().range(0, 100));
-  GameObject* layer = scene().find("phyLayer");
-  GameObject* created = scene().instantiate(tableTemplate(design), layer);
+  GameObject* created = scene().instantiate(tableTemplate(design), phyLayer.lock().get());
   if (!created) return;
   created->setPosition({0.0f, tableY, 0.0f});
   created->setName("table");
-}
-
-void StackingField::lookUpTableAndPool() {
-  GameObject* t = scene().find("table");
-  table = t ? t->ref() : platform::ObjectRef{};
-  GameObject* p = scene().find("pool");
-  pool = p ? p->ref() : platform::ObjectRef{};
-  if (t)
-    if (auto* r = t->getComponent<platform::SpriteRenderer>(); r && r->sprite())
-      tableWidthC = r->sprite()->size().x;
+  table = created->ref();
+  if (auto* r = created->getComponent<platform::SpriteRenderer>(); r && r->sprite())
+    tableWidthC = r->sprite()->size().x;
 }
 
 void StackingField::readCarList() {
@@ -79,51 +75,40 @@ void StackingField::readCarList() {
 float StackingField::getHeightestY() const {
   GameObject* t = tableObject();
   if (!t) return 0.0f;
-  float top = t->position().y;
-  bool first = true;
+  std::vector<std::optional<float>> tops;
+  tops.reserve(haddrope.size());
   for (const auto& ref : haddrope) {
     GameObject* piece = ref.lock().get();
-    if (!piece) {
-      first = false;
-      continue;
-    }
-    const float pieceTop = piece->position().y + spriteHeight(*piece) * 0.5f;
-    if (first || pieceTop > top) top = pieceTop;
-    first = false;
+    tops.push_back(piece ? std::optional(piece->position().y + spriteHeight(*piece) * 0.5f) : std::nullopt);
   }
-  if (mode_ == Mode::Challenge) {
-    const float tableTop = t->position().y + spriteHeight(*t);
-    if (top < tableTop) return tableTop;
-  }
-  return top;
+  const float tableNow = t->position().y;
+  std::optional<float> floor;
+  if (variant_.stackTopAtLeastTableTop) floor = tableNow + spriteHeight(*t);
+  return stackTop(tableNow, tops, floor);
 }
 
 void StackingField::updateSpawnHeight() {
   GameObject* t = tableObject();
   if (!t) return;
-  const float tableNow = t->position().y;
-  const float h = getHeightestY() - tableNow;
-  distanceHeight = h;
-  const float oldOffset = generYV - tableY;
-  if (h > 0.0f && h + upHeight > oldOffset)
-    generYV = tableNow + h + upHeight;
-  else
-    generYV = tableNow + oldOffset;
+  const SpawnBaseline b = spawnBaseline(t->position().y, getHeightestY(), generYV, tableY, upHeight);
+  generYV = b.generYV;
+  distanceHeight = b.distanceHeight;
 }
 
-int StackingField::chooseCar() {
-  if (carList.empty()) return -1;
-  const int count = static_cast<int>(carList.size());
-  if (mode_ == Mode::Versus) return carList[static_cast<size_t>(platform::random().range(0, count))];
-  // Challenge: the car shown as "next" comes now, and a new "next" is drawn.
-  if (nextObjectIndex < 0 || nextObjectIndex >= count) nextObjectIndex = platform::random().range(0, count);
-  const int car = carList[static_cast<size_t>(nextObjectIndex)];
-  nextObjectIndex = platform::random().range(0, count);
-  if (GameObject* preview = scene().find("nextCarImg"))
+std::optional<int> StackingField::chooseCar() {
+  if (variant_.carChoice == CarChoice::Uniform) return uniformCar(carList, platform::random());
+  const std::optional<PreviewedCar> chosen = previewedCar(carList, nextObjectIndex, platform::random());
+  if (!chosen) return std::nullopt;
+  nextObjectIndex = chosen->nextIndex;
+  showNextCar();
+  return chosen->car;
+}
+
+void StackingField::showNextCar() {
+  if (GameObject* preview = nextCarImg.lock().get())
     if (auto* image = preview->getComponent<platform::Image>())
       image->setSprite(
           platform::spriteByName("car" + std::to_string(carList[static_cast<size_t>(nextObjectIndex)])));
-  return car;
 }
 
 void StackingField::randomGenerateObject() {
@@ -141,21 +126,29 @@ void StackingField::randomGenerateObject() {
     generYV = 0.0f;
   }
 
-  const int car = chooseCar();
+  const std::optional<int> car = chooseCar();
   GameObject* poolObj = poolObject();
-  if (car < 0 || !poolObj) {
-    platform::logWarning("no piece to create: empty car list or no pool");
+  if (!car) {
+    spawnWarnings_.warn("no piece to create: the car list is empty");
     return;
   }
-  GameObject* piece = scene().instantiate(carTemplate(car));
-  if (!piece) return;
+  if (!poolObj) {
+    spawnWarnings_.warn("no piece to create: no pool");
+    return;
+  }
+  const std::string path = carTemplate(*car);
+  if (!platform::loadTemplate(path)) {
+    spawnWarnings_.warn("no piece to create: no template \"" + path + "\"");
+    return;
+  }
+  GameObject* piece = scene().instantiate(path);
   scObject = piece->ref();
 
-  if (mode_ == Mode::Challenge) {
+  if (variant_.simplePieces) {
     piece->removeComponent<drop>();
     piece->addComponent<dropSimple>();
-    piece->setLocalScale({0.0f, 0.0f, 0.0f});
   }
+  if (variant_.spawnsAtBaseline) piece->setLocalScale({0.0f, 0.0f, 0.0f});
   const float h = spriteHeight(*piece);
   piece->setPosition({0.0f, generYV + h, poolObj->position().z});
   piece->setParent(poolObj, true);
@@ -170,20 +163,26 @@ void StackingField::randomGenerateObject() {
   // Round 1 shows the touch hint at once (versus: when the player has the piece).
   if (roundNum == 1 && host_.isPlayerTurn()) setActive(touchImg, true);
   host_.onPieceCreated(*piece);
+  if (host_.isPlayerTurn()) playSound(scene().mainCameraObject(), kMyTurnSound);
   popIn(*piece);
 }
 
 void StackingField::popIn(GameObject& piece) {
-  const float firstWait = roundNum == 1 ? (mode_ == Mode::Versus ? 1.5f : 0.5f) : 0.01f;
   auto seq = scene().tweens().sequence(piece.ref());
-  seq->appendInterval(firstWait);
+  seq->appendInterval(popInWait(roundNum, variant_.firstPopInWait));
   seq->append(platform::Tween::scale(piece, 1.2f, 0.3f));
   seq->appendInterval(0.3f);
   seq->append(platform::Tween::scale(piece, 1.0f, 0.1f));
   platform::ObjectRef ref = piece.ref();
   seq->appendCallback([this, ref] {
-    if (GameObject* p = ref.lock().get()) host_.onPopInEnd(*p);
+    if (GameObject* p = ref.lock().get()) popInEnded(*p);
   });
+}
+
+void StackingField::popInEnded(GameObject& piece) {
+  if (isShowFZ)
+    if (GameObject* line = fzLine.lock().get()) line->setPosition(piece.position());
+  if (variant_.firstPopInLiftsMask && roundNum == 1) setActive(maskPanel, false);
 }
 
 void StackingField::downTable(float dd) {
@@ -202,7 +201,7 @@ void StackingField::downTable(float dd) {
 }
 
 void StackingField::moveAllObjectToInitH() {
-  if (GameObject* bg = scene().find("bg")) bg->setLocalScale({2.29f, 2.29f, 1.0f});
+  if (GameObject* b = bg.lock().get()) b->setLocalScale({2.29f, 2.29f, 1.0f});
   if (GameObject* t = tableObject()) downTable(t->position().y - tableY);
 }
 
@@ -214,10 +213,9 @@ Vec3 StackingField::changePos(Vec3 screen, const GameObject& reference) const {
 }
 
 void StackingField::rotateBtnClick() {
-  playSoundOn(scene(), "rotateBtn", kRotateSound);
+  playSound(rotateBtn.lock().get(), kRotateSound);
   GameObject* p = poolObject();
-  const bool playerMayTurn = mode_ == Mode::Challenge || host_.isPlayerTurn();
-  if (p && p->childCount() >= 1 && isCanClickBtnV && playerMayTurn) ++rotateClickCountV;
+  if (p && p->childCount() >= 1 && isCanClickBtnV && host_.isPlayerTurn()) ++rotateClickCountV;
 }
 
 void StackingField::addObject(GameObject& gg) { haddrope.push_back(gg.ref()); }
@@ -290,15 +288,13 @@ void StackingField::refreshBtnClick() {
 bool StackingField::controlGate(bool ignoreSelection) const {
   if (!currentPiece() || !isCanClickBtnV || isShowResult) return false;
   if (isActive(maskPanel) || isActive(resultPanel) || host_.controlBlocked()) return false;
-  if (mode_ == Mode::Versus && !host_.isPlayerTurn()) return false;
+  if (!host_.isPlayerTurn()) return false;
   if (!ignoreSelection && platform::eventSystem().currentSelected()) return false;
   return true;
 }
 
 void StackingField::prepareGuideLine(int ladderScore) {
-  GameObject* line = scene().findIncludingInactive("aLine");
-  fzLine = line ? line->ref() : platform::ObjectRef{};
-  isShowFZ = ladderScore < 150;
+  isShowFZ = guideLineOffered(ladderScore);
   hideGuideLine();
 }
 
@@ -312,7 +308,7 @@ void StackingField::hideGuideLine() {
 void StackingField::frameSteps() {
   touchHintStep();
   turnStep();
-  if (mode_ == Mode::Versus) guideLineStep();
+  guideLineStep();
   const platform::Input& in = platform::input();
   if (in.pointerHeld()) dragStep(in.pointerPosition());
   if (in.touchCount() == 1 && in.touch(0).phase == platform::TouchPhase::Moved)
@@ -325,21 +321,18 @@ void StackingField::frameSteps() {
 
 void StackingField::touchHintStep() {
   if (roundNum < 2 || isHadTouch || !host_.isPlayerTurn()) return;
-  if (generTime < kTouchHintDelay)
-    generTime += platform::frameTime();
-  else
-    setActive(touchImg, true);
+  const HintFrame hint = advanceTouchHint(generTime, platform::frameTime());
+  generTime = hint.generTime;
+  if (hint.shows) setActive(touchImg, true);
 }
 
 void StackingField::turnStep() {
   GameObject* piece = currentPiece();
   if (rotateClickCountV < 1 || !piece) return;
   piece->rotate({0.0f, 0.0f, -kTurnStepDegrees});
-  rotateAngleSightV += kTurnStepDegrees;
-  if (rotateAngleSightV >= kTurnClickDegrees) {
-    --rotateClickCountV;
-    rotateAngleSightV = 0.0f;
-  }
+  const TurnFrame turn = advanceTurn(rotateClickCountV, rotateAngleSightV);
+  rotateClickCountV = turn.clicksLeft;
+  rotateAngleSightV = turn.turnedDegrees;
 }
 
 void StackingField::guideLineStep() {
@@ -366,44 +359,42 @@ void StackingField::dragStep(platform::Vec2 screen) {
   if (platform::eventSystem().currentSelected()) return;
   const Vec3 at = piece->position();
   piece->setPosition({world.x, at.y, at.z});
-  if (mode_ == Mode::Versus && isShowFZ) setActive(fzLine, true);
+  if (isShowFZ) setActive(fzLine, true);
 }
 
 void StackingField::releaseStep() {
   if (!controlGate(false)) return;
   GameObject* piece = currentPiece();
   solidify(*piece);
+  if (variant_.piecesNeverSleep)
+    piece->getComponent<platform::Rigidbody2D>()->setSleepMode(platform::RigidbodySleepMode2D::NeverSleep);
   isCanClickBtnV = false;
   host_.onPieceReleased(*piece);
   playSound(scene().mainCameraObject(), kDropSound);
-  if (mode_ == Mode::Versus) hideGuideLine();
+  hideGuideLine();
 }
 
 void StackingField::heightStep() {
   if (isShowResult || !isCanGenerateV) return;
   GameObject* t = tableObject();
   if (!t) return;
-  const float h = getHeightestY() - t->position().y;
-  distanceHeight = h;
-  const bool due = (h >= limitY3V && downCount == 0) ||
-                   (downCount >= 1 && h >= limitY3V + kShiftThresholdStep * static_cast<float>(downCount));
-  if (!due) return;
+  distanceHeight = getHeightestY() - t->position().y;
+  if (!shiftDue(distanceHeight, limitY3V, downCount)) return;
   isStopDown = false;
-  if (timerV < downDistanceC) {
-    const float step = platform::frameTime() * kShiftSpeed;
-    timerV += step;
-    downTable(step);
-  } else {
-    timerV = 0.0f;
+  const ShiftFrame shift = advanceShift(timerV, downDistanceC, platform::frameTime());
+  timerV = shift.timerV;
+  if (shift.finished) {
     ++downCount;
     isStopDown = true;
+  } else {
+    downTable(shift.moveBy);
   }
 }
 
 void StackingField::spawnStep() {
   if (!isCanGenerateV || isShowResult || !isStopDown || host_.controlBlocked()) return;
   randomGenerateObject();
-  if (mode_ == Mode::Versus) addAllObjectRigid();
+  if (variant_.reattachesBodies) addAllObjectRigid();
 }
 
 }  // namespace teeter

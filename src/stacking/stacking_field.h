@@ -1,45 +1,43 @@
 // The stacking field both play modes share: the table, the pool of pieces, the current piece
 // with its drag, turn and release, the tower's height and the field's downward shift.
 //
-// Each play controller owns one StackingField and offers its operations under the same names.
-// Field names follow the game's own (`haddrope`, `generYV`, ...) so that the pieces and the
-// controllers read alike.
+// Each play controller owns one StackingField, configured by its mode's row (play_variant.h),
+// and offers its operations under the same names. Field names follow the game's own
+// (`haddrope`, `generYV`, ...) so that the pieces and the controllers read alike. The rules the
+// field follows are in stacking_rules.h; the field moves objects, plays sounds and starts
+// tweens around them.
 #pragma once
 
-#include <string>
+#include <optional>
 #include <vector>
 
+#include "platform/log.h"
 #include "platform/object.h"
 #include "platform/physics.h"
+#include "stacking/play_variant.h"
 
 namespace teeter {
 
-// What differs between the modes; the field asks its controller through this.
+// The mode's own work around the field, asked of its controller.
 class StackingHost {
  public:
   virtual ~StackingHost() = default;
   // Versus: whether the player holds the current piece. Challenge: always.
   virtual bool isPlayerTurn() const { return true; }
-  // Extra blockers of the player's control besides "maskPanel" and "resultPanel".
+  // Extra blockers of the player's control and of the spawn besides "maskPanel" and
+  // "resultPanel".
   virtual bool controlBlocked() const { return false; }
-  // Mode steps of a spawn (step 10), after the piece exists and before its pop-in.
+  // Mode steps of a spawn, after the piece exists and before its pop-in.
   virtual void onPieceCreated(platform::GameObject&) {}
   // Mode extras of a player release, after the piece became a falling body.
   virtual void onPieceReleased(platform::GameObject&) {}
   // The round counter changed.
   virtual void redrawRound() {}
-  // End of a pop-in (after the final scale tween).
-  virtual void onPopInEnd(platform::GameObject&) {}
 };
 
 class StackingField {
  public:
-  enum class Mode { Versus, Challenge };
-
-  StackingField(platform::Component& controller, StackingHost& host, Mode mode);
-
-  Mode mode() const { return mode_; }
-  bool isVersus() const { return mode_ == Mode::Versus; }
+  StackingField(platform::Component& controller, StackingHost& host, const PlayVariant& variant);
 
   // --- State ---
   platform::ObjectRef table;
@@ -76,11 +74,18 @@ class StackingField {
   // Full-screen blockers of the controller; while either is active the player has no control.
   platform::ObjectRef maskPanel;
   platform::ObjectRef resultPanel;
+  // The rest of the scene the field works in.
+  platform::ObjectRef phyLayer;  // the table is attached under it, beside "pool"
+  platform::ObjectRef bg;
+  platform::ObjectRef rotateBtn;
+  platform::ObjectRef nextCarImg;  // challenge only: the next car's picture
 
   // --- Operations ---
+  // Binds the field's scene objects (those of both modes and the row's), at the controller's
+  // creation before anything else of the field; a missing required one is reported.
+  void bindSceneObjects();
+  // Creates the table and measures `tableWidthC`.
   void ranTable();
-  // Finds "table" and "pool" and measures `tableWidthC`.
-  void lookUpTableAndPool();
   // Fills `carList` from "carRoomStr".
   void readCarList();
   void randomGenerateObject();
@@ -113,9 +118,6 @@ class StackingField {
   void prepareGuideLine(int ladderScore);
   void hideGuideLine();
 
-  // The spawn height rule, exposed for the controllers' own tests.
-  void updateSpawnHeight();
-
  private:
   platform::Scene& scene() const { return controller_.scene(); }
   void touchHintStep();
@@ -126,11 +128,16 @@ class StackingField {
   void heightStep();
   void spawnStep();
   void popIn(platform::GameObject& piece);
-  int chooseCar();
+  void popInEnded(platform::GameObject& piece);
+  void updateSpawnHeight();
+  std::optional<int> chooseCar();
+  void showNextCar();
 
   platform::Component& controller_;
   StackingHost& host_;
-  Mode mode_;
+  const PlayVariant& variant_;
+  // "no piece to create" would otherwise repeat every tick until the cause goes.
+  platform::WarningOnce spawnWarnings_;
 };
 
 }  // namespace teeter

@@ -5,7 +5,6 @@
 #include <chrono>
 #include <cmath>
 #include <functional>
-#include <limits>
 
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -197,88 +196,63 @@ void AdNative::loadRewardVideoAd(const RewardVideoRequest& request,
 
 // --- AdNetwork ---
 
-AdNetwork::AdNetwork(AdNetworkOptions options) : options_(options), random_(options.seed) {
+AdNetwork::AdNetwork(AdNetworkOptions options)
+    : options_(options),
+      random_(options.seed),
+      worker_([this](std::vector<Request>& arrived, bool stopping) { return answerDue(arrived, stopping); }) {
   // The queue the worker posts to must outlive the worker, also at exit.
   mainThreadQueue();
-  worker_ = std::thread([this] { workLoop(); });
 }
 
-AdNetwork::~AdNetwork() {
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  worker_.join();
-}
+AdNetwork::~AdNetwork() = default;
 
 std::unique_ptr<AdNative> AdNetwork::createAdNative() {
   return std::unique_ptr<AdNative>(new AdNative(shared_from_this(), std::make_shared<ClientState>()));
 }
 
-double AdNetwork::now() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
+void AdNetwork::submit(Request request) {
+  ++received_;
+  ++unanswered_;
+  worker_.post(std::move(request));
 }
 
-void AdNetwork::submit(Pending pending) {
-  {
-    std::lock_guard lock(mutex_);
-    pending_.push_back(std::move(pending));
-    ++received_;
-  }
-  wake_.notify_all();
-}
+size_t AdNetwork::pendingRequests() const { return unanswered_.load(); }
 
-size_t AdNetwork::pendingRequests() const {
-  std::lock_guard lock(mutex_);
-  return pending_.size();
-}
-
-std::uint64_t AdNetwork::requestsReceived() const {
-  std::lock_guard lock(mutex_);
-  return received_;
-}
+std::uint64_t AdNetwork::requestsReceived() const { return received_.load(); }
 
 bool AdNetwork::waitUntilIdle(double timeoutSeconds) {
-  std::unique_lock lock(mutex_);
-  return idle_.wait_for(lock, std::chrono::duration<double>(timeoutSeconds),
-                        [this] { return pending_.empty(); });
+  return worker_.waitUntilIdle(std::chrono::duration<double>(timeoutSeconds));
 }
 
-void AdNetwork::workLoop() {
-  std::unique_lock lock(mutex_);
-  while (!stopping_) {
-    // Requests get their delay when the worker first sees them, from the worker's random source.
-    double earliest = std::numeric_limits<double>::infinity();
-    for (Pending& p : pending_) {
-      if (p.dueSeconds < 0.0)
-        p.dueSeconds = now() + random_.range(static_cast<float>(options_.fillDelayMinSeconds),
-                                             static_cast<float>(options_.fillDelayMaxSeconds));
-      earliest = std::min(earliest, p.dueSeconds);
-    }
-    if (pending_.empty()) {
-      idle_.notify_all();
-      wake_.wait(lock);
-      continue;
-    }
-    if (earliest > now()) {
-      wake_.wait_until(lock, std::chrono::steady_clock::time_point(
-                                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                     std::chrono::duration<double>(earliest))));
-      continue;
-    }
-    // The first due request in sending order, so equal delays answer in the order sent.
-    auto due = std::find_if(pending_.begin(), pending_.end(),
-                            [&](const Pending& p) { return p.dueSeconds <= earliest; });
-    Pending answered = std::move(*due);
-    pending_.erase(due);
-    // Answered under the lock: waitUntilIdle returns only once the callbacks are posted.
-    answer(answered);
+std::optional<AdNetwork::Clock::time_point> AdNetwork::answerDue(std::vector<Request>& arrived,
+                                                                 bool stopping) {
+  if (stopping) {
+    // Every client keeps its network alive, so what is left belongs to clients already gone.
+    waiting_.clear();
+    return std::nullopt;
   }
+  // Requests get their delay when the worker first sees them, from the worker's random source.
+  for (Request& request : arrived) {
+    const std::chrono::duration<double> delay(random_.range(
+        static_cast<float>(options_.fillDelayMinSeconds), static_cast<float>(options_.fillDelayMaxSeconds)));
+    waiting_.push_back(
+        {std::move(request), Clock::now() + std::chrono::duration_cast<Clock::duration>(delay)});
+  }
+  while (!waiting_.empty()) {
+    // The first due request in sending order, so equal delays answer in the order sent.
+    auto next = std::min_element(waiting_.begin(), waiting_.end(),
+                                 [](const Waiting& a, const Waiting& b) { return a.due < b.due; });
+    if (next->due > Clock::now()) return next->due;
+    const Request request = std::move(next->request);
+    waiting_.erase(next);
+    // Counted as answered once its callbacks are posted, so waitUntilIdle never returns early.
+    answer(request);
+    --unanswered_;
+  }
+  return std::nullopt;
 }
 
-void AdNetwork::answer(Pending& p) {
+void AdNetwork::answer(const Request& p) {
   if (!p.client->alive.load()) return;
   auto listener = p.listener;
   if (const std::string problem = validateRequest(p.request); !problem.empty()) {

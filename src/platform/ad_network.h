@@ -12,17 +12,18 @@
 // never on the worker thread. Callbacks of a client that was destroyed are dropped.
 #pragma once
 
-#include <condition_variable>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "platform/object.h"
 #include "platform/random.h"
+#include "platform/worker_thread.h"
 
 namespace platform {
 
@@ -174,27 +175,28 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
 
  private:
   friend class AdNative;
-  struct Pending {
+  using Clock = std::chrono::steady_clock;
+  struct Request {
     std::shared_ptr<ad_detail::ClientState> client;
     std::shared_ptr<RewardVideoLoadListener> listener;
     RewardVideoRequest request;
-    double dueSeconds = -1.0;  // steady-clock seconds; negative until the worker took it
+  };
+  struct Waiting {
+    Request request;
+    Clock::time_point due;  // when it is answered
   };
 
-  void submit(Pending pending);
-  void workLoop();
-  void answer(Pending& pending);
-  static double now();
+  void submit(Request request);
+  // The worker's step: gives the new requests their delay and answers those that are due.
+  std::optional<Clock::time_point> answerDue(std::vector<Request>& arrived, bool stopping);
+  void answer(const Request& request);
 
   const AdNetworkOptions options_;
-  Random random_;  // worker thread only
-  mutable std::mutex mutex_;
-  std::condition_variable wake_;
-  std::condition_variable idle_;
-  std::vector<Pending> pending_;
-  std::uint64_t received_ = 0;
-  bool stopping_ = false;
-  std::thread worker_;
+  Random random_;                 // worker thread only
+  std::vector<Waiting> waiting_;  // worker thread only, in sending order
+  std::atomic<std::uint64_t> received_{0};
+  std::atomic<size_t> unanswered_{0};
+  WorkerThread<Request> worker_;
 };
 
 // Template of the overlay a video plays in, and the names of its parts the player drives.

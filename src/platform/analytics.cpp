@@ -167,19 +167,12 @@ void RecordingAnalytics::onPurchase(std::string_view itemId, int count, double p
 LocalAnalytics::LocalAnalytics(std::filesystem::path profileFolder, LocalAnalyticsOptions options)
     : folder_(std::move(profileFolder)),
       logFile_(folder_ / "analytics.log"),
-      capacity_(options.queueCapacity) {
-  queue_.reserve(capacity_);
-  writer_ = std::thread([this] { writeLoop(); });
-}
+      // The log is opened before the first line is taken, so a slow open holds lines in the
+      // queue, where they are counted, rather than in the writer.
+      writer_([this](std::vector<std::string>& lines, bool) { return write(lines); },
+              {.capacity = options.queueCapacity, .prepare = [this] { openLog(); }}) {}
 
-LocalAnalytics::~LocalAnalytics() {
-  {
-    std::lock_guard lock(queueMutex_);
-    stopping_ = true;
-  }
-  queueReady_.notify_one();
-  writer_.join();
-}
+LocalAnalytics::~LocalAnalytics() = default;
 
 void LocalAnalytics::start(std::string_view appKey, std::string_view channelId) {
   enqueue(StartCall{std::string(appKey), std::string(channelId)});
@@ -221,81 +214,48 @@ void LocalAnalytics::enqueue(const AnalyticsCall& call) {
   ordered_json line{{"time", utcTimestamp()}};
   const ordered_json fields = callJson(call);
   for (const auto& [key, value] : fields.items()) line[key] = value;
-  std::string text = dumpLine(line);
-
-  bool firstDrop = false;
-  {
-    std::lock_guard lock(queueMutex_);
-    if (queue_.size() >= capacity_) {
-      ++dropped_;
-      firstDrop = !warnedFull_;
-      warnedFull_ = true;
-    } else {
-      queue_.push_back(std::move(text));
-    }
-  }
-  queueReady_.notify_one();
-  if (firstDrop) logWarning("analytics: the writer is behind; dropping lines for " + logFile_.string());
+  if (writer_.post(dumpLine(line))) return;
+  ++dropped_;
+  if (!warnedFull_.exchange(true))
+    logWarning("analytics: the writer is behind; dropping lines for " + logFile_.string());
 }
 
-void LocalAnalytics::flush() {
-  std::unique_lock lock(queueMutex_);
-  idle_.wait(lock, [this] { return queue_.empty() && !writing_; });
-}
+void LocalAnalytics::flush() { writer_.waitUntilIdle(); }
 
-std::FILE* LocalAnalytics::openLog() {
+void LocalAnalytics::openLog() {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  std::FILE* file = std::fopen(logFile_.c_str(), "a");
-  if (!file && !warnedUnwritable_) {
+  file_.reset(std::fopen(logFile_.c_str(), "a"));
+  if (!file_ && !warnedUnwritable_) {
     warnedUnwritable_ = true;
     logWarning("analytics: cannot open " + logFile_.string() + " for appending; analytics lines are dropped");
   }
-  return file;
 }
 
-void LocalAnalytics::writeLoop() {
-  // Opened before the first line is taken, so a slow open holds lines in the queue, where
-  // they are counted, rather than in this thread.
-  std::FILE* file = openLog();
-  std::vector<std::string> batch;
-  batch.reserve(capacity_);
-  while (true) {
-    {
-      std::unique_lock lock(queueMutex_);
-      queueReady_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) break;
-      batch.swap(queue_);
-      writing_ = true;
+std::optional<WorkerThread<std::string>::Clock::time_point> LocalAnalytics::write(
+    std::vector<std::string>& lines) {
+  if (lines.empty()) return std::nullopt;
+  if (!file_) openLog();
+  size_t written = 0;
+  if (file_) {
+    std::FILE* file = file_.get();
+    while (written < lines.size()) {
+      const std::string& line = lines[written];
+      if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputc('\n', file) == EOF)
+        break;
+      ++written;
     }
-    if (!file) file = openLog();
-    size_t written = 0;
-    if (file) {
-      while (written < batch.size()) {
-        const std::string& line = batch[written];
-        if (std::fwrite(line.data(), 1, line.size(), file) != line.size() || std::fputc('\n', file) == EOF)
-          break;
-        ++written;
+    if (std::fflush(file) != 0) written = 0;
+    if (written < lines.size()) {
+      if (!warnedUnwritable_) {
+        warnedUnwritable_ = true;
+        logWarning("analytics: writing " + logFile_.string() + " failed; analytics lines are dropped");
       }
-      if (std::fflush(file) != 0) written = 0;
-      if (written < batch.size()) {
-        if (!warnedUnwritable_) {
-          warnedUnwritable_ = true;
-          logWarning("analytics: writing " + logFile_.string() + " failed; analytics lines are dropped");
-        }
-        std::fclose(file);
-        file = nullptr;
-      }
+      file_.reset();
     }
-    dropped_ += batch.size() - written;
-    batch.clear();
-    {
-      std::lock_guard lock(queueMutex_);
-      writing_ = false;
-    }
-    idle_.notify_all();
   }
-  if (file) std::fclose(file);
+  dropped_ += lines.size() - written;
+  return std::nullopt;
 }
 
 std::string LocalAnalytics::loadOrCreateDeviceId() {

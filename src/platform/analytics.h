@@ -3,7 +3,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -14,10 +13,12 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <thread>
+#include <optional>
 #include <type_traits>
 #include <variant>
 #include <vector>
+
+#include "platform/worker_thread.h"
 
 namespace platform {
 
@@ -161,29 +162,28 @@ class LocalAnalytics final : public Analytics {
 
  private:
   void enqueue(const AnalyticsCall& call);
-  void writeLoop();
-  std::FILE* openLog();
+  void openLog();
   std::string loadOrCreateDeviceId();
+
+  // What the writer does with each batch of lines, on its thread.
+  std::optional<WorkerThread<std::string>::Clock::time_point> write(std::vector<std::string>& lines);
+
+  struct FileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
 
   const std::filesystem::path folder_;
   const std::filesystem::path logFile_;
-  const std::size_t capacity_;
-
-  std::mutex queueMutex_;
-  std::condition_variable queueReady_;
-  std::condition_variable idle_;
-  std::vector<std::string> queue_;
-  bool writing_ = false;  // the writer holds a batch
-  bool stopping_ = false;
-  bool warnedFull_ = false;
 
   std::atomic<std::uint64_t> dropped_{0};
-  bool warnedUnwritable_ = false;  // writer thread only
+  std::atomic<bool> warnedFull_{false};
+  std::unique_ptr<std::FILE, FileCloser> file_;  // writer thread only
+  bool warnedUnwritable_ = false;                // writer thread only
 
   std::mutex deviceIdMutex_;
   std::string deviceId_;
 
-  std::thread writer_;
+  WorkerThread<std::string> writer_;
 };
 
 }  // namespace platform

@@ -91,8 +91,8 @@ TEST_F(CliTest, HelpExitsWithZeroAndListsTheOptions) {
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0);
   const std::string text = readAll(out);
-  for (const char* option : {"--headless", "--scene", "--seed", "--profile", "--frames", "--screenshot",
-                             "--input", "--dump", "--window", "--pref"})
+  for (const char* option : {"--headless", "--scene", "--seed", "--profile", "--bare-profile", "--frames",
+                             "--screenshot", "--input", "--dump", "--window", "--pref"})
     EXPECT_NE(text.find(option), std::string::npos) << option;
 }
 
@@ -226,8 +226,69 @@ TEST_F(CliTest, AProfileFolderKeepsPreferencesAcrossRuns) {
 
 TEST_F(CliTest, TheDumpIsWrittenAlsoWhenAProfileTextIsNotUtf8) {
   // A stray byte in a stored text shows as the replacement character instead of losing the dump.
-  const nlohmann::json d = dump("--scene CoreDump --frames 1 --pref 'name=\xff" "Ann'");
-  EXPECT_EQ(d["prefs"]["name"], "\xEF\xBF\xBD" "Ann");
+  const nlohmann::json d = dump(
+      "--scene CoreDump --frames 1 --pref 'name=\xff"
+      "Ann'");
+  EXPECT_EQ(d["prefs"]["name"],
+            "\xEF\xBF\xBD"
+            "Ann");
+}
+
+// --- The profile a run starts with ---
+
+// The pieces of the stacking field that have popped in (a new piece starts at scale 0).
+size_t visiblePieces(const nlohmann::json& dump) {
+  return std::count_if(dump["objects"].begin(), dump["objects"].end(), [](const nlohmann::json& o) {
+    return o["path"].get<std::string>().rfind("phyLayer/pool/", 0) == 0 && o["scale"][0].get<float>() > 0;
+  });
+}
+
+TEST_F(CliTest, ANamedSceneOnAFreshProfileIsPreparedAndPlayable) {
+  for (const char* scene : {"GameScene", "ChallengeScene"}) {
+    SCOPED_TRACE(scene);
+    const nlohmann::json d = dump(std::string("--scene ") + scene + " --frames 120",
+                                  work.path() / (std::string(scene) + "-profile"));
+    const nlohmann::json& prefs = d["prefs"];
+    EXPECT_EQ(prefs["carRoomStr"], "21|22|23|24|25|26|27");
+    EXPECT_EQ(prefs["carnum"], 7);
+    EXPECT_EQ(prefs["score"], 50);
+    EXPECT_EQ(prefs["rankReward"], "00|00|00|00|00|00|00|00|00");
+    EXPECT_EQ(prefs["signDay"], 1);
+    EXPECT_EQ(prefs["effectState"], 1);
+    EXPECT_EQ(prefs["soundState"], 1);
+    EXPECT_EQ(prefs["useAutoMass"], 1);
+    EXPECT_FALSE(prefs.value("signDate", "").empty());
+    EXPECT_EQ(visiblePieces(d), 1u) << "the first piece pops in";
+  }
+}
+
+TEST_F(CliTest, ABareProfileStaysUnpreparedAndNoPieceComes) {
+  const fs::path profile = work.path() / "bare";
+  for (int run = 0; run < 2; ++run) {
+    const nlohmann::json d = dump("--scene GameScene --frames 120 --bare-profile", profile);
+    for (const char* key : {"carRoomStr", "carnum", "score", "rankReward", "signDate", "mass", "effectState"})
+      EXPECT_FALSE(d["prefs"].contains(key)) << key << " in run " << run;
+    EXPECT_EQ(visiblePieces(d), 0u) << "an empty car list gives no piece";
+  }
+}
+
+TEST_F(CliTest, APreparedProfileKeepsItsValuesAndPrefsWinOverThePreparation) {
+  const fs::path profile = work.path() / "kept";
+  // The first run prepares, then writes the --pref values over the first ones.
+  const nlohmann::json first =
+      dump("--scene CoreDump --frames 1 --pref money=500 --pref mass=3 --pref 'carRoomStr=21|30'", profile);
+  EXPECT_EQ(first["prefs"]["money"], 500);
+  EXPECT_FLOAT_EQ(first["prefs"]["mass"].get<float>(), 3.0f);
+  EXPECT_EQ(first["prefs"]["carRoomStr"], "21|30");
+  EXPECT_EQ(first["prefs"]["carnum"], 7);
+  // A later named scene finds a prepared profile and changes none of it.
+  const nlohmann::json second = dump("--scene CoreDump --frames 1", profile);
+  EXPECT_EQ(second["prefs"], first["prefs"]);
+  // A plain start is a visit to the main menu: it rewrites the tuning values and keeps progress.
+  const nlohmann::json plain = dump("--frames 1", profile);
+  EXPECT_FLOAT_EQ(plain["prefs"]["mass"].get<float>(), 1.0f);
+  EXPECT_EQ(plain["prefs"]["money"], 500);
+  EXPECT_EQ(plain["prefs"]["carRoomStr"], "21|30");
 }
 
 // --- The input script reader ---

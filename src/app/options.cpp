@@ -18,9 +18,11 @@ uint64_t parseUnsigned(const std::string& option, const std::string& text) {
 std::string usageText() {
   return "usage: teeter [options]\n"
          "  --headless           run without a window, as fast as possible\n"
-         "  --scene NAME         start in scene NAME instead of the first scene\n"
+         "  --scene NAME         start in scene NAME instead of the first scene; a profile the\n"
+         "                       main menu has never prepared is prepared first\n"
          "  --seed N             seed of the random source (runs are repeatable per seed)\n"
          "  --profile DIR        keep the player's profile in DIR\n"
+         "  --bare-profile       leave the profile as it is: no first values, no tuning values\n"
          "  --frames N           stop after N ticks (60 ticks per second)\n"
          "  --screenshot FILE    write the last frame as PNG when the run ends\n"
          "  --input FILE         play the timed events of an input script\n"
@@ -49,6 +51,8 @@ Options parseOptions(int argc, const char* const* argv) {
       o.seedGiven = true;
     } else if (arg == "--profile")
       o.profileDir = value();
+    else if (arg == "--bare-profile")
+      o.bareProfile = true;
     else if (arg == "--frames")
       o.frames = parseUnsigned(arg, value());
     else if (arg == "--screenshot")

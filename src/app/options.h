@@ -23,6 +23,7 @@ struct Options {
   uint64_t seed = 0;
   bool seedGiven = false;
   std::string profileDir;
+  bool bareProfile = false;  // leave the profile as it is instead of preparing it
   std::optional<uint64_t> frames;
   std::string screenshot;
   std::string inputFile;

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "app/preference_args.h"
 #include "foundation/profile.h"
+#include "foundation/profile_keys.h"
 #include "platform/random.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
@@ -38,6 +39,14 @@ std::string readFile(const std::string& path) {
 }
 
 }  // namespace
+
+bool profilePrepared(platform::Preferences& prefs) { return !prefs.getString(keys::kSignDate, "").empty(); }
+
+void prepareProfile(platform::Preferences& prefs, const platform::LocalTime& now, uint64_t seed) {
+  platform::Random draws(seed);
+  initProfileOnMainMenuCreated(prefs, now);
+  initProfileBeforeMainMenuFrame(prefs, draws, nullptr);
+}
 
 nlohmann::json dumpState(platform::Engine& engine) {
   nlohmann::json out;
@@ -98,10 +107,11 @@ int runProgram(int argc, const char* const* argv) {
         options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
     h.recordServices = false;
     Harness harness(h);
-    if (startsPlain) {
-      initProfileOnMainMenuCreated(harness.prefs(), platform::services().clock().now());
-      initProfileBeforeMainMenuFrame(harness.prefs(), platform::random(), nullptr);
-    }
+    // A plain start stands for a visit to the main menu, which prepares the profile every time;
+    // a named scene prepares only a profile that no visit has prepared yet, so that it is
+    // playable on its own without undoing what an earlier run stored.
+    const bool prepares = !options.bareProfile && (startsPlain || !profilePrepared(harness.prefs()));
+    if (prepares) prepareProfile(harness.prefs(), platform::services().clock().now(), h.seed);
     applyPreferenceArgs(options.prefs, harness.prefs());
     harness.load(options.scene);
 

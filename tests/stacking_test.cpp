@@ -18,6 +18,7 @@
 #include "platform/canvas.h"
 #include "stacking/drop.h"
 #include "support/log_capture.h"
+#include "support/temp_folder.h"
 #include "versus/game_scene.h"
 
 namespace {
@@ -606,15 +607,15 @@ TEST_F(StackingTest, NoPieceToCreateIsLoggedOncePerCauseAndAgainInTheNextScene) 
 }
 
 TEST_F(StackingTest, ExampleScriptBuildsATowerThatTheDumpShows) {
-  const std::string dump = ::testing::TempDir() + "six_pieces_dump.json";
-  const std::string profile = ::testing::TempDir() + "six_pieces_profile";
+  const testsupport::TempFolder folder("teeter-six-pieces");
+  const std::string dump = (folder.path() / "dump.json").string();
+  const std::string profile = (folder.path() / "profile").string();
   const std::string command = std::string(TEETER_BINARY) + " --headless --profile " + profile +
                               " --scene GameScene --input " +
                               TEETER_SOURCE_DIR "/examples/six_pieces.txt --frames 2400 --dump " + dump +
                               " --pref 'carRoomStr=21|22|23|24|25|26|27' --pref useAutoMass=1 --pref mass=1"
                               " --pref linearDrag=0.2 --pref AngularDrag=2 --pref gravityScale=1 2>/dev/null";
   const int status = std::system(command.c_str());
-  std::filesystem::remove_all(profile);
   ASSERT_EQ(status, 0);
   std::ifstream in(dump);
   const auto state = nlohmann::json::parse(in);

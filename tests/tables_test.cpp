@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_folder.h"
+
 namespace teeter {
 namespace {
 
@@ -523,7 +525,8 @@ int runTablec(const std::string& arguments, const fs::path& output) {
 }
 
 TEST(TablecTest, PrintingABuiltTableGivesBackItsSource) {
-  const fs::path printed = fs::path(::testing::TempDir()) / "tablec_print.txt";
+  const testsupport::TempFolder folder("teeter-tablec");
+  const fs::path printed = folder.path() / "print.txt";
   for (const std::string table : {"banid", "rank", "shop"}) {
     SCOPED_TRACE(table);
     ASSERT_EQ(
@@ -534,7 +537,8 @@ TEST(TablecTest, PrintingABuiltTableGivesBackItsSource) {
 }
 
 TEST(TablecTest, EscapedTextsSurviveBuildAndPrint) {
-  const fs::path dir = fs::path(::testing::TempDir());
+  const testsupport::TempFolder folder("teeter-tablec");
+  const fs::path& dir = folder.path();
   const std::string source =
       "ID\tsensitivetype\tsensitivewords\n1\ttab\\there\tback\\\\slash\\nline\n2\t\tword\n";
   std::ofstream(dir / "escaped.tsv", std::ios::binary) << source;
@@ -580,7 +584,8 @@ TEST(TablecTest, RefusesBrokenSourcesWithoutWritingATable) {
       {"text that is not UTF-8", "banid", banidHeader + "1\tx\t\xFF\n"},
       {"unknown table", "ranks", rankHeader + "1\t0\t100\t28\n"},
   };
-  const fs::path dir = fs::path(::testing::TempDir());
+  const testsupport::TempFolder folder("teeter-tablec");
+  const fs::path& dir = folder.path();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const fs::path out = dir / "broken.bytes";

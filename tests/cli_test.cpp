@@ -13,9 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/harness.h"
 #include "app/input_script.h"
 #include "app/options.h"
+#include "app/run.h"
 #include "fixtures/fixture_roots.h"
+#include "platform/random.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -289,6 +292,19 @@ TEST_F(CliTest, APreparedProfileKeepsItsValuesAndPrefsWinOverThePreparation) {
   EXPECT_FLOAT_EQ(plain["prefs"]["mass"].get<float>(), 1.0f);
   EXPECT_EQ(plain["prefs"]["money"], 500);
   EXPECT_EQ(plain["prefs"]["carRoomStr"], "21|30");
+}
+
+// The preparation draws the displayed car from a source of its own: a scene that follows sees
+// the same draws for a seed whether or not its profile was prepared.
+TEST(PrepareProfileTest, PreparingLeavesTheGameDrawsAlone) {
+  teeter::Harness h;
+  EXPECT_FALSE(teeter::profilePrepared(h.prefs()));
+  teeter::prepareProfile(h.prefs(), platform::LocalTime{2027, 3, 3, 9, 5, 41}, 1);
+  EXPECT_TRUE(teeter::profilePrepared(h.prefs()));
+  EXPECT_EQ(h.prefs().getString("signDate"), "2027|3|3|9|5|41");
+  const int afterPreparing = platform::random().range(0, 1 << 30);
+  platform::random().setSeed(1);
+  EXPECT_EQ(platform::random().range(0, 1 << 30), afterPreparing);
 }
 
 // --- The input script reader ---

@@ -12,6 +12,7 @@
 #include "app/harness.h"
 #include "foundation/profile_keys.h"
 #include "platform/ad_network.h"
+#include "platform/ad_video_overlay.h"
 #include "platform/analytics.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -69,6 +70,7 @@ class AdFlowTest : public ::testing::Test {
     harness_ = std::make_unique<teeter::Harness>();
     // Installed after the harness, which sets up services of its own.
     network_ = std::make_shared<platform::AdNetwork>(options);
+    platform::connectAdVideoOverlay(*network_);
     platform::services().installAdNetwork(network_);
     analytics_ = std::make_shared<platform::RecordingAnalytics>();
     platform::services().installAnalytics(analytics_);
@@ -623,6 +625,46 @@ TEST_F(AdFlowTest, NetworkAnswersBadRequestsAndNoFillWithErrors) {
     EXPECT_EQ(listener->errorCode, c.code);
     harness_.reset();
   }
+}
+
+// The network has no screen of its own: a show goes to the screen connected to it, and one that
+// no screen takes is answered with a playback error and the close, nothing else.
+TEST(AdNetworkScreen, ShowGoesToTheConnectedScreenOrFailsAndCloses) {
+  struct Case {
+    const char* name;
+    bool connected;
+    bool screenTakesIt;
+    std::vector<std::string> calls;
+  };
+  const std::vector<Case> cases = {
+      {"no screen", false, false, {"loaded", "cached", "video error", "close"}},
+      {"a screen that cannot play", true, false, {"loaded", "cached", "video error", "close"}},
+      {"a screen that plays", true, true, {"loaded", "cached", "show"}},
+  };
+  platform::setLogSink([](platform::LogLevel, std::string_view) {});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto network = std::make_shared<platform::AdNetwork>(instantFill(4.0f));
+    std::vector<float> played;
+    if (c.connected)
+      network->setVideoScreen([&](const platform::AdPlayback& video) {
+        played.push_back(video.videoSeconds());
+        return c.screenTakesIt;
+      });
+    auto client = network->createAdNative();
+    auto listener = std::make_shared<RecordingListener>();
+    client->loadRewardVideoAd(validRequest(), listener);
+    ASSERT_TRUE(network->waitUntilIdle(kWorkerTimeoutSeconds));
+    platform::mainThreadQueue().runPending();
+    ASSERT_TRUE(listener->ad);
+    listener->ad->setRewardAdInteractionListener(listener);
+    listener->ad->showRewardVideoAd();
+    platform::mainThreadQueue().runPending();
+    EXPECT_EQ(listener->calls, c.calls);
+    EXPECT_EQ(played, c.connected ? std::vector<float>{4.0f} : std::vector<float>{});
+    listener->ad.reset();  // the video holds the listener too
+  }
+  platform::setLogSink(nullptr);
 }
 
 TEST_F(AdFlowTest, DestroyedClientHearsNothing) {

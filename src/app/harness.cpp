@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/ad_video_overlay.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
 #include "platform/settings.h"
@@ -24,6 +25,10 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     s.installPrefs(platform::openProfilePreferences(options_.profileDir));
     s.installAnalytics(std::make_shared<platform::LocalAnalytics>(options_.profileDir));
   }
+  // Videos play on the in-game overlay.
+  auto network = std::make_shared<platform::AdNetwork>(platform::adNetworkOptionsFrom(*platform::settings()));
+  platform::connectAdVideoOverlay(*network);
+  s.installAdNetwork(std::move(network));
   registerGameComponents();
   platform::EngineOptions e;
   e.headless = options_.headless;

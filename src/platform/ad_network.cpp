@@ -3,16 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <functional>
 
-#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
-#include "platform/scene.h"
 #include "platform/settings.h"
-#include "platform/controls.h"
-#include "platform/graphics.h"
 
 namespace platform {
 
@@ -25,6 +20,7 @@ struct ClientState {
 
 struct VideoState {
   std::shared_ptr<ClientState> client;
+  std::weak_ptr<AdNetwork> network;                       // whose screen plays it
   std::shared_ptr<RewardVideoPlaybackListener> listener;  // frame thread only
   float videoSeconds = 15.0f;
   float endCardSeconds = 3.0f;
@@ -166,16 +162,44 @@ void RewardVideoAd::showRewardVideoAd() {
     return;
   }
   state_->shown = true;
-  Scene* scene = Engine::exists() ? Engine::current().scene() : nullptr;
-  GameObject* overlay = scene ? scene->instantiate(kAdOverlayTemplate) : nullptr;
-  if (!overlay) {
-    logError("ad network: no scene or overlay to play the video in");
-    reportPlayback(*state_, "ad video error", [](RewardVideoPlaybackListener& l) { l.onVideoError(); });
-    reportPlayback(*state_, "ad closed", [](RewardVideoPlaybackListener& l) { l.onAdClose(); });
+  const AdPlayback playback(state_);
+  const std::shared_ptr<AdNetwork> network = state_->network.lock();
+  const bool connected = network && network->screen_;
+  if (!connected) logError("ad network: no screen to play the video on");
+  if (!connected || !network->screen_(playback)) {
+    playback.reportError();
+    playback.reportClose();
     return;
   }
   reportPlayback(*state_, "ad shown", [](RewardVideoPlaybackListener& l) { l.onAdShow(); });
-  overlay->addComponent<AdVideoPlayer>(state_);
+}
+
+// --- AdPlayback ---
+
+AdPlayback::AdPlayback(std::shared_ptr<VideoState> video) : video_(std::move(video)) {}
+
+float AdPlayback::videoSeconds() const { return video_->videoSeconds; }
+float AdPlayback::endCardSeconds() const { return video_->endCardSeconds; }
+float AdPlayback::failsAfterSeconds() const { return video_->failsAfterSeconds; }
+
+void AdPlayback::reportBarClick() const {
+  reportPlayback(*video_, "ad bar click", [](RewardVideoPlaybackListener& l) { l.onAdVideoBarClick(); });
+}
+
+void AdPlayback::reportComplete() const {
+  const std::string name = video_->rewardName;
+  const int amount = video_->rewardAmount;
+  reportPlayback(*video_, "ad video complete", [](RewardVideoPlaybackListener& l) { l.onVideoComplete(); });
+  reportPlayback(*video_, "ad reward verify",
+                 [name, amount](RewardVideoPlaybackListener& l) { l.onRewardVerify(true, amount, name); });
+}
+
+void AdPlayback::reportError() const {
+  reportPlayback(*video_, "ad video error", [](RewardVideoPlaybackListener& l) { l.onVideoError(); });
+}
+
+void AdPlayback::reportClose() const {
+  reportPlayback(*video_, "ad closed", [](RewardVideoPlaybackListener& l) { l.onAdClose(); });
 }
 
 // --- AdNative ---
@@ -270,6 +294,7 @@ void AdNetwork::answer(const Request& p) {
   }
   auto video = std::make_shared<VideoState>();
   video->client = p.client;
+  video->network = weak_from_this();
   video->videoSeconds = options_.videoSeconds;
   video->endCardSeconds = options_.endCardSeconds;
   if (draw(options_.playbackErrorRate)) video->failsAfterSeconds = random_.range(0.0f, options_.videoSeconds);
@@ -280,129 +305,6 @@ void AdNetwork::answer(const Request& p) {
   });
   postTo<RewardVideoLoadListener>("ad cached", p.client, listener,
                                   [](RewardVideoLoadListener& l) { l.onRewardVideoCached(); });
-}
-
-// --- AdVideoPlayer ---
-
-namespace {
-
-// The first object of that name in the subtree of `root`, depth first.
-GameObject* partOf(GameObject& root, std::string_view name) {
-  if (root.name() == name) return &root;
-  for (const auto& child : root.children())
-    if (GameObject* found = partOf(*child, name)) return found;
-  return nullptr;
-}
-
-template <class T>
-T* partOf(GameObject& root, std::string_view name) {
-  GameObject* o = partOf(root, name);
-  return o ? o->getComponent<T>() : nullptr;
-}
-
-template <class T>
-T* lockPart(const ObjectRef& ref) {
-  auto o = ref.lock();
-  return o ? o->getComponent<T>() : nullptr;
-}
-
-}  // namespace
-
-AdVideoPlayer::AdVideoPlayer(std::shared_ptr<VideoState> video) : video_(std::move(video)) {}
-
-void AdVideoPlayer::awake() {
-  GameObject& root = gameObject();
-  if (auto* b = partOf<Button>(root, kAdCloseButton)) b->onClick([this] { close(); });
-  if (auto* b = partOf<Button>(root, kAdDownloadButton)) b->onClick([this] { barClick(); });
-  auto refOf = [&root](const char* name) {
-    GameObject* o = partOf(root, name);
-    return o ? o->ref() : ObjectRef{};
-  };
-  countdown_ = refOf(kAdCountdownText);
-  progress_ = refOf(kAdProgressBar);
-  hero_ = refOf(kAdHero);
-  playing_ = refOf(kAdPlayingGroup);
-  endCard_ = refOf(kAdEndCard);
-  if (auto end = endCard_.lock()) end->setActive(false);
-  refreshCountdown();
-}
-
-float AdVideoPlayer::remainingSeconds() const { return std::max(0.0f, video_->videoSeconds - elapsed_); }
-
-void AdVideoPlayer::update() {
-  const float dt = frameTime();
-  if (phase_ == Phase::EndCard) {
-    endCardTime_ += dt;
-    if (endCardTime_ >= video_->endCardSeconds) finish();
-    return;
-  }
-  if (phase_ != Phase::Playing) return;
-  elapsed_ += dt;
-  if (video_->failsAfterSeconds >= 0.0f && elapsed_ >= video_->failsAfterSeconds) {
-    fail();
-    return;
-  }
-  if (elapsed_ >= video_->videoSeconds) {
-    complete();
-    return;
-  }
-  refreshCountdown();
-  // The advert's picture bobs gently: 12 px up and down, once every 1.2 s.
-  if (auto hero = hero_.lock()) {
-    Vec3 p = hero->localPosition();
-    p.y = 12.0f * std::sin(elapsed_ * 2.0f * 3.14159265f / 1.2f);
-    hero->setLocalPosition(p);
-  }
-}
-
-void AdVideoPlayer::refreshCountdown() {
-  if (auto* bar = lockPart<Image>(progress_))
-    bar->setFillAmount(video_->videoSeconds > 0.0f ? elapsed_ / video_->videoSeconds : 1.0f);
-  const int seconds = static_cast<int>(std::ceil(remainingSeconds()));
-  if (seconds == shownSeconds_) return;
-  shownSeconds_ = seconds;
-  if (auto* text = lockPart<Text>(countdown_)) text->setText(std::to_string(seconds));
-}
-
-void AdVideoPlayer::complete() {
-  elapsed_ = video_->videoSeconds;
-  refreshCountdown();
-  phase_ = Phase::EndCard;
-  const std::string name = video_->rewardName;
-  const int amount = video_->rewardAmount;
-  reportPlayback(*video_, "ad video complete", [](RewardVideoPlaybackListener& l) { l.onVideoComplete(); });
-  reportPlayback(*video_, "ad reward verify",
-                 [name, amount](RewardVideoPlaybackListener& l) { l.onRewardVerify(true, amount, name); });
-  if (auto playing = playing_.lock()) playing->setActive(false);
-  if (auto end = endCard_.lock()) end->setActive(true);
-}
-
-void AdVideoPlayer::fail() {
-  logWarning("ad network: the video failed while playing");
-  reportPlayback(*video_, "ad video error", [](RewardVideoPlaybackListener& l) { l.onVideoError(); });
-  finish();
-}
-
-void AdVideoPlayer::close() {
-  if (phase_ != Phase::Closed) finish();
-}
-
-void AdVideoPlayer::barClick() {
-  if (phase_ == Phase::Closed) return;
-  reportPlayback(*video_, "ad bar click", [](RewardVideoPlaybackListener& l) { l.onAdVideoBarClick(); });
-}
-
-void AdVideoPlayer::finish() {
-  phase_ = Phase::Closed;
-  reportPlayback(*video_, "ad closed", [](RewardVideoPlaybackListener& l) { l.onAdClose(); });
-  scene().destroy(gameObject());
-}
-
-void AdVideoPlayer::onDestroy() {
-  // Taken away with its scene or by someone else: the listener still hears that it closed.
-  if (phase_ == Phase::Closed) return;
-  phase_ = Phase::Closed;
-  reportPlayback(*video_, "ad closed", [](RewardVideoPlaybackListener& l) { l.onAdClose(); });
 }
 
 }  // namespace platform

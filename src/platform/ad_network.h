@@ -5,23 +5,23 @@
 // (AdNative::loadRewardVideoAd), attach a playback listener to the loaded video
 // (RewardVideoAd::setRewardAdInteractionListener) and show it (RewardVideoAd::showRewardVideoAd).
 //
-// The network here is local: a worker thread fills each request after a short random delay,
-// and a video plays as a full-screen overlay in the current scene (the template
-// "Prefabs/adOverlay") with a countdown and a close button. Every listener callback is queued
-// to the frame thread (mainThreadQueue) and runs there between frames, in the order reported,
-// never on the worker thread. Callbacks of a client that was destroyed are dropped.
+// The network here is local: a worker thread fills each request after a short random delay.
+// It has no screen of its own: a shown video plays on the screen connected to the network
+// (AdNetwork::setVideoScreen; the game connects its in-game overlay). Every listener callback is
+// queued to the frame thread (mainThreadQueue) and runs there between frames, in the order
+// reported, never on the worker thread. Callbacks of a client that was destroyed are dropped.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "platform/object.h"
 #include "platform/random.h"
 #include "platform/worker_thread.h"
 
@@ -122,14 +122,42 @@ class RewardVideoAd {
  public:
   explicit RewardVideoAd(std::shared_ptr<ad_detail::VideoState> state);
   void setRewardAdInteractionListener(std::shared_ptr<RewardVideoPlaybackListener> listener);
-  // Opens the overlay in the current scene. A second show, or a show without a scene, is
-  // logged; without a scene the listener hears onVideoError and onAdClose.
+  // Plays the video on the network's screen. A second show is logged; a show that no screen
+  // takes is logged and the listener hears onVideoError and onAdClose.
   void showRewardVideoAd();
   bool shown() const;
 
  private:
   std::shared_ptr<ad_detail::VideoState> state_;
 };
+
+// One showing of a filled video, as the screen that plays it sees it: how long it runs, and
+// what the screen reports as it plays. Each report is queued to the video's playback listener
+// for the frame thread.
+class AdPlayback {
+ public:
+  explicit AdPlayback(std::shared_ptr<ad_detail::VideoState> video);
+
+  // Frame time, seconds: the video before it completes, the end card before it closes itself.
+  float videoSeconds() const;
+  float endCardSeconds() const;
+  // Frame time into the video at which it fails, seconds; negative when it plays through.
+  float failsAfterSeconds() const;
+
+  void reportBarClick() const;
+  // onVideoComplete, then onRewardVerify with the reward the request named.
+  void reportComplete() const;
+  void reportError() const;
+  // Once per showing, last: also after an error, and when the screen is taken away.
+  void reportClose() const;
+
+ private:
+  std::shared_ptr<ad_detail::VideoState> video_;
+};
+
+// Where shown videos play: starts playing the video and returns true, or returns false (having
+// logged why) when it cannot. Called on the frame thread.
+using AdVideoScreen = std::function<bool(const AdPlayback&)>;
 
 class AdNetwork;
 
@@ -164,6 +192,8 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
 
   std::unique_ptr<AdNative> createAdNative();
   const AdNetworkOptions& options() const { return options_; }
+  // The screen videos play on from now on (frame thread); none connected: a show fails.
+  void setVideoScreen(AdVideoScreen screen) { screen_ = std::move(screen); }
 
   // Blocks until every request sent so far has been answered (its callbacks posted), or until
   // `timeoutSeconds` of real time passed. Returns whether all were answered (for tests).
@@ -175,6 +205,7 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
 
  private:
   friend class AdNative;
+  friend class RewardVideoAd;
   using Clock = std::chrono::steady_clock;
   struct Request {
     std::shared_ptr<ad_detail::ClientState> client;
@@ -192,55 +223,12 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   void answer(const Request& request);
 
   const AdNetworkOptions options_;
+  AdVideoScreen screen_;          // frame thread only
   Random random_;                 // worker thread only
   std::vector<Waiting> waiting_;  // worker thread only, in sending order
   std::atomic<std::uint64_t> received_{0};
   std::atomic<size_t> unanswered_{0};
   WorkerThread<Request> worker_;
-};
-
-// Template of the overlay a video plays in, and the names of its parts the player drives.
-inline constexpr const char* kAdOverlayTemplate = "Prefabs/adOverlay";
-inline constexpr const char* kAdCountdownText = "adCountdownText";  // whole seconds left
-inline constexpr const char* kAdCloseButton = "adCloseBtn";
-inline constexpr const char* kAdDownloadButton = "adDownloadBtn";
-inline constexpr const char* kAdProgressBar = "adProgress";  // filled image, 0..1 watched
-inline constexpr const char* kAdHero = "adHero";             // the advert's bobbing picture
-inline constexpr const char* kAdPlayingGroup = "adPlaying";  // shown while the video runs
-inline constexpr const char* kAdEndCard = "adEndCard";       // shown once it completed
-
-// The component on the overlay's root: plays the video in frame time and reports to the
-// playback listener through the frame-thread queue.
-class AdVideoPlayer : public Component {
- public:
-  enum class Phase { Playing, EndCard, Closed };
-
-  explicit AdVideoPlayer(std::shared_ptr<ad_detail::VideoState> video);
-
-  void awake() override;
-  void update() override;
-  void onDestroy() override;
-
-  Phase phase() const { return phase_; }
-  // Frame time left before the video completes, seconds.
-  float remainingSeconds() const;
-  // The close button: early, the video ends without completing; on the end card it just closes.
-  void close();
-  // The download bar's button.
-  void barClick();
-
- private:
-  void complete();
-  void fail();
-  void finish();
-  void refreshCountdown();
-
-  std::shared_ptr<ad_detail::VideoState> video_;
-  ObjectRef countdown_, progress_, hero_, playing_, endCard_;
-  Phase phase_ = Phase::Playing;
-  float elapsed_ = 0.0f;      // seconds of frame time since the show
-  float endCardTime_ = 0.0f;  // seconds on the end card
-  int shownSeconds_ = -1;     // the countdown digits last written
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "services/ad_flow.h"
 
 #include "foundation/profile_keys.h"
+#include "platform/bindings.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
@@ -14,6 +15,22 @@
 namespace teeter {
 
 using platform::GameObject;
+
+namespace {
+
+// The spinner and the blocker every ad-hosting scene may hold; kept hidden until a video needs
+// them. A scene without them still plays its videos.
+constexpr platform::ObjectBinding<RewardedVideo> kVideoObjects[] = {
+    {.member = &RewardedVideo::maskLoading, .name = kMaskLoading, .mayBeInactive = true, .required = false},
+    {.member = &RewardedVideo::maskPanel, .name = kMaskPanel, .mayBeInactive = true, .required = false},
+};
+
+void setInteractable(const platform::ObjectRef& ref, bool interactable) {
+  if (GameObject* o = ref.lock().get())
+    if (auto* button = o->getComponent<platform::Button>()) button->setInteractable(interactable);
+}
+
+}  // namespace
 
 // --- Listeners ---
 
@@ -80,12 +97,21 @@ RewardedVideo::~RewardedVideo() { adNative.reset(); }
 void RewardedVideo::startUp() {
   LoadExpressRewardAd();
   canAdvDown = false;
-  GameObject* spinner = sceneObject(kMaskLoading);
-  maskLoading = spinner ? spinner->ref() : platform::ObjectRef{};
-  if (spinner) spinner->setActive(false);
-  GameObject* blocker = sceneObject(kMaskPanel);
-  maskPanel = blocker ? blocker->ref() : platform::ObjectRef{};
+  platform::Scene& scene = owner_.scene();
+  platform::bindObjects(scene, *this, kVideoObjects, row_.controller);
+  platform::setActive(maskLoading, false);
+  // The objects a kind names may be hidden until their screen shows; a missing one leaves the
+  // step that needs it without effect.
+  const auto find = [&](std::string_view name) {
+    return name.empty() ? platform::ObjectRef{}
+                        : refTo(platform::resolveBinding(scene, name, /*mayBeInactive=*/true,
+                                                         /*required=*/false, row_.controller));
+  };
+  objects_.clear();
   for (const RewardedVideoKind& kind : row_.kinds) {
+    objects_.push_back({.disabledButton = find(kind.disabledButton),
+                        .goldWhileActive = {find(kind.goldWhileActive[0]), find(kind.goldWhileActive[1])},
+                        .closedHidesObject = find(kind.closedHidesObject)});
     const std::string entry(kind.entryPoint);
     owner_.registerMethod(entry, [this, entry] { startVideo(entry); });
   }
@@ -144,7 +170,7 @@ bool RewardedVideo::startVideo(std::string_view entryPoint) {
     // Nothing to show: the spinner turns for a while. No new request goes out from here.
     canAdvDown = true;
     advDownCount = 0.0f;
-    if (GameObject* spinner = maskLoading.lock().get()) spinner->setActive(true);
+    platform::setActive(maskLoading, true);
     return false;
   }
   if (rewardAd->shown()) {
@@ -154,14 +180,11 @@ bool RewardedVideo::startVideo(std::string_view entryPoint) {
     return false;
   }
   const RewardedVideoKind& kind = row_.kinds[static_cast<size_t>(i)];
-  if (!kind.disabledButton.empty())
-    if (GameObject* b = sceneObject(kind.disabledButton))
-      if (auto* button = b->getComponent<platform::Button>()) button->setInteractable(false);
+  setInteractable(objects_[static_cast<size_t>(i)].disabledButton, false);
   if (kind.clearsClickNoThanks && clickNoThanks_) *clickNoThanks_ = false;
   if (const auto& hook = hooks_[static_cast<size_t>(i)].beforeShow) hook();
   if (!kind.eventId.empty()) reportEvent(kind.eventId);
-  if (kind.showsMaskPanel)
-    if (GameObject* mask = maskPanel.lock().get()) mask->setActive(true);
+  if (kind.showsMaskPanel) platform::setActive(maskPanel, true);
   advIndex = kind.advIndex;
   ShowExpressRewardAd();
   return true;
@@ -177,23 +200,22 @@ void RewardedVideo::videoCompleted() {
   if (i < 0) return;
   const RewardedVideoKind& kind = row_.kinds[static_cast<size_t>(i)];
   if (kind.completedGold > 0) {
-    if (anyActive(kind)) {
+    if (goldAllowed(static_cast<size_t>(i))) {
       platform::Preferences& prefs = platform::services().prefs();
       prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) + kind.completedGold);
     }
     reportGoldReward(kind.completedGold, kReasonAdvertReward);
   }
   if (const auto& hook = hooks_[static_cast<size_t>(i)].completed) hook();
-  if (kind.completedHidesMaskPanel)
-    if (GameObject* mask = maskPanel.lock().get()) mask->setActive(false);
+  if (kind.completedHidesMaskPanel) platform::setActive(maskPanel, false);
 }
 
 void RewardedVideo::videoClosed() {
   // The next video is asked for at once, before any closing action.
   DisposeAds();
-  if (row_.closingDelaySeconds < 0.0f) return;
+  if (!row_.closingDelaySeconds) return;
   auto timer = owner_.scene().tweens().sequence(owner_.gameObject().ref());
-  timer->appendInterval(row_.closingDelaySeconds);
+  timer->appendInterval(*row_.closingDelaySeconds);
   std::weak_ptr<int> alive = lifetime_;
   timer->appendCallback([this, alive] {
     if (!alive.expired()) runClosingAction();
@@ -204,14 +226,10 @@ void RewardedVideo::runClosingAction() {
   // Chosen by the video running when the timer fires; any other index does nothing.
   const int i = kindOfAdvIndex(advIndex);
   if (i < 0) return;
-  const RewardedVideoKind& kind = row_.kinds[static_cast<size_t>(i)];
-  if (kind.closedHidesMaskPanel)
-    if (GameObject* mask = maskPanel.lock().get()) mask->setActive(false);
-  if (!kind.closedHidesObject.empty())
-    if (GameObject* o = sceneObject(kind.closedHidesObject)) o->setActive(false);
-  if (!kind.disabledButton.empty())
-    if (GameObject* b = sceneObject(kind.disabledButton))
-      if (auto* button = b->getComponent<platform::Button>()) button->setInteractable(true);
+  const KindObjects& objects = objects_[static_cast<size_t>(i)];
+  if (row_.kinds[static_cast<size_t>(i)].closedHidesMaskPanel) platform::setActive(maskPanel, false);
+  platform::setActive(objects.closedHidesObject, false);
+  setInteractable(objects.disabledButton, true);
   if (const auto& hook = hooks_[static_cast<size_t>(i)].closed) hook();
 }
 
@@ -227,18 +245,14 @@ int RewardedVideo::kindOfAdvIndex(int index) const {
   return -1;
 }
 
-bool RewardedVideo::anyActive(const RewardedVideoKind& kind) const {
-  bool any = false;
-  for (std::string_view name : kind.goldWhileActive) {
-    if (name.empty()) continue;
-    if (owner_.scene().find(name)) return true;
-    any = true;
+bool RewardedVideo::goldAllowed(size_t kind) const {
+  bool named = false;
+  for (size_t k = 0; k < row_.kinds[kind].goldWhileActive.size(); ++k) {
+    if (row_.kinds[kind].goldWhileActive[k].empty()) continue;
+    if (platform::isActive(objects_[kind].goldWhileActive[k])) return true;
+    named = true;
   }
-  return !any;
-}
-
-GameObject* RewardedVideo::sceneObject(std::string_view name) const {
-  return owner_.scene().findIncludingInactive(name);
+  return !named;
 }
 
 // --- Spinner ---

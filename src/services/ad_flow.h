@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -20,6 +21,7 @@
 
 #include "platform/ad_network.h"
 #include "platform/object.h"
+#include "services/analytics_reports.h"
 
 namespace teeter {
 
@@ -59,7 +61,8 @@ class RewardAdInteractionListener final : public platform::RewardVideoPlaybackLi
   void onRewardVerify(bool verified, int amount, const std::string& name) override;
 };
 
-// One kind of video a controller offers, started by its entry point.
+// One kind of video a controller offers, started by its entry point. A row names only what
+// differs from these defaults: a video that changes nothing beyond its own show.
 struct RewardedVideoKind {
   std::string_view entryPoint;  // the controller method that starts it
   int advIndex = 0;             // advIndex while this video runs (1, 2, ...)
@@ -69,9 +72,9 @@ struct RewardedVideoKind {
   bool clearsClickNoThanks = false;
   std::string_view eventId;  // "" none
   bool showsMaskPanel = false;
-  // On completed: "money" + gold with the currency report "广告奖励", then the completed hook,
-  // then (shop) lower "maskPanel".
-  int completedGold = 0;
+  // On completed: "money" + completedGold with the currency report "广告奖励", then the
+  // completed hook, then (shop) lower "maskPanel".
+  int completedGold = 0;  // gold; 0: no reward
   // The gold is added only while one of these objects is active ("" entries are ignored; none
   // given: always). The currency reward is reported in any case.
   std::array<std::string_view, 2> goldWhileActive{};
@@ -84,8 +87,8 @@ struct RewardedVideoKind {
 
 struct RewardedVideoRow {
   std::string_view controller;
-  // Delay from the close to the closing action, seconds; negative: the controller has none.
-  float closingDelaySeconds = 0.5f;
+  // Frame time from the close to the closing action, seconds; nullopt: the controller has none.
+  std::optional<float> closingDelaySeconds = 0.5f;
   std::span<const RewardedVideoKind> kinds;
 };
 
@@ -93,24 +96,55 @@ struct RewardedVideoRow {
 
 inline constexpr std::array<RewardedVideoKind, 3> kChallengeVideoKinds{{
     // The piece refresh: granted on close, watched or not.
-    {"changeItemClick", 1, "advItemBtn", false, "", true, 0, {}, false, true, ""},
+    {.entryPoint = "changeItemClick",
+     .advIndex = 1,
+     .disabledButton = "advItemBtn",
+     .showsMaskPanel = true,
+     .closedHidesMaskPanel = true},
     // The record screen's reward.
-    {"togglePause1", 2, "", true, "singleModeAdv2", true, 80, {}, false, false, ""},
+    {.entryPoint = "togglePause1",
+     .advIndex = 2,
+     .clearsClickNoThanks = true,
+     .eventId = kEventSingleModeAdv2,
+     .showsMaskPanel = true,
+     .completedGold = kAdvertRewardGold},
     // The revive: granted on close, watched or not.
-    {"togglePause2", 3, "", false, "singleModeAdv1", true, 0, {}, false, true, "resultPanel"},
+    {.entryPoint = "togglePause2",
+     .advIndex = 3,
+     .eventId = kEventSingleModeAdv1,
+     .showsMaskPanel = true,
+     .closedHidesMaskPanel = true,
+     .closedHidesObject = "resultPanel"},
 }};
-inline constexpr RewardedVideoRow kChallengeVideos{"challengeScript", 0.5f, kChallengeVideoKinds};
+inline constexpr RewardedVideoRow kChallengeVideos{.controller = "challengeScript",
+                                                   .kinds = kChallengeVideoKinds};
 
-inline constexpr std::array<RewardedVideoKind, 2> kGameSceneVideoKinds{{
-    {"togglePause1", 1, "", true, "battleModeWinAdv", true, 80, {"winPanel", "losePanel"}, false, false, ""},
-    {"togglePause2", 2, "", true, "battleModeLoseAdv", true, 80, {"winPanel", "losePanel"}, false, false, ""},
-}};
-inline constexpr RewardedVideoRow kGameSceneVideos{"gameScene", 0.5f, kGameSceneVideoKinds};
+// The versus result screens' videos differ only in their entry point, index and event.
+constexpr RewardedVideoKind versusResultVideo(std::string_view entryPoint, int advIndex,
+                                              std::string_view eventId) {
+  return {.entryPoint = entryPoint,
+          .advIndex = advIndex,
+          .clearsClickNoThanks = true,
+          .eventId = eventId,
+          .showsMaskPanel = true,
+          .completedGold = kAdvertRewardGold,
+          .goldWhileActive = {"winPanel", "losePanel"}};
+}
+inline constexpr std::array<RewardedVideoKind, 2> kGameSceneVideoKinds{
+    versusResultVideo("togglePause1", 1, kEventBattleModeWinAdv),
+    versusResultVideo("togglePause2", 2, kEventBattleModeLoseAdv),
+};
+inline constexpr RewardedVideoRow kGameSceneVideos{.controller = "gameScene", .kinds = kGameSceneVideoKinds};
 
 inline constexpr std::array<RewardedVideoKind, 1> kShopVideoKinds{{
-    {"guanggaoClick", 1, "", false, "shopAdv", false, 80, {}, true, false, ""},
+    {.entryPoint = "guanggaoClick",
+     .advIndex = 1,
+     .eventId = kEventShopAdv,
+     .completedGold = kAdvertRewardGold,
+     .completedHidesMaskPanel = true},
 }};
-inline constexpr RewardedVideoRow kShopVideos{"shopScript", -1.0f, kShopVideoKinds};
+inline constexpr RewardedVideoRow kShopVideos{
+    .controller = "shopScript", .closingDelaySeconds = std::nullopt, .kinds = kShopVideoKinds};
 
 // The settings of the build a request is made of ("ads.placementCodeId", "ads.userId", ...).
 platform::RewardVideoRequest rewardVideoRequestFromSettings();
@@ -133,7 +167,8 @@ class RewardedVideo {
   RewardedVideo& operator=(const RewardedVideo&) = delete;
 
   // The first step at the controller's creation: LoadExpressRewardAd, then the spinner is
-  // found and hidden. Also registers each kind's entry point on the controller by name.
+  // found and hidden. Also finds the objects the row names and registers each kind's entry
+  // point on the controller by name.
   void startUp();
   // The first step of the controller's every frame: the spinner's timeout.
   void spinnerStep();
@@ -169,13 +204,20 @@ class RewardedVideo {
   int kindIndex(std::string_view entryPoint) const;
   int kindOfAdvIndex(int index) const;
   void runClosingAction();
-  bool anyActive(const RewardedVideoKind& kind) const;
-  platform::GameObject* sceneObject(std::string_view name) const;
+  bool goldAllowed(size_t kind) const;
+
+  // The objects a kind names, found when the controller is created.
+  struct KindObjects {
+    platform::ObjectRef disabledButton;
+    std::array<platform::ObjectRef, 2> goldWhileActive;
+    platform::ObjectRef closedHidesObject;
+  };
 
   platform::Component& owner_;
   const RewardedVideoRow& row_;
   bool* clickNoThanks_;
   std::vector<Hooks> hooks_;
+  std::vector<KindObjects> objects_;
   // Expires with this object; the closing timers check it.
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "foundation/resource_paths.h"
 #include "platform/bindings.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
@@ -33,7 +34,7 @@ void showroomScript::start() {
   if (!layer || pool.expired()) return;
   // A counter of five table designs side by side.
   for (int i = 0; i < kTables; ++i) {
-    platform::GameObject* table = scene().instantiate("Prefabs/table/gear" + std::to_string(i + 1), layer);
+    platform::GameObject* table = scene().instantiate(tableTemplate(i + 1), layer);
     const float x = (static_cast<float>(i) - (kTables - 1) * 0.5f) * kTablePitch;
     if (table) table->setPosition({x, kTableY, 0.0f});
   }
@@ -55,7 +56,7 @@ void showroomScript::update() {
 
 void showroomScript::dropNext() {
   const int car = dropped_ + 1;
-  platform::GameObject* piece = scene().instantiate("Prefabs/car" + std::to_string(car), pool.lock().get());
+  platform::GameObject* piece = scene().instantiate(carTemplate(car), pool.lock().get());
   ++dropped_;
   if (platform::GameObject* ring = progressRing.lock().get())
     if (auto* image = ring->getComponent<platform::Image>())

@@ -18,7 +18,6 @@ class showroomScript : public platform::Component {
   platform::ObjectRef progressRing;
   platform::ObjectRef caption;
 
-  static constexpr int kCarCount = 36;
   static constexpr int kTicksBetweenDrops = 12;
   int dropped() const { return dropped_; }
 

@@ -400,18 +400,34 @@ TEST_F(EngineCoreTest, ALoadBetweenTicksHappensAtOnce) {
   EXPECT_TRUE(journaled("camera.onDestroy"));
 }
 
-TEST_F(EngineCoreTest, AnUnknownSceneIsLoggedAndIgnoredOrThrownByLoadSceneNow) {
+TEST_F(EngineCoreTest, AnUnknownSceneIsLoggedOnceRecordedAndIgnoredOrThrownByLoadSceneNow) {
   testsupport::WarningCapture log;
   h.load("CoreFind");
   make("asker").addComponent<Probe>("asker", Probe::Hooks{.update = [](Probe&) {
                                       platform::Engine::current().loadScene("CoreNoSuchScene");
                                     }});
-  h.step(2);
+  h.step(3);
   EXPECT_EQ(h.scene().name(), "CoreFind");
-  EXPECT_EQ(log.countContaining("CoreNoSuchScene"), 2u);
-  EXPECT_EQ(journalCount("asker.update"), 2) << "the scene goes on";
+  EXPECT_EQ(log.countContaining("CoreNoSuchScene"), 1u) << "one line per missing scene, however often asked";
+  EXPECT_EQ(journalCount("asker.update"), 3) << "the scene goes on";
+  EXPECT_EQ(h.engine().sceneRequests(),
+            (std::vector<std::string>{"CoreNoSuchScene", "CoreNoSuchScene", "CoreNoSuchScene"}));
+  EXPECT_EQ(h.engine().lastSceneRequest(), "CoreNoSuchScene");
+
+  h.find("asker")->getComponent<Probe>()->hooks.update = [](Probe&) {
+    platform::Engine::current().loadScene("CoreOtherMissingScene");
+  };
+  h.step();
+  EXPECT_EQ(log.countContaining("CoreOtherMissingScene"), 1u) << "another missing scene is its own line";
+  EXPECT_EQ(h.engine().lastSceneRequest(), "CoreOtherMissingScene");
+  h.find("asker")->getComponent<Probe>()->hooks.update = [](Probe&) {
+    platform::Engine::current().loadScene("CoreLifecycle");
+  };
+  h.step();
+  EXPECT_EQ(h.scene().name(), "CoreLifecycle") << "a scene that exists still loads after missing ones";
+  EXPECT_EQ(h.engine().sceneRequests().size(), 5u);
   EXPECT_THROW(h.engine().loadSceneNow("CoreNoSuchScene"), std::runtime_error);
-  EXPECT_EQ(h.scene().name(), "CoreFind");
+  EXPECT_EQ(h.scene().name(), "CoreLifecycle");
 }
 
 TEST_F(EngineCoreTest, CallbacksPostedFromAnotherThreadRunAtTheStartOfTheNextTickInOrder) {

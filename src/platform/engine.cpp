@@ -73,8 +73,11 @@ bool Engine::exists() { return g_engine != nullptr; }
 bool Engine::sceneExists(const std::string& name) { return loadSceneFile(name) != nullptr; }
 
 void Engine::loadScene(std::string name) {
+  sceneRequests_.push_back(name);
   if (!sceneExists(name)) {
-    logError("no scene \"" + name + "\"");
+    if (missingScenesLogged_.insert(name).second)
+      logWarning("no scene \"" + name + "\": staying in " +
+                 (scene_ ? "\"" + scene_->name() + "\"" : "no scene"));
     return;
   }
   if (inTick_) {

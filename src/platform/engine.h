@@ -5,7 +5,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -46,8 +48,12 @@ class Engine {
 
   Scene* scene() const { return scene_.get(); }
   // Replaces the current scene at the end of the running tick (at once when no tick runs).
-  // Unknown scenes are logged and ignored.
+  // A scene that does not exist is logged once per name and the current scene goes on.
   void loadScene(std::string name);
+  // Every scene asked for through loadScene(), in order, whether it exists or not.
+  const std::vector<std::string>& sceneRequests() const { return sceneRequests_; }
+  // The last of them, or "" when none was asked for.
+  std::string lastSceneRequest() const { return sceneRequests_.empty() ? "" : sceneRequests_.back(); }
   // Replaces the current scene now. Throws std::runtime_error for an unknown or bad scene.
   void loadSceneNow(const std::string& name);
   static bool sceneExists(const std::string& name);
@@ -77,6 +83,9 @@ class Engine {
   EngineOptions options_;
   std::unique_ptr<Scene> scene_;
   std::optional<std::string> pendingScene_;
+  std::vector<std::string> sceneRequests_;
+  // Missing scenes already logged: a screen that asks every frame logs one line.
+  std::set<std::string> missingScenesLogged_;
   std::vector<InputEvent> queued_;
   std::unique_ptr<FrameRenderer> renderer_;
   uint64_t ticks_ = 0;

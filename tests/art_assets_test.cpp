@@ -1,6 +1,8 @@
 // Checks the generated art against the templates that use it: every piece and table template
 // names a sprite that the build rendered, and its collider fits and fills that sprite, so
-// towers stand on what the player sees. Also checks the digit sheets and the sound clips.
+// towers stand on what the player sees. Also checks the digit sheets, the interface art of the
+// versus match at the sizes the scenes lay it out for, and the sound clips.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -16,6 +18,9 @@
 #include <ostream>
 #include <string>
 #include <vector>
+
+#include "foundation/resource_paths.h"
+#include "platform/sprite.h"
 
 namespace teeter {
 namespace {
@@ -252,6 +257,166 @@ TEST(ArtAssetsTest, NineSlicedSpritesLeaveAMiddleToStretch) {
     EXPECT_LT(border[0] + border[2], size->width) << sprite;
     EXPECT_LT(border[1] + border[3], size->height) << sprite;
   }
+}
+
+// The pixels of a sprite as RGBA bytes, row by row from the top.
+struct Pixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+
+  const uint8_t* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * width + x) * 4]; }
+  double opaqueShare() const {
+    size_t opaque = 0;
+    for (size_t i = 3; i < rgba.size(); i += 4) opaque += rgba[i] >= 128;
+    return rgba.empty() ? 0.0 : static_cast<double>(opaque) / (rgba.size() / 4);
+  }
+};
+
+std::optional<Pixels> spritePixels(const std::string& path) {
+  const platform::SpriteRef sprite = platform::loadSprite(path);
+  if (!sprite || !sprite->texture) {
+    return std::nullopt;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(sprite->texture->surface(), SDL_PIXELFORMAT_RGBA32, 0);
+  if (rgba == nullptr) {
+    return std::nullopt;
+  }
+  Pixels pixels{rgba->w, rgba->h, {}};
+  pixels.rgba.resize(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + static_cast<ptrdiff_t>(y) * rgba->pitch;
+    std::copy(row, row + rgba->w * 4, pixels.rgba.begin() + static_cast<ptrdiff_t>(y) * rgba->w * 4);
+  }
+  SDL_FreeSurface(rgba);
+  return pixels;
+}
+
+// Share of pixels whose colour or coverage differs clearly between two same-sized images.
+double differingShare(const Pixels& a, const Pixels& b, bool mirrorB) {
+  size_t differing = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      const uint8_t* p = a.at(x, y);
+      const uint8_t* q = b.at(mirrorB ? b.width - 1 - x : x, y);
+      int distance = 0;
+      for (int c = 0; c < 4; ++c) distance = std::max(distance, std::abs(int{p[c]} - int{q[c]}));
+      differing += distance > 48;
+    }
+  }
+  return static_cast<double>(differing) / (static_cast<double>(a.width) * a.height);
+}
+
+struct InterfaceSprite {
+  std::string path;
+  int width = 0;  // pixels at the 1080 x 1920 reference
+  int height = 0;
+  bool sliced = false;     // carries a nine-slice border
+  double minOpaque = 0.2;  // share of the canvas the art covers at least
+};
+
+// The versus match's art, at the sizes its scene lays it out for.
+std::vector<InterfaceSprite> versusSprites() {
+  std::vector<InterfaceSprite> sprites = {
+      {"Sprites/game/myTurn", 600, 160},
+      {"Sprites/game/oppenTurn", 600, 160},
+      {"Sprites/game/countdownMine", 240, 260, false, 0.45},
+      {"Sprites/game/countdownOppent", 240, 260, false, 0.45},
+      {"Sprites/game/roundPanel", 460, 130, false, 0.8},
+      {"Sprites/game/upBar", 1080, 280, false, 0.8},
+      {"Sprites/game/vsBadge", 170, 170, false, 0.5},
+      {"Sprites/game/namePlateMine", 330, 80, true, 0.8},
+      {"Sprites/game/namePlateOppent", 330, 80, true, 0.8},
+      {"Sprites/game/scorePlate", 250, 70, false, 0.7},
+      {"Sprites/result/winHeader", 820, 300},
+      {"Sprites/result/loseHeader", 820, 300},
+      {"Sprites/result/rays", 900, 900, false, 0.1},
+      {"Sprites/result/winPanel", 900, 760, true, 0.9},
+      {"Sprites/result/losePanel", 900, 760, true, 0.9},
+      {"Sprites/result/roundRow", 660, 120, false, 0.8},
+      {"Sprites/result/scoreRow", 660, 120, false, 0.8},
+      {"Sprites/result/videoBtn", 560, 170, false, 0.8},
+      {"Sprites/result/noVideoBtn", 560, 170, false, 0.8},
+      {"Sprites/result/backBtn", 400, 130, false, 0.8},
+      {"Sprites/result/pursePlate", 340, 100, false, 0.6},
+      {"Sprites/result/confetti0", 40, 18, false, 0.5},
+      {"Sprites/emote/menuBtn", 150, 150, false, 0.6},
+      {"Sprites/emote/dropPanel", 170, 480, true, 0.8},
+      {"Sprites/emote/face1", 170, 170, false, 0.6},
+      {"Sprites/emote/face2", 170, 170, false, 0.6},
+      {"Sprites/emote/face3", 170, 170, false, 0.6},
+      {"Sprites/emote/bubbleLeft", 280, 250, false, 0.6},
+      {"Sprites/emote/bubbleRight", 280, 250, false, 0.6},
+  };
+  const std::array<std::array<int, 2>, 6> confetti{
+      {{40, 18}, {26, 26}, {34, 34}, {32, 30}, {40, 26}, {24, 24}}};
+  for (size_t i = 0; i < confetti.size(); ++i) {
+    sprites.push_back(
+        {"Sprites/result/confetti" + std::to_string(i + 1), confetti[i][0], confetti[i][1], false, 0.3});
+  }
+  for (int icon = 1; icon <= kRankIconCount; ++icon) {
+    sprites.push_back({rankIconSprite(icon), 140, 140, false, 0.4});
+  }
+  return sprites;
+}
+
+void PrintTo(const InterfaceSprite& s, std::ostream* os) { *os << s.path; }
+
+class InterfaceSpriteTest : public ::testing::TestWithParam<InterfaceSprite> {};
+
+TEST_P(InterfaceSpriteTest, RendersAtItsLayoutSizeAndIsDrawn) {
+  const InterfaceSprite& s = GetParam();
+  const auto size = pngSize(kAssets / (s.path + ".png"));
+  ASSERT_TRUE(size.has_value()) << s.path << ".png was not rendered";
+  EXPECT_EQ(size->width, s.width) << s.path;
+  EXPECT_EQ(size->height, s.height) << s.path;
+
+  const auto pixels = spritePixels(s.path);
+  ASSERT_TRUE(pixels.has_value()) << s.path << " does not load as a sprite";
+  EXPECT_GE(pixels->opaqueShare(), s.minOpaque) << s.path << " is mostly empty";
+  EXPECT_LT(pixels->opaqueShare(), 1.0 + 1e-9);
+
+  const platform::SpriteRef sprite = platform::loadSprite(s.path);
+  ASSERT_NE(sprite, nullptr);
+  EXPECT_EQ(sprite->hasBorder(), s.sliced) << s.path;
+  if (s.sliced) {
+    const auto& border = sprite->border;  // left, bottom, right, top
+    EXPECT_LT(border[0] + border[2], s.width) << s.path;
+    EXPECT_LT(border[1] + border[3], s.height) << s.path;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versus, InterfaceSpriteTest, ::testing::ValuesIn(versusSprites()),
+                         [](const auto& caseInfo) {
+                           std::string name = caseInfo.param.path.substr(std::string("Sprites/").size());
+                           std::replace(name.begin(), name.end(), '/', '_');
+                           return name;
+                         });
+
+TEST(ArtAssetsTest, RankIconsTellEveryTierApart) {
+  // Every icon must differ clearly from every other one, neighbours above all, since a player
+  // reads the tier from the icon alone.
+  std::vector<Pixels> icons;
+  for (int icon = 1; icon <= kRankIconCount; ++icon) {
+    const auto pixels = spritePixels(rankIconSprite(icon));
+    ASSERT_TRUE(pixels.has_value()) << rankIconSprite(icon);
+    icons.push_back(*pixels);
+  }
+  for (size_t a = 0; a < icons.size(); ++a) {
+    for (size_t b = a + 1; b < icons.size(); ++b) {
+      EXPECT_GT(differingShare(icons[a], icons[b], false), 0.04) << "icons " << a + 1 << " and " << b + 1;
+    }
+  }
+}
+
+TEST(ArtAssetsTest, TheOpponentsBubbleIsThePlayersMirrored) {
+  const auto left = spritePixels("Sprites/emote/bubbleLeft");
+  const auto right = spritePixels("Sprites/emote/bubbleRight");
+  ASSERT_TRUE(left && right);
+  ASSERT_EQ(left->width, right->width);
+  ASSERT_EQ(left->height, right->height);
+  EXPECT_LT(differingShare(*left, *right, true), 0.001) << "the right bubble is not the left one mirrored";
+  EXPECT_GT(differingShare(*left, *right, false), 0.01) << "the bubbles are not mirrored at all";
 }
 
 TEST(ArtAssetsTest, SoundsAreShortMonoSixteenBitClips) {

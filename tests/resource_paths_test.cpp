@@ -12,7 +12,7 @@ namespace {
 using namespace teeter;
 
 TEST(ResourcePaths, EverySoundResolves) {
-  for (const char* path : {kMyTurnSound, kDropSound, kRotateSound})
+  for (const char* path : {kMyTurnSound, kDropSound, kRotateSound, kOverSound, kButtonSound})
     EXPECT_TRUE(platform::findResourceFile(path, {".wav", ".ogg"})) << path;
 }
 

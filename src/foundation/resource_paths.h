@@ -1,5 +1,5 @@
-// The resource paths of the sounds and templates the game loads, each written once. Every one
-// of them must resolve in the resource store (a test loads them all).
+// The resource paths of the sounds, templates and numbered sprites the game loads, each
+// written once. Every one of them must resolve in the resource store (tests load them all).
 #pragma once
 
 #include <string>
@@ -10,6 +10,8 @@ namespace teeter {
 inline constexpr const char* kMyTurnSound = "Sounds/myturn";     // a new piece for the player
 inline constexpr const char* kDropSound = "Sounds/drop";         // a released piece
 inline constexpr const char* kRotateSound = "Sounds/rotateBtn";  // the rotate button
+inline constexpr const char* kOverSound = "Sounds/over";         // a result: a short jingle
+inline constexpr const char* kButtonSound = "Sounds/beiginBtn";  // a button click
 
 // --- Templates ---
 inline constexpr const char* kFontEffectTemplate = "Prefabs/fontEffect";  // the rising amount
@@ -22,5 +24,10 @@ inline std::string carTemplate(int car) { return "Prefabs/car" + std::to_string(
 // Table designs 1 to 8, each "Prefabs/table/gear" followed by its number.
 inline constexpr int kTableDesignCount = 8;
 inline std::string tableTemplate(int design) { return "Prefabs/table/gear" + std::to_string(design); }
+
+// Rank icons 1 to 10, "Sprites/rank/rankIcon/" followed by the number; a rank tier t shows
+// icon t + 1.
+inline constexpr int kRankIconCount = 10;
+inline std::string rankIconSprite(int icon) { return "Sprites/rank/rankIcon/" + std::to_string(icon); }
 
 }  // namespace teeter

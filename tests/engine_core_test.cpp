@@ -675,6 +675,45 @@ TEST_F(EngineCoreTest, WorldPositionsComposeScaledAndRotatedParents) {
   }
 }
 
+TEST_F(EngineCoreTest, HalfTurnsAboutXAndYMirrorAndComposeWithTheParents) {
+  h.load("CoreFind");
+  GameObject& parent = make("parent");
+  GameObject& child = make("child", &parent);
+  auto worldOf = [&](platform::Vec2 local) { return child.worldMatrix().apply(local); };
+  const float c30 = std::cos(platform::degToRad(30.0f)), s30 = std::sin(platform::degToRad(30.0f));
+  struct Case {
+    const char* what;
+    Vec3 parentEuler, childEuler;
+    Vec3 childPos;
+    platform::Vec2 x1, y1;  // where the child's local (1, 0) and (0, 1) land
+  };
+  const Case cases[] = {
+      {"z only", {0, 0, 0}, {0, 0, 30}, {0, 0, 0}, {c30, s30}, {-s30, c30}},
+      {"y half turn mirrors x", {0, 0, 0}, {0, 180, 0}, {0, 0, 0}, {-1, 0}, {0, 1}},
+      {"x half turn mirrors y", {0, 0, 0}, {180, 0, 0}, {0, 0, 0}, {1, 0}, {0, -1}},
+      {"a mirrored wobble turns the other way", {0, 0, 0}, {0, 180, 30}, {0, 0, 0}, {-c30, s30}, {s30, c30}},
+      {"a quarter turn about y is edge-on", {0, 0, 0}, {0, 90, 0}, {0, 0, 0}, {0, 0}, {0, 1}},
+      {"mirrored twice is plain", {0, 180, 0}, {0, 180, 0}, {0, 0, 0}, {1, 0}, {0, 1}},
+      {"under a mirrored parent", {0, 180, 0}, {0, 0, 90}, {2, 0, 0}, {0, 1}, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    parent.setLocalEulerAngles(c.parentEuler);
+    child.setLocalEulerAngles(c.childEuler);
+    child.setLocalPosition(c.childPos);
+    const platform::Vec2 origin = worldOf({0, 0});
+    const platform::Vec2 x1 = worldOf({1, 0}) - origin, y1 = worldOf({0, 1}) - origin;
+    EXPECT_NEAR(x1.x, c.x1.x, 1e-5f) << c.what;
+    EXPECT_NEAR(x1.y, c.x1.y, 1e-5f) << c.what;
+    EXPECT_NEAR(y1.x, c.y1.x, 1e-5f) << c.what;
+    EXPECT_NEAR(y1.y, c.y1.y, 1e-5f) << c.what;
+  }
+  EXPECT_NEAR(child.position().x, -2.0f, 1e-5f) << "a mirrored parent mirrors its children's places";
+  // A mirrored object's inverse still finds local points.
+  const Vec3 back = child.inverseTransformPoint(child.transformPoint({0.25f, 0.5f, 0}));
+  EXPECT_NEAR(back.x, 0.25f, 1e-5f);
+  EXPECT_NEAR(back.y, 0.5f, 1e-5f);
+}
+
 TEST_F(EngineCoreTest, SetPositionUnderAParentStoresTheLocalPosition) {
   h.load("CoreFind");
   GameObject& parent = make("parent");

@@ -76,6 +76,22 @@ struct Affine2 {
     const float cs = std::cos(r), sn = std::sin(r);
     return {cs * s.x, -sn * s.y, sn * s.x, cs * s.y, t.x, t.y};
   }
+  // Translation, rotation (Euler degrees, applied about z, then x, then y) and scale, as seen
+  // looking along +z: the plane's part of the turned object, z dropped. A half turn about y
+  // mirrors x, one about x mirrors y; a quarter turn shows the object edge-on.
+  static Affine2 trs(Vec2 t, Vec3 degrees, Vec2 s) {
+    if (degrees.x == 0.0f && degrees.y == 0.0f) return trs(t, degrees.z, s);
+    const float cx = std::cos(degToRad(degrees.x)), sx = std::sin(degToRad(degrees.x));
+    const float cy = std::cos(degToRad(degrees.y)), sy = std::sin(degToRad(degrees.y));
+    const float cz = std::cos(degToRad(degrees.z)), sz = std::sin(degToRad(degrees.z));
+    // The upper-left 2x2 of Ry * Rx * Rz.
+    return {(cy * cz + sy * sx * sz) * s.x,
+            (sy * sx * cz - cy * sz) * s.y,
+            cx * sz * s.x,
+            cx * cz * s.y,
+            t.x,
+            t.y};
+  }
   Vec2 apply(Vec2 p) const { return {a * p.x + b * p.y + tx, c * p.x + d * p.y + ty}; }
   Vec2 applyLinear(Vec2 p) const { return {a * p.x + b * p.y, c * p.x + d * p.y}; }
   Affine2 operator*(const Affine2& o) const {

@@ -85,7 +85,7 @@ void GameObject::setLocalEulerAngles(Vec3 degrees) { localEuler_ = degrees; }
 void GameObject::setLocalScale(Vec3 s) { localScale_ = s; }
 
 Affine2 GameObject::worldMatrix() const {
-  Affine2 local = Affine2::trs(localPosition_.xy(), localEuler_.z, {localScale_.x, localScale_.y});
+  Affine2 local = Affine2::trs(localPosition_.xy(), localEuler_, {localScale_.x, localScale_.y});
   return parent_ ? parent_->worldMatrix() * local : local;
 }
 

@@ -103,14 +103,17 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   Vec3 position() const;
   void setPosition(Vec3 p);
-  // World rotation; only the z angle (about the view axis) composes with the parent.
+  // World rotation; only the z angle (about the view axis) adds up with the parents'. The
+  // x and y angles are the object's own: they turn it out of the plane (a half turn about y
+  // mirrors it), and worldMatrix() composes them with every parent's.
   Vec3 eulerAngles() const;
   void setEulerAngles(Vec3 degrees);
   void rotate(Vec3 degrees) { setLocalEulerAngles(localEuler_ + degrees); }
   // Product of the scales from the root down (ignores shear from rotated parents).
   Vec3 lossyScale() const;
 
-  // Local-to-world map in the plane, and the world z of the local origin.
+  // Local-to-world map in the plane (rotations about x and y included, as seen along +z; z
+  // of points is not turned), and the world z of the local origin.
   Affine2 worldMatrix() const;
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;

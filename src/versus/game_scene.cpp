@@ -7,7 +7,12 @@ namespace teeter {
 
 using platform::GameObject;
 
+void gameScene::started() { opponent.measureTable(); }
+
+void gameScene::modeSteps() { opponent.oppentTween(); }
+
 void gameScene::onPieceCreated(GameObject&) {
+  if (!isPlayerTurn()) opponent.resetForPiece();
   if (beginTime == 1) {
     beginEffect();
     beginTime = 2;

@@ -5,12 +5,16 @@
 
 #include "platform/object.h"
 #include "stacking/play_controller.h"
+#include "versus/computer_opponent.h"
 
 namespace teeter {
 
 class gameScene : public PlayController {
  public:
   gameScene() : PlayController(kVersusPlay) {}
+
+  // The computer opponent, which plays the pieces that are not the player's.
+  ComputerOpponent opponent{field, *this};
 
   void createFontEffect(platform::GameObject* trans, int money, int type);
   void zuanshiAnim(int distance);
@@ -21,6 +25,8 @@ class gameScene : public PlayController {
   void beginEffect();
 
  protected:
+  void started() override;
+  void modeSteps() override;
   void onPieceCreated(platform::GameObject& piece) override;
 };
 

@@ -258,14 +258,12 @@ def gem(d, cx, cy, r, tone):
 
 
 def wing(d, cx, cy, side, tone):
-    feathers = []
-    for i in range(3):
-        x = cx + side * (8 + i * 9)
-        y = cy + 20 - i * 14
-        feathers.append([(cx, y + 10), (x + side * 16, y + 20 - i * 2), (x + side * 8, y - 4),
-                         (cx, y - 8)])
-    for f in feathers[::-1]:
-        d.shape(f if side > 0 else f[::-1], tone, r=8, stroke=5)
+    """Three feathers fanning out and up from the side of a badge centred on x = cx."""
+    for i in (2, 1, 0):
+        bx, by = cx + side * 24, cy + 14 - i * 16
+        tx, ty = cx + side * (64 - i * 6), cy + 42 - i * 22
+        feather = [(bx, by + 9), (tx, ty, 10), (tx - side * 10, ty - 14, 8), (bx, by - 9)]
+        d.shape(feather if side < 0 else feather[::-1], tone, r=6, stroke=5)
 
 
 def crown(d, cx, cy, w):
@@ -285,8 +283,8 @@ def rank_icon(n):
     cx, cy = 70, 60 if has_crown else 74
     if wings:
         for side in (-1, 1):
-            wing(d, cx + side * 20, cy + 6, side, GOLD if has_crown else "#ffffff")
-    size = 38 if has_crown else 40 if wings else 46
+            wing(d, cx, cy, side, GOLD if has_crown else "#ffffff")
+    size = 34 if has_crown else 36 if wings else 46
     if shape == "round":
         d.circle(cx, cy - 4, size + 6, metal.dark, solid=False)
         d.circle(cx, cy, size + 6, metal, solid=False)

@@ -51,12 +51,13 @@ teeter_sound(rotateBtn -8
 teeter_sound(myturn -7
   NOTE synth 0.16 triangle 784 fade q 0.01 0.16 0.1
   NOTE synth 0.34 triangle 1047 fade q 0.01 0.34 0.3)
-# The end of a play: a short four-note jingle, up an arpeggio with a longer last note.
+# The end of a play: a short four-note jingle, up an arpeggio to a longer, ringing last chord
+# (the top note over its third) with a soft sine under the plucks.
 teeter_sound(over -6
   NOTE synth 0.12 pluck 523 fade q 0.005 0.12 0.05
   NOTE synth 0.12 pluck 659 fade q 0.005 0.12 0.05
   NOTE synth 0.12 pluck 784 fade q 0.005 0.12 0.05
-  NOTE synth 0.5 pluck 1047 fade q 0.005 0.5 0.45)
+  NOTE synth 0.5 pluck 1047 synth 0.5 pluck mix 1319 synth 0.5 sine mix 523 fade q 0.005 0.5 0.45)
 
 add_custom_target(sounds DEPENDS ${TEETER_SOUND_OUTPUTS})
 if(TARGET assets)

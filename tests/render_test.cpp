@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/harness.h"
 #include "fixtures/fixture_roots.h"
 #include "platform/canvas.h"
+#include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -144,6 +146,140 @@ TEST_F(RenderTest, HalfTurnsAboutYAndXMirrorSpritesAndImagesAcrossTheMatchingAxi
           << what << ": bottom right " << describe(frame.at(320, 430));
     }
   }
+}
+
+// --- Cameras ---
+
+// The far camera stands twice as far back as the main one and shows the world at half size.
+// A sprite one unit right of the centre spans screen x 246..459 through the main camera and
+// 258..365 through the far one, so these points tell the two pictures apart.
+struct CameraSamples {
+  Rgb corner, nearPicture, mainOnly;
+};
+CameraSamples sampleCameras(const Frame& frame) {
+  return {frame.at(10, 950), frame.at(340, 530), frame.at(440, 530)};
+}
+
+TEST_F(RenderTest, CamerasDrawInDepthOrderAndOneThatClearsReplacesThePicturesBeforeIt) {
+  worldSprite("sprite", {1, 0, 0});
+  GameObject& far = *h.scene().findIncludingInactive("farCamera");
+  auto& farCamera = *far.getComponent<platform::Camera>();
+  struct Case {
+    const char* what;
+    bool farActive, farClears;
+    float farDepth;
+    Rgb corner, nearPicture, mainOnly;
+  };
+  const Case cases[] = {
+      {"main camera alone", false, true, 1, kBlack, kRed, kBlue},
+      {"a later camera that clears shows instead", true, true, 1, kGrey, kBlue, kGrey},
+      {"a later camera that does not clear draws on top", true, false, 1, kBlack, kBlue, kBlue},
+      {"an earlier camera is painted over by the main one", true, true, -1, kBlack, kRed, kBlue},
+  };
+  int shot = 0;
+  for (const Case& c : cases) {
+    far.setActive(c.farActive);
+    farCamera.setClears(c.farClears);
+    farCamera.setDepth(c.farDepth);
+    h.step();
+    Frame frame(h, art.path() / ("cameras" + std::to_string(shot++) + ".png"));
+    ASSERT_TRUE(frame.ok());
+    const CameraSamples got = sampleCameras(frame);
+    EXPECT_EQ(got.corner, c.corner) << c.what << ": corner " << describe(got.corner);
+    EXPECT_EQ(got.nearPicture, c.nearPicture) << c.what << ": " << describe(got.nearPicture);
+    EXPECT_EQ(got.mainOnly, c.mainOnly) << c.what << ": " << describe(got.mainOnly);
+  }
+  EXPECT_EQ(platform::visibleCameras(h.scene()), std::vector<platform::Camera*>{h.scene().mainCamera()})
+      << "the far camera, lower and painted over, is not drawn at all";
+}
+
+TEST_F(RenderTest, ACanvasIsDrawnRightAfterItsCameraAndOneWithoutOverEverything) {
+  // Both canvases hold a 200-pixel picture around screen (270, 850): Canvas's plain (red top
+  // left), Canvas1's mirrored (blue top left).
+  image("plain", "Canvas", {540, 1700, 0}, 400);
+  image("mirrored", "Canvas1", {540, 1700, 0}, 400).setLocalEulerAngles({0, 180, 0});
+  GameObject& far = *h.scene().findIncludingInactive("farCamera");
+  auto* farCamera = far.getComponent<platform::Camera>();
+  auto* mainCamera = h.scene().mainCamera();
+  auto& canvas = *h.find("Canvas")->getComponent<platform::Canvas>();
+  auto& canvas1 = *h.find("Canvas1")->getComponent<platform::Canvas>();
+  struct Case {
+    const char* what;
+    bool farActive;
+    platform::Camera *canvasCamera, *canvas1Camera;
+    Rgb topLeft;
+  };
+  const Case cases[] = {
+      {"by sorting order without cameras", false, nullptr, nullptr, kBlue},
+      {"one without a camera over one with a camera, whatever their order", true, nullptr, farCamera, kRed},
+      {"the canvas of a camera painted over is not drawn", true, mainCamera, nullptr, kBlue},
+      {"one whose camera is inactive is drawn over everything", false, nullptr, farCamera, kBlue},
+      {"on the camera that shows, over that camera's world", true, farCamera, nullptr, kBlue},
+      {"both on the camera that shows: by sorting order", true, farCamera, farCamera, kBlue},
+  };
+  int shot = 0;
+  for (const Case& c : cases) {
+    far.setActive(c.farActive);
+    canvas.setWorldCamera(c.canvasCamera);
+    canvas1.setWorldCamera(c.canvas1Camera);
+    h.step();
+    Frame frame(h, art.path() / ("canvases" + std::to_string(shot++) + ".png"));
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(frame.at(220, 900), c.topLeft) << c.what << ": " << describe(frame.at(220, 900));
+  }
+  // Canvas alone, under the far camera: its picture shows over the far camera's background.
+  canvas1.gameObject().setActive(false);
+  canvas.setWorldCamera(farCamera);
+  h.step();
+  {
+    Frame frame(h, art.path() / "alone.png");
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(frame.at(220, 900), kRed);
+    EXPECT_EQ(frame.at(10, 950), kGrey);
+  }
+  // A canvas outlives the camera it was given: once the camera is gone it is drawn over all.
+  h.scene().destroy(far);
+  h.step();
+  EXPECT_EQ(canvas.worldCamera(), nullptr);
+  Frame frame(h, art.path() / "gone.png");
+  ASSERT_TRUE(frame.ok());
+  EXPECT_EQ(frame.at(220, 900), kRed);
+  EXPECT_EQ(frame.at(10, 950), kBlack);
+}
+
+TEST_F(RenderTest, PressesReachTheCanvasesAsTheyAreDrawnAndNotOneThatIsPaintedOver) {
+  // Two buttons on the same spot, one on each canvas: the press goes to the one drawn on top.
+  std::vector<std::string> clicks;
+  for (const char* canvasName : {"Canvas", "Canvas1"}) {
+    GameObject& o = image(std::string(canvasName) + "Button", canvasName, {540, 960, 0}, 300);
+    o.addComponent<platform::Button>().onClick([&clicks, canvasName] { clicks.emplace_back(canvasName); });
+  }
+  GameObject& far = *h.scene().findIncludingInactive("farCamera");
+  auto* farCamera = far.getComponent<platform::Camera>();
+  auto& canvas = *h.find("Canvas")->getComponent<platform::Canvas>();
+  auto& canvas1 = *h.find("Canvas1")->getComponent<platform::Canvas>();
+  struct Case {
+    const char* what;
+    platform::Camera *canvasCamera, *canvas1Camera;
+    const char* clicked;
+  };
+  const Case cases[] = {
+      {"by sorting order", nullptr, nullptr, "Canvas1"},
+      {"the one over everything", nullptr, farCamera, "Canvas"},
+      {"not the one painted over", h.scene().mainCamera(), h.scene().mainCamera(), ""},
+  };
+  far.setActive(true);
+  for (const Case& c : cases) {
+    canvas.setWorldCamera(c.canvasCamera);
+    canvas1.setWorldCamera(c.canvas1Camera);
+    clicks.clear();
+    h.down(540, 960);
+    h.up(540, 960);
+    h.step();
+    EXPECT_EQ(clicks, c.clicked[0] ? std::vector<std::string>{c.clicked} : std::vector<std::string>{})
+        << c.what;
+  }
+  EXPECT_TRUE(platform::canvasesInDrawingOrder(h.scene()).empty());
 }
 
 }  // namespace

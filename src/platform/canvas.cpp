@@ -34,20 +34,55 @@ RectTransform& rectOf(GameObject& object) {
 
 bool isInterfaceObject(const GameObject& object) { return object.getComponentInParent<Canvas>() != nullptr; }
 
-void forEachInterfaceObject(Scene& scene, const std::function<void(GameObject&)>& visit) {
-  std::vector<Canvas*> canvases;
+Camera* Canvas::worldCamera() const {
+  const auto object = cameraObject_.lock();
+  return object ? object->getComponent<Camera>() : nullptr;
+}
+
+void Canvas::setWorldCamera(Camera* camera) {
+  cameraObject_ = camera ? camera->gameObject().ref() : ObjectRef{};
+}
+
+Camera* Canvas::drawingCamera() const {
+  Camera* camera = worldCamera();
+  return camera && camera->isActiveAndEnabled() ? camera : nullptr;
+}
+
+std::vector<Canvas*> canvasesInDrawingOrder(Scene& scene) {
+  const std::vector<Camera*> cameras = visibleCameras(scene);
+  // Each canvas's place among the groups: its camera's index, or one past the last camera.
+  auto group = [&](const Canvas* c) -> std::ptrdiff_t {
+    Camera* camera = c->drawingCamera();
+    if (!camera) return static_cast<std::ptrdiff_t>(cameras.size());
+    const auto at = std::find(cameras.begin(), cameras.end(), camera);
+    return at == cameras.end() ? -1 : at - cameras.begin();
+  };
+  std::vector<std::pair<std::ptrdiff_t, Canvas*>> canvases;
   scene.forEachObject([&](GameObject& o) {
-    if (auto* c = o.getComponent<Canvas>(); c && !o.parent()) canvases.push_back(c);
+    if (auto* c = o.getComponent<Canvas>(); c && !o.parent())
+      if (const std::ptrdiff_t g = group(c); g >= 0) canvases.emplace_back(g, c);
   });
-  std::stable_sort(canvases.begin(), canvases.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  std::stable_sort(canvases.begin(), canvases.end(), [](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first < b.first;
+    return a.second->sortingOrder() < b.second->sortingOrder();
+  });
+  std::vector<Canvas*> ordered;
+  for (const auto& [g, c] : canvases) ordered.push_back(c);
+  return ordered;
+}
+
+void forEachInterfaceObject(Canvas& canvas, const std::function<void(GameObject&)>& visit) {
   std::function<void(GameObject&)> walk = [&](GameObject& o) {
     if (!o.activeSelf() || o.isDestroyed()) return;
     visit(o);
     auto kids = o.children();
     for (auto& k : kids) walk(*k);
   };
-  for (Canvas* c : canvases) walk(c->gameObject());
+  walk(canvas.gameObject());
+}
+
+void forEachInterfaceObject(Scene& scene, const std::function<void(GameObject&)>& visit) {
+  for (Canvas* c : canvasesInDrawingOrder(scene)) forEachInterfaceObject(*c, visit);
 }
 
 void registerCanvasComponents() {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "platform/object.h"
 
@@ -22,17 +23,21 @@ class Canvas : public Component {
   void update() override { fitToScreen(); }
   int sortingOrder() const { return sortingOrder_; }
   void setSortingOrder(int order) { sortingOrder_ = order; }
-  // The camera assigned to the canvas (screen-space camera mode); the canvas stays in screen
-  // pixels, the camera decides nothing else here.
-  Camera* worldCamera() const { return camera_; }
-  void setWorldCamera(Camera* camera) { camera_ = camera; }
+  // The camera that draws the canvas: the canvas is drawn right after that camera's world
+  // (so a later camera that clears covers it too) and stays in screen pixels. A canvas without
+  // one, or whose camera is not active and enabled, is drawn over every camera's picture.
+  Camera* worldCamera() const;
+  void setWorldCamera(Camera* camera);
+  // The camera it is drawn with now, or nullptr when drawn over everything.
+  Camera* drawingCamera() const;
   // Screen pixels per reference pixel.
   static float scaleFactor();
   void fitToScreen();
 
  private:
   int sortingOrder_ = 0;
-  Camera* camera_ = nullptr;
+  // The camera's object: the camera may go with its scene object before the canvas does.
+  ObjectRef cameraObject_;
 };
 
 // Size and pivot of an interface object, in its local (reference pixel) units.
@@ -56,8 +61,14 @@ class RectTransform : public Component {
 RectTransform& rectOf(GameObject& object);
 
 bool isInterfaceObject(const GameObject& object);
-// Interface objects in drawing order (canvases by sorting order, then tree order): the order
-// they are drawn in, and the reverse of the order they catch the pointer in.
+// The root canvases that are drawn, in drawing order: first those drawn by a camera, with the
+// cameras of visibleCameras() in their order, then those drawn over everything; within each
+// group by sorting order, then tree order. A canvas of a camera painted over is not drawn.
+std::vector<Canvas*> canvasesInDrawingOrder(Scene& scene);
+// The active objects of `canvas`'s tree, parents before children.
+void forEachInterfaceObject(Canvas& canvas, const std::function<void(GameObject&)>& visit);
+// Interface objects in drawing order: the order they are drawn in, and the reverse of the
+// order they catch the pointer in.
 void forEachInterfaceObject(Scene& scene, const std::function<void(GameObject&)>& visit);
 
 void registerCanvasComponents();

@@ -1,8 +1,11 @@
 #include "platform/render.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/component_registry.h"
+#include "platform/scene.h"
 
 namespace platform {
 namespace {
@@ -35,6 +38,19 @@ Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   const float pixelsPerUnit = (s.height * 0.5f) / half;
   return {s.width * 0.5f + (world.x - eye.x) * pixelsPerUnit,
           s.height * 0.5f + (world.y - eye.y) * pixelsPerUnit, distance};
+}
+
+std::vector<Camera*> visibleCameras(const Scene& scene) {
+  std::vector<Camera*> cameras;
+  scene.forEachObject([&](GameObject& o) {
+    if (auto* cam = o.getComponent<Camera>(); cam && cam->isActiveAndEnabled()) cameras.push_back(cam);
+  });
+  std::stable_sort(cameras.begin(), cameras.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth() < b->depth(); });
+  const auto lastClearing =
+      std::find_if(cameras.rbegin(), cameras.rend(), [](const Camera* c) { return c->clears(); });
+  if (lastClearing != cameras.rend()) cameras.erase(cameras.begin(), std::prev(lastClearing.base()));
+  return cameras;
 }
 
 Vec2 SpriteRenderer::size() const {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "platform/graphic.h"
 #include "platform/sprite.h"
@@ -28,7 +29,11 @@ class Camera : public Component {
   void setOrthographic(bool ortho) { orthographic_ = ortho; }
   float orthographicSize() const { return orthoSize_; }  // half the view height, units
   void setOrthographicSize(float size) { orthoSize_ = size; }
-  float depth() const { return depth_; }  // cameras draw in rising depth
+  // Cameras draw in rising depth, each its world and then the canvases it draws. One that
+  // clears first fills the screen with its background, so its picture replaces everything
+  // drawn before it (a result camera with a greater depth shows instead of the main one);
+  // one that does not draws on top of the pictures before it.
+  float depth() const { return depth_; }
   void setDepth(float depth) { depth_ = depth; }
   Color background() const { return background_; }
   void setBackground(Color c) { background_ = c; }
@@ -49,6 +54,11 @@ class Camera : public Component {
   Color background_{0.53f, 0.81f, 0.98f, 1.0f};
   bool clears_ = true;
 };
+
+// The active, enabled cameras whose pictures show, in drawing order: rising depth (tree order
+// among equals), from the last camera that clears the screen on, since it paints over the
+// ones before it. When none clears, all of them.
+std::vector<Camera*> visibleCameras(const Scene& scene);
 
 enum class SpriteDrawMode { Simple, Sliced, Tiled };
 

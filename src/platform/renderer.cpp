@@ -119,22 +119,28 @@ void FrameRenderer::flush(SDL_Texture* texture, std::vector<SDL_Vertex>& vertice
 
 void FrameRenderer::draw(Scene& scene) {
   ++frame_;
-  std::vector<Camera*> cameras;
-  scene.forEachObject([&](GameObject& o) {
-    if (auto* cam = o.getComponent<Camera>(); cam && cam->isActiveAndEnabled()) cameras.push_back(cam);
-  });
-  std::stable_sort(cameras.begin(), cameras.end(),
-                   [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  const std::vector<Camera*> cameras = visibleCameras(scene);
+  const std::vector<Canvas*> canvases = canvasesInDrawingOrder(scene);
+  // The frame starts from the first camera's background: the last one that clears, or the
+  // lowest of those that do not.
   const SDL_Color clear =
       toSdl(cameras.empty() ? Color{0.53f, 0.81f, 0.98f, 1} : cameras.front()->background());
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderClear(renderer_);
-  for (Camera* cam : cameras) drawWorld(scene, *cam);
-
-  forEachInterfaceObject(scene, [&](GameObject& o) {
-    if (auto* img = o.getComponent<Image>(); img && img->enabled()) drawImage(*img);
-    if (auto* txt = o.getComponent<Text>(); txt && txt->enabled()) drawText(*txt);
-  });
+  // Canvases come grouped in the cameras' order, those drawn over everything last.
+  size_t nextCanvas = 0;
+  auto drawCanvasesOf = [&](const Camera* camera) {
+    for (; nextCanvas < canvases.size() && canvases[nextCanvas]->drawingCamera() == camera; ++nextCanvas)
+      forEachInterfaceObject(*canvases[nextCanvas], [&](GameObject& o) {
+        if (auto* img = o.getComponent<Image>(); img && img->enabled()) drawImage(*img);
+        if (auto* txt = o.getComponent<Text>(); txt && txt->enabled()) drawText(*txt);
+      });
+  };
+  for (Camera* cam : cameras) {
+    drawWorld(scene, *cam);
+    drawCanvasesOf(cam);
+  }
+  drawCanvasesOf(nullptr);
 
   // Forget text textures not drawn for a while.
   for (auto it = textCache_.begin(); it != textCache_.end();) {
@@ -157,15 +163,23 @@ uint64_t FrameRenderer::frameDigest(Scene& scene) {
   auto mixValue = [&](const auto& v) { mix(&v, sizeof v); };
   scene.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
-    const bool camera = o.getComponent<Camera>() != nullptr;
+    auto* camera = o.getComponent<Camera>();
+    auto* canvas = o.getComponent<Canvas>();
     auto* sprite = o.getComponent<SpriteRenderer>();
     auto* image = o.getComponent<Image>();
     auto* text = o.getComponent<Text>();
-    if (!camera && !sprite && !image && !text) return;
+    if (!camera && !canvas && !sprite && !image && !text) return;
     mixValue(&o);
     const Affine2 m = o.worldMatrix();
     mixValue(m);
     mixValue(o.position().z);
+    if (camera) {
+      mixValue(camera->enabled());
+      mixValue(camera->depth());
+      mixValue(camera->clears());
+      mixValue(camera->background());
+    }
+    if (canvas) mixValue(canvas->drawingCamera());
     if (sprite) {
       mixValue(sprite->sprite().get());
       mixValue(sprite->color());

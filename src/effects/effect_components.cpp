@@ -1,5 +1,6 @@
 #include "effects/effect_components.h"
 
+#include "effects/button_press.h"
 #include "effects/standalone_effects.h"
 #include "platform/component_registry.h"
 
@@ -8,6 +9,7 @@ namespace teeter {
 void registerEffectComponents() {
   platform::registerSimpleComponentType<FontEffect>("FontEffect");
   platform::registerSimpleComponentType<ColdAnim>("ColdAnim");
+  platform::registerSimpleComponentType<btnClickScaleScript>("btnClickScaleScript");
 }
 
 }  // namespace teeter

@@ -3,7 +3,7 @@
 
 namespace teeter {
 
-// Registers "FontEffect" and "ColdAnim".
+// Registers "FontEffect", "ColdAnim" and "btnClickScaleScript".
 void registerEffectComponents();
 
 }  // namespace teeter

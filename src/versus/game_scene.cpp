@@ -7,9 +7,19 @@ namespace teeter {
 
 using platform::GameObject;
 
+void gameScene::created() { result.created(); }
+
 void gameScene::started() { opponent.measureTable(); }
 
-void gameScene::modeSteps() { opponent.oppentTween(); }
+void gameScene::modeSteps() {
+  if (field.isShowResult) {
+    if (GameObject* emotes = scene().find("expressionPanel")) emotes->setActive(false);
+    result.showResult();
+    field.isShowResult = false;
+  }
+  result.moveResultCamera();
+  opponent.oppentTween();
+}
 
 void gameScene::onPieceCreated(GameObject&) {
   if (!isPlayerTurn()) opponent.resetForPiece();

@@ -6,6 +6,7 @@
 #include "platform/object.h"
 #include "stacking/play_controller.h"
 #include "versus/computer_opponent.h"
+#include "versus/match_result.h"
 
 namespace teeter {
 
@@ -19,12 +20,18 @@ class gameScene : public PlayController {
   void createFontEffect(platform::GameObject* trans, int money, int type);
   void zuanshiAnim(int distance);
 
+  // The current piece is the opponent's.
+  bool isOppentOrder = true;
+  // The result screen and its rewards.
+  MatchResult result{*this, field, video, effects, clickNoThanks, isOppentOrder};
+
   // 1 until the opening animation ran at the first spawn, then 2.
   int beginTime = 1;
   // Opening animation at the first spawn: the table grows in, then the mask lifts.
   void beginEffect();
 
  protected:
+  void created() override;
   void started() override;
   void modeSteps() override;
   void onPieceCreated(platform::GameObject& piece) override;

@@ -6,9 +6,11 @@ cd "$(dirname "$0")/.."
 if [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; then
   exec "$game"
 fi
-echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): playing a short headless demo."
+echo "No display found (neither DISPLAY nor WAYLAND_DISPLAY is set): playing an autoplayed match headless."
 out="$(pwd)/build/demo.png"
 profile="$(mktemp -d)"
 trap 'rm -rf "$profile"' EXIT
-"$game" --headless --profile "$profile" --input examples/six_pieces.txt --frames 2400 --screenshot "$out" >/dev/null 2>"$(pwd)/build/demo.log"
-echo "The demo stacked six cars; its last frame is in $out"
+seed="${SEED:-$(date +%s)}"
+"$game" --headless --profile "$profile" --autoplay --seed "$seed" --screenshot "$out" \
+  2>"$(pwd)/build/demo.log" | grep '^autoplay:' || true
+echo "The demo played seed $seed (SEED=$seed make play plays it again); its last frame is in $out"

@@ -29,6 +29,9 @@ std::string usageText() {
          "  --dump FILE          write scene, preferences and objects as JSON when the run ends\n"
          "  --window WxH         window (or headless frame) size in pixels, default 540x960\n"
          "  --pref KEY=VALUE     write a preference before the first scene loads (repeatable)\n"
+         "  --autoplay           play the player's side of the match like a finger would, and\n"
+         "                       take a reward on the result; a headless run without --frames\n"
+         "                       ends with the match\n"
          "  --help               show this text\n";
 }
 
@@ -53,6 +56,8 @@ Options parseOptions(int argc, const char* const* argv) {
       o.profileDir = value();
     else if (arg == "--bare-profile")
       o.bareProfile = true;
+    else if (arg == "--autoplay")
+      o.autoplay = true;
     else if (arg == "--frames")
       o.frames = parseUnsigned(arg, value());
     else if (arg == "--screenshot")

@@ -31,6 +31,7 @@ struct Options {
   int windowWidth = 540;
   int windowHeight = 960;
   std::vector<std::pair<std::string, std::string>> prefs;  // --pref KEY=VALUE, in order
+  bool autoplay = false;                                   // the player's side plays itself
 };
 
 // Throws UsageError for unknown options, missing or malformed values.

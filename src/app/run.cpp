@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/autoplay.h"
 #include "app/harness.h"
 #include "app/options.h"
 #include "app/preference_args.h"
@@ -22,6 +23,10 @@ namespace {
 // The scene a run starts in when none is named. Until the boot scene and the main menu exist,
 // a plain start goes straight into a match, with the profile prepared as the main menu would.
 constexpr const char* kFirstScene = "GameScene";
+// The scene --autoplay plays, and how long a headless autoplayed match may run at most without
+// --frames: half an hour of play.
+constexpr const char* kAutoplayScene = "GameScene";
+constexpr uint64_t kAutoplayTickLimit = 60 * 60 * 30;
 
 nlohmann::json vec3(platform::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
@@ -88,6 +93,9 @@ int runProgram(int argc, const char* const* argv) {
     const std::string first = startsPlain ? kFirstScene : options.scene;
     if (!platform::Engine::sceneExists(first)) throw UsageError("unknown scene \"" + first + "\"");
     options.scene = first;
+    if (options.autoplay && first != kAutoplayScene)
+      throw UsageError("--autoplay plays a versus match (scene " + std::string(kAutoplayScene) + "), not \"" +
+                       first + "\"");
     validatePreferenceArgs(options.prefs);
   } catch (const UsageError& e) {
     std::cerr << "teeter: " << e.what() << "\n";
@@ -115,20 +123,26 @@ int runProgram(int argc, const char* const* argv) {
     applyPreferenceArgs(options.prefs, harness.prefs());
     harness.load(options.scene);
 
+    std::optional<Autoplay> autoplay;
+    if (options.autoplay) autoplay.emplace(h.seed);
     size_t next = 0;
     auto feed = [&](uint64_t tick) {
       while (next < script.size() && script[next].tick <= tick) harness.deliver(script[next++]);
+      if (autoplay) autoplay->beforeTick(harness);
     };
     if (options.headless) {
-      const uint64_t frames = options.frames.value_or(script.empty() ? 300 : script.back().tick + 1);
+      const uint64_t unscripted = autoplay ? kAutoplayTickLimit : 300;
+      const uint64_t frames = options.frames.value_or(script.empty() ? unscripted : script.back().tick + 1);
       for (uint64_t t = 0; t < frames; ++t) {
         feed(t);
+        if (autoplay && autoplay->finished() && !options.frames) break;
         harness.step();
       }
     } else {
       harness.engine().runWindowed(options.frames.value_or(0), feed);
     }
 
+    if (autoplay) std::cout << autoplay->summary() << "\n";
     int status = 0;
     if (!options.screenshot.empty()) {
       harness.engine().render();

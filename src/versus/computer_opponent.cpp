@@ -19,6 +19,9 @@ float renderedWidth(const GameObject& piece) {
 
 }  // namespace
 
+ComputerOpponent::ComputerOpponent(StackingField& field, const StackingHost& host)
+    : ComputerOpponent(field, host, platform::random()) {}
+
 void ComputerOpponent::measureTable() { maxLimitX = kFreeRoomShareOfTable * field_.tableWidthC; }
 
 float ComputerOpponent::currentPieceWidth() const {
@@ -48,11 +51,11 @@ PieceSituation ComputerOpponent::situation() const {
 
 void ComputerOpponent::getOppentXAndAngle() {
   getLeftXAndRightX();
-  decideTarget(*this, situation(), platform::random());
+  decideTarget(*this, situation(), random_);
 }
 
 void ComputerOpponent::getRandomPointPos(float point1, float point2, int intervalCount) {
-  const std::vector<float> points = randomPointPos(point1, point2, intervalCount, platform::random());
+  const std::vector<float> points = randomPointPos(point1, point2, intervalCount, random_);
   movePointPos.insert(movePointPos.end(), points.begin(), points.end());
 }
 
@@ -60,7 +63,7 @@ bool ComputerOpponent::oppentTween() {
   GameObject* piece = field_.currentPiece();
   if (!host_.isPlayerTurn() && piece && !ishadGetRandomResult) {
     getLeftXAndRightX();
-    decideOpponentPiece(*this, situation(), platform::random());
+    decideOpponentPiece(*this, situation(), random_);
   }
   if (!ishadGetRandomResult) return false;
 

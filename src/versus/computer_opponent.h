@@ -8,6 +8,10 @@
 
 #include "versus/opponent_rules.h"
 
+namespace platform {
+class Random;
+}
+
 namespace teeter {
 
 class StackingField;
@@ -15,7 +19,11 @@ class StackingHost;
 
 class ComputerOpponent : public OpponentState {
  public:
-  ComputerOpponent(StackingField& field, const StackingHost& host) : field_(field), host_(host) {}
+  // Draws from `random`, the game's random source unless another is given (the autoplay
+  // aims with a source of its own).
+  ComputerOpponent(StackingField& field, const StackingHost& host);
+  ComputerOpponent(StackingField& field, const StackingHost& host, platform::Random& random)
+      : field_(field), host_(host), random_(random) {}
 
   // Before the first frame, once the table is measured.
   void measureTable();
@@ -36,6 +44,7 @@ class ComputerOpponent : public OpponentState {
 
   StackingField& field_;
   const StackingHost& host_;
+  platform::Random& random_;
 };
 
 }  // namespace teeter

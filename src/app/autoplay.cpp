@@ -1,0 +1,199 @@
+#include "app/autoplay.h"
+
+#include <algorithm>
+#include <array>
+#include <sstream>
+
+#include "app/harness.h"
+#include "platform/canvas.h"
+#include "platform/controls.h"
+#include "platform/render.h"
+#include "platform/scene.h"
+#include "stacking/stacking_field.h"
+#include "versus/computer_opponent.h"
+#include "versus/game_scene.h"
+
+namespace teeter {
+
+using platform::GameObject;
+
+namespace {
+
+constexpr const char* kMainMenu = "MainScene";
+// The reward buttons of the two result screens; the result shows those it offers.
+constexpr std::array<const char*, 6> kRewardButtons = {"winNoAdsBtn", "loseNoAdsBtn", "winAdsBtn",
+                                                       "loseAdsBtn",  "winBackBtn",   "loseBackBtn"};
+constexpr const char* kVideoPlaying = "adPlaying";
+constexpr const char* kVideoEndCard = "adEndCard";
+constexpr const char* kVideoClose = "adCloseBtn";
+
+// A finger's pace, in ticks (60 a second).
+constexpr int kHesitationMin = 20;  // before the first press on a new piece
+constexpr int kHesitationMax = 60;
+constexpr int kClickInterval = 8;  // between two clicks of the turn button
+constexpr int kDragSteps = 10;     // moves from the car to the target
+constexpr int kDragStepTicks = 2;
+constexpr int kHoldBeforeLift = 4;  // at the target before letting go
+constexpr int kPressAttempts = 4;   // presses that may land on a control before giving up
+// The band of the screen a press on the car keeps to (reference pixels), clear of the top bar
+// and the buttons at the bottom.
+constexpr float kPressLow = 640.0f;
+constexpr float kPressHigh = 1500.0f;
+constexpr float kPressRetryStep = 140.0f;
+// On the result: all its buttons are offered 2.3 s in; a button that led nowhere (no video
+// ready) is given up after 8 s; a result that offers nothing ends the run after 10 s.
+constexpr int kRewardWait = 160;
+constexpr int kRewardRetry = 480;
+constexpr int kNothingOffered = 600;
+
+bool offered(Harness& h, const char* name) {
+  GameObject* button = h.find(name);
+  if (!button) return false;
+  auto* b = button->getComponent<platform::Button>();
+  return b && b->interactable();
+}
+
+}  // namespace
+
+Autoplay::Autoplay(uint64_t seed) : random_(seed ^ 0x5eed0f1a9e75ull) {}
+
+void Autoplay::beforeTick(Harness& h) {
+  if (finished_) return;
+  platform::Scene* scene = h.engine().scene();
+  GameObject* camera = scene ? scene->mainCameraObject() : nullptr;
+  gameScene* game = camera ? camera->getComponent<gameScene>() : nullptr;
+  if (!game || h.engine().lastSceneRequest() == kMainMenu) {
+    finished_ = true;
+    return;
+  }
+  deliverDue(h);
+  StackingField& field = game->field;
+  if (resultTick_ < 0 && (field.isShowResult || platform::isActive(field.resultPanel))) {
+    resultTick_ = tick_;
+    // The side holding the current piece when something fell loses.
+    won_ = !game->isPlayerTurn();
+    rounds_ = field.roundNum;
+    // A finger still on the screen lifts.
+    const auto held = std::find_if(presses_.begin(), presses_.end(),
+                                   [](const Press& p) { return p.kind == Press::Kind::Up; });
+    if (held != presses_.end()) h.up(held->x, held->y);
+    presses_.clear();
+  }
+  if (reachedResult())
+    takeReward(h);
+  else
+    playPiece(h, *game);
+  ++tick_;
+}
+
+void Autoplay::deliverDue(Harness& h) {
+  while (!presses_.empty() && presses_.front().atTick <= tick_) {
+    const Press p = presses_.front();
+    presses_.pop_front();
+    switch (p.kind) {
+      case Press::Kind::Click:
+        h.click(p.name);
+        break;
+      case Press::Kind::Down:
+        h.down(p.x, p.y);
+        break;
+      case Press::Kind::Move:
+        h.move(p.x, p.y);
+        break;
+      case Press::Kind::Up:
+        h.up(p.x, p.y);
+        break;
+    }
+  }
+}
+
+void Autoplay::playPiece(Harness& h, gameScene& game) {
+  if (!presses_.empty()) return;
+  StackingField& field = game.field;
+  GameObject* piece = field.currentPiece();
+  platform::Camera* camera = h.scene().mainCamera();
+  if (!piece || !camera || !field.controlGate(false)) return;
+
+  // The same piece still in hand after a whole press: the press landed on a control.
+  const bool again = piece_.lock().get() == piece;
+  if (again && ++pressAttempts_ >= kPressAttempts) return;
+  if (!again) {
+    piece_ = piece->ref();
+    pressAttempts_ = 0;
+    ++piecesPlayed_;
+  }
+
+  ComputerOpponent aim(field, game, random_);
+  aim.measureTable();
+  aim.getOppentXAndAngle();
+
+  auto toReference = [&](platform::Vec3 world) {
+    const platform::Vec3 s = camera->worldToScreenPoint(world);
+    const platform::ScreenSize size = platform::screenSize();
+    return platform::Vec2{s.x * platform::kReferenceWidth / static_cast<float>(size.width),
+                          s.y * platform::kReferenceHeight / static_cast<float>(size.height)};
+  };
+  const platform::Vec3 at = piece->position();
+  const platform::Vec2 from = toReference(at);
+  const platform::Vec2 to = toReference({aim.randomAIX, at.y, at.z});
+  const float pressY = std::clamp(from.y + pressAttempts_ * kPressRetryStep, kPressLow, kPressHigh);
+
+  int t = tick_ + random_.range(kHesitationMin, kHesitationMax + 1);
+  if (!again)
+    for (int i = 0; i < turnSteps(aim.randomAIRotate); ++i, t += kClickInterval)
+      presses_.push_back({.kind = Press::Kind::Click, .atTick = t, .name = "rotateBtn"});
+  presses_.push_back({.kind = Press::Kind::Down, .atTick = t, .x = from.x, .y = pressY});
+  for (int s = 1; s <= kDragSteps; ++s) {
+    const float share = static_cast<float>(s) / kDragSteps;
+    presses_.push_back({.kind = Press::Kind::Move,
+                        .atTick = t + s * kDragStepTicks,
+                        .x = from.x + (to.x - from.x) * share,
+                        .y = pressY});
+  }
+  presses_.push_back({.kind = Press::Kind::Up,
+                      .atTick = t + kDragSteps * kDragStepTicks + kHoldBeforeLift,
+                      .x = to.x,
+                      .y = pressY});
+}
+
+void Autoplay::takeReward(Harness& h) {
+  // A video that has played to its end card is closed; one still playing is watched.
+  if (h.find(kVideoEndCard)) {
+    if (tick_ % 30 == 0) h.click(kVideoClose);
+    return;
+  }
+  if (h.find(kVideoPlaying)) return;
+  const int since = tick_ - std::max(resultTick_, lastRewardTry_);
+  if (tick_ - resultTick_ < kRewardWait) return;
+  if (lastRewardTry_ >= 0 && since < kRewardRetry) return;
+
+  std::vector<const char*> choices;
+  for (const char* name : kRewardButtons)
+    if (offered(h, name) &&
+        std::find(triedRewards_.begin(), triedRewards_.end(), name) == triedRewards_.end())
+      choices.push_back(name);
+  if (choices.empty()) {
+    if (since >= kNothingOffered) finished_ = true;
+    return;
+  }
+  const char* chosen = choices[static_cast<size_t>(random_.range(0, static_cast<int>(choices.size())))];
+  triedRewards_.push_back(chosen);
+  rewardTaken_ = chosen;
+  lastRewardTry_ = tick_;
+  h.click(chosen);
+}
+
+std::string Autoplay::summary() const {
+  std::ostringstream s;
+  s << "autoplay: ";
+  if (!reachedResult()) {
+    s << "no result after " << piecesPlayed_ << " pieces played";
+    return s.str();
+  }
+  s << (won_ ? "won" : "lost") << " in round " << rounds_ << " (" << piecesPlayed_ << " pieces played)";
+  s << ", reward " << (rewardTaken_.empty() ? "none offered" : rewardTaken_);
+  s << (finished_ ? ", match over" : ", still on the result");
+  return s.str();
+}
+
+}  // namespace teeter

@@ -1,0 +1,73 @@
+// Plays the player's side of a versus match unattended, the way a finger would: on each of the
+// player's pieces it aims by the computer opponent's placement rules, clicks "rotateBtn" for
+// every 30-degree step of the turn, presses on the car, drags it over the target and lets go;
+// on the result it takes one of the offered reward buttons, chosen by the seed (and closes a
+// video once it has played). Every press goes through the harness's pointer events, so the
+// game sees nothing it would not see from a player.
+//
+// Its own draws come from a random source of its own, seeded from the run's seed, so that the
+// game's draws stay the game's.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/object.h"
+#include "platform/random.h"
+
+namespace teeter {
+
+class Harness;
+class gameScene;
+
+class Autoplay {
+ public:
+  explicit Autoplay(uint64_t seed);
+
+  // Before every tick: looks at the scene and queues this tick's presses.
+  void beforeTick(Harness& harness);
+
+  // The match has ended: the result asked for the main menu after the reward, or the result
+  // came and offered nothing to take for `kNothingOfferedTicks`.
+  bool finished() const { return finished_; }
+
+  // What the match came to, for the run's report.
+  bool reachedResult() const { return resultTick_ >= 0; }
+  bool won() const { return won_; }
+  int rounds() const { return rounds_; }
+  int piecesPlayed() const { return piecesPlayed_; }
+  const std::string& rewardTaken() const { return rewardTaken_; }
+
+  // One line saying how the match went.
+  std::string summary() const;
+
+ private:
+  struct Press {
+    enum class Kind { Click, Down, Move, Up } kind = Kind::Click;
+    int atTick = 0;
+    float x = 0.0f, y = 0.0f;  // reference pixels
+    std::string name;          // Click
+  };
+
+  void playPiece(Harness& harness, gameScene& game);
+  void takeReward(Harness& harness);
+  void deliverDue(Harness& harness);
+
+  platform::Random random_;
+  int tick_ = 0;
+  std::deque<Press> presses_;
+  platform::ObjectRef piece_;  // the player's piece being played
+  int pressAttempts_ = 0;      // presses on it that landed on a control
+  int resultTick_ = -1;
+  int lastRewardTry_ = -1;
+  std::vector<std::string> triedRewards_;
+  bool finished_ = false;
+  bool won_ = false;
+  int rounds_ = 0;
+  int piecesPlayed_ = 0;
+  std::string rewardTaken_;
+};
+
+}  // namespace teeter

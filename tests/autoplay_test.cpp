@@ -1,0 +1,108 @@
+// The autoplay: it plays the player's side of a versus match through the pointer, as a finger
+// would, until the match has a result.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "app/autoplay.h"
+#include "app/harness.h"
+#include "foundation/profile.h"
+#include "foundation/profile_keys.h"
+#include "foundation/resource_paths.h"
+#include "platform/scene.h"
+#include "stacking/stacking_field.h"
+#include "support/temp_folder.h"
+#include "versus/game_scene.h"
+
+namespace {
+
+using namespace teeter;
+
+// Runs an autoplayed match for `seed` until the autoplay is done or `seconds` of play passed.
+struct Match {
+  explicit Match(uint64_t seed) : h(HarnessOptions{.seed = seed}), autoplay(seed) {
+    writeTuningValues(h.prefs());
+    h.prefs().setString(keys::kCarRoomStr, "21|22|23|24|25|26|27");
+    h.prefs().setInt(keys::kEffectState, 1);
+    h.load("GameScene");
+  }
+  int run(float seconds) {
+    int ticks = 0;
+    for (; ticks < static_cast<int>(seconds * 60) && !autoplay.finished(); ++ticks) {
+      autoplay.beforeTick(h);
+      h.step();
+    }
+    return ticks;
+  }
+  int sounds(const char* clip) const {
+    const auto& played = h.audio()->played;
+    return static_cast<int>(std::count_if(
+        played.begin(), played.end(), [&](const platform::PlayedSound& s) { return s.clipPath == clip; }));
+  }
+  Harness h;
+  Autoplay autoplay;
+};
+
+TEST(Autoplay, PlaysTheMatchThroughThePointerUntilItsResult) {
+  for (uint64_t seed : {1u, 2u, 3u}) {
+    Match m(seed);
+    StackingField& field = m.h.scene().mainCameraObject()->getComponent<gameScene>()->field;
+    const int ticks = m.run(20 * 60.0f);
+    EXPECT_TRUE(m.autoplay.reachedResult()) << "seed " << seed;
+    EXPECT_GE(m.autoplay.piecesPlayed(), 1) << "seed " << seed;
+    EXPECT_GE(m.autoplay.rounds(), m.autoplay.piecesPlayed()) << "seed " << seed;
+    EXPECT_TRUE(field.isShowResult || platform::isActive(field.resultPanel)) << "seed " << seed;
+    // Every piece of the player's was let go by the finger: a drop sound each, long before a
+    // countdown of 20 s could have run out.
+    EXPECT_GE(m.sounds(kDropSound), m.autoplay.piecesPlayed()) << "seed " << seed;
+    EXPECT_LT(ticks, (m.autoplay.rounds() + 1) * 15 * 60) << "seed " << seed;
+  }
+}
+
+TEST(Autoplay, TurnsThePieceWithTheRotateButton) {
+  // Over a few matches some aims need a turn: each step is a click on "rotateBtn".
+  int clicks = 0;
+  for (uint64_t seed : {4u, 5u, 6u}) {
+    Match m(seed);
+    m.run(20 * 60.0f);
+    clicks += m.sounds(kRotateSound);
+  }
+  EXPECT_GT(clicks, 0);
+}
+
+// The built game, headless with --autoplay and its profile in `work`: exit status and stdout.
+struct BlackBoxRun {
+  int status = -1;
+  std::string out;
+};
+BlackBoxRun runGame(const testsupport::TempFolder& work, const std::string& args) {
+  const std::string outFile = (work.path() / "stdout.txt").string();
+  const std::string command = std::string("'") + TEETER_BINARY + "' --headless --profile '" +
+                              (work.path() / "profile").string() + "' " + args + " >'" + outFile +
+                              "' 2>/dev/null";
+  const int raw = std::system(command.c_str());
+  std::ifstream in(outFile);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, text.str()};
+}
+
+TEST(Autoplay, AHeadlessRunEndsWithTheMatchAndSaysHowItWent) {
+  testsupport::TempFolder work;
+  const BlackBoxRun r = runGame(work, "--autoplay --seed 8");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("autoplay: "), std::string::npos) << r.out;
+  EXPECT_TRUE(r.out.find(": won in round ") != std::string::npos ||
+              r.out.find(": lost in round ") != std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("match over"), std::string::npos) << r.out;
+
+  // Only the versus match plays itself.
+  EXPECT_EQ(runGame(work, "--autoplay --scene ChallengeScene --frames 5").status, 2);
+}
+
+}  // namespace

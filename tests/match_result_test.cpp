@@ -426,6 +426,9 @@ TEST_F(MatchResultTest, RevealTimingsAndTheLoseScreensFasterPulse) {
   GameObject& adsButton = object("loseAdsBtn");
   GameObject& noAdsButton = object("loseNoAdsBtn");
   GameObject& back = object("loseBackBtn");
+  GameObject& header = object("loseUpPanel");
+  const float headerY = header.position().y;
+  int headerBack = -1;
   // Ticks from the opening until each button first shrinks back to 1, and until the no-video
   // button is back at 1.1.
   int adsAtOne = -1, noAdsAtOne = -1, noAdsBack = -1, backClickable = -1;
@@ -435,7 +438,9 @@ TEST_F(MatchResultTest, RevealTimingsAndTheLoseScreensFasterPulse) {
       EXPECT_FALSE(shown("losePanel"));
     } else if (tick == 17) {
       EXPECT_TRUE(shown("losePanel")) << "0.3 s from the opening frame";
+      EXPECT_GT(header.position().y, headerY + 100.0f) << "the header drops in from above";
     }
+    if (tick > 17 && headerBack < 0 && std::abs(header.position().y - headerY) < 1e-3f) headerBack = tick;
     const bool grown = tick > 60;
     if (grown && adsAtOne < 0 && adsButton.localScale().x <= 1.0001f) adsAtOne = tick;
     if (grown && noAdsAtOne < 0 && noAdsButton.localScale().x <= 1.0001f) noAdsAtOne = tick;
@@ -447,6 +452,7 @@ TEST_F(MatchResultTest, RevealTimingsAndTheLoseScreensFasterPulse) {
   EXPECT_NEAR(adsAtOne / 60.0f, 1.05f + 0.75f, 2.0f / 60.0f);
   EXPECT_NEAR((noAdsBack - noAdsAtOne) / 60.0f, 0.5f, 1.0f / 60.0f);
   EXPECT_NEAR(backClickable / 60.0f, 2.3f, 1.0f / 60.0f);
+  EXPECT_NEAR((headerBack - 17) / 60.0f, 0.3f, 1.0f / 60.0f);
   EXPECT_LT(back.getComponent<platform::Image>()->alpha(), 1.0f);
   h.stepSeconds(1.0f);
   EXPECT_FLOAT_EQ(back.getComponent<platform::Image>()->alpha(), 1.0f);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "app/autoplay.h"
@@ -24,8 +25,9 @@ using namespace teeter;
 
 // Runs an autoplayed match for `seed` until the autoplay is done or `seconds` of play passed.
 struct Match {
-  explicit Match(uint64_t seed) : h(HarnessOptions{.seed = seed}), autoplay(seed) {
+  explicit Match(uint64_t seed, bool laterResult = false) : h(HarnessOptions{.seed = seed}), autoplay(seed) {
     writeTuningValues(h.prefs());
+    if (laterResult) h.prefs().setInt(keys::kEnterResult, 1);
     h.prefs().setString(keys::kCarRoomStr, "21|22|23|24|25|26|27");
     h.prefs().setInt(keys::kEffectState, 1);
     h.load("GameScene");
@@ -55,12 +57,33 @@ TEST(Autoplay, PlaysTheMatchThroughThePointerUntilItsResult) {
     EXPECT_TRUE(m.autoplay.reachedResult()) << "seed " << seed;
     EXPECT_GE(m.autoplay.piecesPlayed(), 1) << "seed " << seed;
     EXPECT_GE(m.autoplay.rounds(), m.autoplay.piecesPlayed()) << "seed " << seed;
-    EXPECT_TRUE(field.isShowResult || platform::isActive(field.resultPanel)) << "seed " << seed;
+    EXPECT_TRUE(platform::isActive(field.resultPanel)) << "seed " << seed;
+    // A reward was taken, and the result asked for the main menu.
+    EXPECT_FALSE(m.autoplay.rewardsPressed().empty()) << "seed " << seed;
+    EXPECT_TRUE(m.autoplay.backToMenu()) << "seed " << seed;
+    EXPECT_EQ(m.h.engine().lastSceneRequest(), "MainScene") << "seed " << seed;
     // Every piece of the player's was let go by the finger: a drop sound each, long before a
     // countdown of 20 s could have run out.
     EXPECT_GE(m.sounds(kDropSound), m.autoplay.piecesPlayed()) << "seed " << seed;
     EXPECT_LT(ticks, (m.autoplay.rounds() + 1) * 15 * 60) << "seed " << seed;
   }
+}
+
+TEST(Autoplay, OnALaterResultTakesTheVideoOrTheBackButtonBySeed) {
+  std::set<std::string> pressed;
+  for (uint64_t seed = 1; seed <= 6; ++seed) {
+    Match m(seed, true);
+    m.run(20 * 60.0f);
+    ASSERT_TRUE(m.autoplay.reachedResult()) << "seed " << seed;
+    EXPECT_TRUE(m.autoplay.backToMenu()) << "seed " << seed << ": " << m.autoplay.summary();
+    for (const std::string& reward : m.autoplay.rewardsPressed()) {
+      EXPECT_TRUE(reward.ends_with("AdsBtn") || reward.ends_with("BackBtn")) << reward;
+      EXPECT_FALSE(reward.ends_with("NoAdsBtn")) << reward;
+      pressed.insert(reward.substr(reward.size() - 6));
+    }
+  }
+  // Both kinds come up over the seeds.
+  EXPECT_EQ(pressed.size(), 2u);
 }
 
 TEST(Autoplay, TurnsThePieceWithTheRotateButton) {
@@ -99,7 +122,7 @@ TEST(Autoplay, AHeadlessRunEndsWithTheMatchAndSaysHowItWent) {
   EXPECT_TRUE(r.out.find(": won in round ") != std::string::npos ||
               r.out.find(": lost in round ") != std::string::npos)
       << r.out;
-  EXPECT_NE(r.out.find("match over"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("back to the main menu"), std::string::npos) << r.out;
 
   // Only the versus match plays itself.
   EXPECT_EQ(runGame(work, "--autoplay --scene ChallengeScene --frames 5").status, 2);

@@ -63,6 +63,7 @@ void Autoplay::beforeTick(Harness& h) {
   GameObject* camera = scene ? scene->mainCameraObject() : nullptr;
   gameScene* game = camera ? camera->getComponent<gameScene>() : nullptr;
   if (!game || h.engine().lastSceneRequest() == kMainMenu) {
+    backToMenu_ = game && reachedResult();
     finished_ = true;
     return;
   }
@@ -70,8 +71,8 @@ void Autoplay::beforeTick(Harness& h) {
   StackingField& field = game->field;
   if (resultTick_ < 0 && (field.isShowResult || platform::isActive(field.resultPanel))) {
     resultTick_ = tick_;
-    // The side holding the current piece when something fell loses.
-    won_ = !game->isPlayerTurn();
+    // The side holding the current piece when something fell loses (the opponent: a win).
+    won_ = game->isOppentOrder;
     rounds_ = field.roundNum;
     // A finger still on the screen lifts.
     const auto held = std::find_if(presses_.begin(), presses_.end(),
@@ -178,7 +179,6 @@ void Autoplay::takeReward(Harness& h) {
   }
   const char* chosen = choices[static_cast<size_t>(random_.range(0, static_cast<int>(choices.size())))];
   triedRewards_.push_back(chosen);
-  rewardTaken_ = chosen;
   lastRewardTry_ = tick_;
   h.click(chosen);
 }
@@ -191,8 +191,12 @@ std::string Autoplay::summary() const {
     return s.str();
   }
   s << (won_ ? "won" : "lost") << " in round " << rounds_ << " (" << piecesPlayed_ << " pieces played)";
-  s << ", reward " << (rewardTaken_.empty() ? "none offered" : rewardTaken_);
-  s << (finished_ ? ", match over" : ", still on the result");
+  s << ", reward ";
+  if (triedRewards_.empty()) s << "none offered";
+  for (size_t i = 0; i < triedRewards_.size(); ++i) s << (i ? " then " : "") << triedRewards_[i];
+  s << (backToMenu_ ? ", back to the main menu"
+        : finished_ ? ", nothing more offered"
+                    : ", still on the result");
   return s.str();
 }
 

@@ -36,9 +36,13 @@ class Autoplay {
   // What the match came to, for the run's report.
   bool reachedResult() const { return resultTick_ >= 0; }
   bool won() const { return won_; }
+  // The reward was taken and the result asked for the main menu.
+  bool backToMenu() const { return backToMenu_; }
   int rounds() const { return rounds_; }
   int piecesPlayed() const { return piecesPlayed_; }
-  const std::string& rewardTaken() const { return rewardTaken_; }
+  // The reward buttons pressed, in order: a video button that found no video ready is followed
+  // by another; the last one led back to the main menu.
+  const std::vector<std::string>& rewardsPressed() const { return triedRewards_; }
 
   // One line saying how the match went.
   std::string summary() const;
@@ -64,10 +68,10 @@ class Autoplay {
   int lastRewardTry_ = -1;
   std::vector<std::string> triedRewards_;
   bool finished_ = false;
+  bool backToMenu_ = false;
   bool won_ = false;
   int rounds_ = 0;
   int piecesPlayed_ = 0;
-  std::string rewardTaken_;
 };
 
 }  // namespace teeter

@@ -17,7 +17,8 @@ TEST(ResourcePaths, EverySoundResolves) {
 }
 
 TEST(ResourcePaths, EveryTemplateResolves) {
-  for (const char* path : {kFontEffectTemplate, kCoinTemplate})
+  for (const char* path :
+       {kFontEffectTemplate, kCoinTemplate, kExpressionLeftTemplate, kExpressionRightTemplate})
     EXPECT_NE(platform::loadTemplate(path), nullptr) << path;
   for (int car = 1; car <= kCarCount; ++car)
     EXPECT_NE(platform::loadTemplate(carTemplate(car)), nullptr) << carTemplate(car);

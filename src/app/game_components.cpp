@@ -10,6 +10,7 @@
 #include "stacking/aline_script.h"
 #include "stacking/drop.h"
 #include "versus/game_scene.h"
+#include "versus/jingya_scripts.h"
 
 namespace teeter {
 
@@ -23,6 +24,7 @@ void registerGameComponents() {
   registerAdComponents();
   platform::registerSimpleComponentType<alineScript>("alineScript");
   platform::registerSimpleComponentType<gameScene>("gameScene");
+  registerEmoteBubbles();
   platform::registerSimpleComponentType<challengeScript>("challengeScript");
   // The development scenes' controllers: only the application knows them.
   platform::registerSimpleComponentType<showroomScript>("showroomScript");

@@ -16,6 +16,9 @@ inline constexpr const char* kButtonSound = "Sounds/beiginBtn";  // a button cli
 // --- Templates ---
 inline constexpr const char* kFontEffectTemplate = "Prefabs/fontEffect";  // the rising amount
 inline constexpr const char* kCoinTemplate = "Prefabs/coldEffect";        // one coin of a flight
+// The emote bubbles of a versus match: the player's, and the computer's mirrored one.
+inline constexpr const char* kExpressionLeftTemplate = "Prefabs/expressionImgLeft";
+inline constexpr const char* kExpressionRightTemplate = "Prefabs/expressionImgRight";
 
 // Cars 1 to 36, each a piece template "Prefabs/car" followed by its number.
 inline constexpr int kCarCount = 36;

@@ -393,6 +393,7 @@ void StackingField::heightStep() {
 
 void StackingField::spawnStep() {
   if (!isCanGenerateV || isShowResult || !isStopDown || host_.controlBlocked()) return;
+  host_.beforePieceCreated();
   randomGenerateObject();
   if (variant_.reattachesBodies) addAllObjectRigid();
 }

@@ -27,6 +27,8 @@ class StackingHost {
   // Extra blockers of the player's control and of the spawn besides "maskPanel" and
   // "resultPanel".
   virtual bool controlBlocked() const { return false; }
+  // Mode steps of the spawn check, just before it creates the next piece.
+  virtual void beforePieceCreated() {}
   // Mode steps of a spawn, after the piece exists and before its pop-in.
   virtual void onPieceCreated(platform::GameObject&) {}
   // Mode extras of a player release, after the piece became a falling body.

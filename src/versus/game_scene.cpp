@@ -7,13 +7,16 @@ namespace teeter {
 
 using platform::GameObject;
 
-void gameScene::created() { result.created(); }
+void gameScene::created() {
+  result.created();
+  emotes.created();
+}
 
 void gameScene::started() { opponent.measureTable(); }
 
 void gameScene::modeSteps() {
   if (field.isShowResult) {
-    if (GameObject* emotes = scene().find("expressionPanel")) emotes->setActive(false);
+    platform::setActive(emotes.expressionPanel, false);
     result.showResult();
     field.isShowResult = false;
   }
@@ -21,13 +24,18 @@ void gameScene::modeSteps() {
   opponent.oppentTween();
 }
 
+void gameScene::beforePieceCreated() { emotes.judgeAIExpressShow(1); }
+
 void gameScene::onPieceCreated(GameObject&) {
   if (!isPlayerTurn()) opponent.resetForPiece();
   if (beginTime == 1) {
     beginEffect();
     beginTime = 2;
   }
+  for (int trigger : {2, 3, 5}) emotes.judgeAIExpressShow(trigger);
 }
+
+void gameScene::onPieceReleased(GameObject&) { emotes.judgeAIExpressShow(4); }
 
 void gameScene::beginEffect() {
   auto seq = scene().tweens().sequence(gameObject().ref());

@@ -6,6 +6,7 @@
 #include "platform/object.h"
 #include "stacking/play_controller.h"
 #include "versus/computer_opponent.h"
+#include "versus/emotes.h"
 #include "versus/match_result.h"
 
 namespace teeter {
@@ -30,11 +31,16 @@ class gameScene : public PlayController {
   // Opening animation at the first spawn: the table grows in, then the mask lifts.
   void beginEffect();
 
+  // The emote menu, the bubbles and the computer's emotes.
+  Emotes emotes{*this, isOppentOrder};
+
  protected:
   void created() override;
   void started() override;
   void modeSteps() override;
+  void beforePieceCreated() override;
   void onPieceCreated(platform::GameObject& piece) override;
+  void onPieceReleased(platform::GameObject& piece) override;
 };
 
 }  // namespace teeter

@@ -103,7 +103,8 @@ TEST(EmoteRules, ChanceKindAndDelayOfEachTrigger) {
     int shown = 0;
     std::map<int, int> delays;
     for (int i = 0; i < kJudgements; ++i) {
-      const std::optional<AIEmotePlan> plan = teeter::judgeAIExpress(c.trigger, qualifying(c.trigger), random);
+      const std::optional<AIEmotePlan> plan =
+          teeter::judgeAIExpress(c.trigger, qualifying(c.trigger), random);
       if (!plan) continue;
       ++shown;
       EXPECT_EQ(plan->kind, c.kind) << c.trigger;
@@ -115,7 +116,8 @@ TEST(EmoteRules, ChanceKindAndDelayOfEachTrigger) {
     ASSERT_EQ(delays.rbegin()->first, c.maxDelay) << c.trigger;
     const double even = 1.0 / static_cast<double>(delays.size());
     for (const auto& [delay, count] : delays)
-      EXPECT_NEAR(static_cast<double>(count) / shown, even, 0.03) << "trigger " << c.trigger << " delay " << delay;
+      EXPECT_NEAR(static_cast<double>(count) / shown, even, 0.03)
+          << "trigger " << c.trigger << " delay " << delay;
   }
 }
 
@@ -327,7 +329,7 @@ TEST_F(EmotesTest, EachBubbleKindPlaysItsTimelineAndRemovesItself) {
     EXPECT_EQ(image.localScale().x, c.kind == 3 ? 1.0f : 0.0f);
     const float startY = image.position().y;
 
-    h.step();  // its first frame: the timeline starts
+    h.step();              // its first frame: the timeline starts
     h.stepSeconds(0.39f);  // 0.40 s: the bubble is up, the image has popped in and moves
     EXPECT_FLOAT_EQ(bg.localScale().x, 1.0f);
     EXPECT_FLOAT_EQ(image.localScale().y, 1.0f);
@@ -408,7 +410,8 @@ TEST_F(EmotesTest, DelayedTriggersScheduleAtTheirChanceAndShowAtTheirDelay) {
       const std::vector<GameObject*> now = bubbles();
       if (now.size() > seen) {
         shownAt[tick] += now.size() - seen;
-        for (size_t i = seen; i < now.size(); ++i) ++kinds[now[i]->getComponent<teeter::EmoteBubble>()->index];
+        for (size_t i = seen; i < now.size(); ++i)
+          ++kinds[now[i]->getComponent<teeter::EmoteBubble>()->index];
       }
       seen = now.size();
     }
@@ -472,6 +475,7 @@ TEST_F(EmotesTest, ComputerAnswersThePlayersEmoteTwoRoundsLater) {
 // created, while the last piece lies no higher than the table; never while it is above.
 TEST_F(EmotesTest, SpawnCheckJudgesAPieceThatLiesNoHigherThanTheTable) {
   teeter::StackingField& field = controller().field;
+  emotes().triggleAIExpress3 = 1;  // rounds pass 8 here
   for (int attempt = 0; attempt < 20; ++attempt) spawnNow();
   EXPECT_TRUE(bubbles().empty()) << "the hovering pieces are above the table";
 
@@ -489,8 +493,30 @@ TEST_F(EmotesTest, SpawnCheckJudgesAPieceThatLiesNoHigherThanTheTable) {
   EXPECT_GT(spawns, 0);
 }
 
-// Triggers 2, 3 and 5 after the spawn and 4 after the player's release reach the rules: from
-// round 8 on the player's release schedules the computer's laugh now and then.
+// Triggers 2, 3 and 5 after a piece is created: the computer answers the player's emote at the
+// spawn of the second round after it, never at the first.
+TEST_F(EmotesTest, PieceCreationJudgesTheAnswerToThePlayersEmote) {
+  teeter::StackingField& field = controller().field;
+  emotes().triggleAIExpress3 = 1;  // rounds pass 8 here
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    emotes().mySendExpressRound = field.roundNum;
+    spawnNow();
+  }
+  h.stepSeconds(2.1f);
+  EXPECT_TRUE(bubbles().empty()) << "one round after the emote";
+
+  int spawns = 0;
+  while (bubbles().empty() && spawns < 20) {
+    emotes().mySendExpressRound = field.roundNum - 1;
+    spawnNow();
+    ++spawns;
+    h.stepSeconds(2.1f);
+  }
+  EXPECT_EQ(bubbles().size(), 1u) << spawns << " spawns";
+}
+
+// Trigger 4 after the player's release: from round 8 on it brings the computer's laugh now and
+// then.
 TEST_F(EmotesTest, PlayersReleaseFromRoundEightMayBringTheComputersLaugh) {
   teeter::StackingField& field = controller().field;
   emotes().triggleAIExpress3 = 1;

@@ -611,7 +611,7 @@ TEST_F(StackingTest, ExampleScriptBuildsATowerThatTheDumpShows) {
   const std::string dump = (folder.path() / "dump.json").string();
   const std::string profile = (folder.path() / "profile").string();
   const std::string command = std::string(TEETER_BINARY) + " --headless --profile " + profile +
-                              " --scene GameScene --input " +
+                              " --scene GameScene --seed 3 --input " +
                               TEETER_SOURCE_DIR "/examples/six_pieces.txt --frames 2400 --dump " + dump +
                               " --pref 'carRoomStr=21|22|23|24|25|26|27' --pref useAutoMass=1 --pref mass=1"
                               " --pref linearDrag=0.2 --pref AngularDrag=2 --pref gravityScale=1 2>/dev/null";

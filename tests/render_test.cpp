@@ -14,6 +14,7 @@
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
+#include "platform/particles.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "support/temp_folder.h"
@@ -34,6 +35,7 @@ constexpr Rgb kBlack{0, 0, 0}, kGrey{128, 128, 128};
 std::string describe(Rgb c) {
   return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
 }
+void PrintTo(Rgb c, std::ostream* out) { *out << describe(c); }
 
 // A 64 x 64 sprite whose quadrants tell every mirroring apart: red top left, blue top right,
 // green bottom left, yellow bottom right.
@@ -48,6 +50,14 @@ void writeQuadrantSprite(const std::filesystem::path& file) {
   fill(32, 0, kBlue);
   fill(0, 32, kGreen);
   fill(32, 32, kYellow);
+  ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+
+void writeWhiteSprite(const std::filesystem::path& file) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 255, 255, 255));
   ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
   SDL_FreeSurface(s);
 }
@@ -84,6 +94,7 @@ class RenderTest : public ::testing::Test {
   RenderTest() {
     std::filesystem::create_directories(art.path() / "Sprites");
     writeQuadrantSprite(art.path() / "Sprites/renderQuadrants.png");
+    writeWhiteSprite(art.path() / "Sprites/renderWhite.png");
     h.load("CoreRender");
   }
 
@@ -280,6 +291,60 @@ TEST_F(RenderTest, PressesReachTheCanvasesAsTheyAreDrawnAndNotOneThatIsPaintedOv
         << c.what;
   }
   EXPECT_TRUE(platform::canvasesInDrawingOrder(h.scene()).empty());
+}
+
+// --- Particles ---
+
+// One still particle that lives long enough to be looked at.
+platform::ParticleSettings stillParticle(const char* sprite, float size) {
+  return {.sprites = {platform::loadSprite(sprite)}, .burst = 1, .lifetime = {10, 10}, .size = {size, size}};
+}
+
+TEST_F(RenderTest, WorldParticlesAreDrawnAmongTheSpritesBySortingOrder) {
+  worldSprite("sprite", {0, 0, 0});
+  GameObject& emitter = h.scene().createObject("emitter");
+  auto& white = emitter.addComponent<platform::ParticleSystem>();
+  white.settings() = stillParticle("Sprites/renderWhite", 2);  // 1.28 units, about 106 pixels
+  white.play();
+  const Rgb kWhite{255, 255, 255};
+  struct Case {
+    int order;
+    Rgb centre;
+  };
+  int shot = 0;
+  for (const Case& c : {Case{1, kWhite}, Case{-1, kRed}}) {
+    white.settings().sortingOrder = c.order;
+    h.step();
+    Frame frame(h, art.path() / ("world" + std::to_string(shot++) + ".png"));
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(frame.at(250, 500), c.centre) << "order " << c.order << ": " << describe(frame.at(250, 500));
+    EXPECT_EQ(frame.at(180, 570), kRed) << "outside the particle the sprite shows";
+  }
+}
+
+TEST_F(RenderTest, ParticlesUnderACanvasAreDrawnInReferencePixelsAndFadeWithTheirColour) {
+  GameObject& emitter = h.scene().createObject("confetti", h.find("Canvas"));
+  emitter.setLocalPosition({540, 960, 0});
+  auto& confetti = emitter.addComponent<platform::ParticleSystem>();
+  // 64 sprite pixels x 3 = 192 reference pixels, 96 on the 540-pixel screen, mirrored by a
+  // half turn about z; fading from opaque to clear over 2 s.
+  confetti.settings() = stillParticle("Sprites/renderQuadrants", 3);
+  confetti.settings().rotation = {180, 180};
+  confetti.settings().lifetime = {2, 2};
+  confetti.settings().endColor = {1, 1, 1, 0};
+  h.step();
+  confetti.play();
+  {
+    Frame frame(h, art.path() / "confetti.png");
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(frame.at(250, 500), kYellow) << describe(frame.at(250, 500));
+    EXPECT_EQ(frame.at(290, 460), kRed) << describe(frame.at(290, 460));
+    EXPECT_EQ(frame.at(330, 480), kBlack) << "96 pixels wide: 60 from the centre is outside";
+  }
+  h.stepSeconds(1.0f);
+  Frame frame(h, art.path() / "faded.png");
+  ASSERT_TRUE(frame.ok());
+  EXPECT_NEAR(frame.at(290, 460).r, 128, 4) << "half faded over the black background";
 }
 
 }  // namespace

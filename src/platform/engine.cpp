@@ -13,6 +13,7 @@
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
+#include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/renderer.h"
@@ -38,6 +39,7 @@ void registerPlatformComponents() {
   registerControlComponents();
   registerAudioComponents();
   registerPhysicsComponents();
+  registerParticleComponents();
 }
 
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {

@@ -46,6 +46,13 @@ struct Color {
   friend bool operator==(Color, Color) = default;
 };
 
+// Bounds of a uniform random draw, both included (min may exceed max: they swap).
+struct Range {
+  float min = 0.0f;
+  float max = 0.0f;
+  friend bool operator==(Range, Range) = default;
+};
+
 // Axis-aligned rectangle given by its minimum corner and size.
 struct Rect {
   float x = 0.0f;

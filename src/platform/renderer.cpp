@@ -12,6 +12,7 @@
 #include "platform/scene.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
+#include "platform/particles.h"
 
 namespace platform {
 namespace {
@@ -134,6 +135,7 @@ void FrameRenderer::draw(Scene& scene) {
       forEachInterfaceObject(*canvases[nextCanvas], [&](GameObject& o) {
         if (auto* img = o.getComponent<Image>(); img && img->enabled()) drawImage(*img);
         if (auto* txt = o.getComponent<Text>(); txt && txt->enabled()) drawText(*txt);
+        if (auto* ps = o.getComponent<ParticleSystem>(); ps && ps->enabled()) drawParticles(*ps, nullptr);
       });
   };
   for (Camera* cam : cameras) {
@@ -168,7 +170,8 @@ uint64_t FrameRenderer::frameDigest(Scene& scene) {
     auto* sprite = o.getComponent<SpriteRenderer>();
     auto* image = o.getComponent<Image>();
     auto* text = o.getComponent<Text>();
-    if (!camera && !canvas && !sprite && !image && !text) return;
+    auto* particles = o.getComponent<ParticleSystem>();
+    if (!camera && !canvas && !sprite && !image && !text && !particles) return;
     mixValue(&o);
     const Affine2 m = o.worldMatrix();
     mixValue(m);
@@ -180,6 +183,15 @@ uint64_t FrameRenderer::frameDigest(Scene& scene) {
       mixValue(camera->background());
     }
     if (canvas) mixValue(canvas->drawingCamera());
+    if (particles) {
+      mixValue(particles->enabled());
+      for (const Particle& p : particles->particles()) {
+        mixValue(p.sprite.get());
+        mixValue(p.position);
+        mixValue(p.rotation);
+        mixValue(p.age);
+      }
+    }
     if (sprite) {
       mixValue(sprite->sprite().get());
       mixValue(sprite->color());
@@ -204,8 +216,11 @@ uint64_t FrameRenderer::frameDigest(Scene& scene) {
 }
 
 void FrameRenderer::drawWorld(Scene& scene, const Camera& camera) {
+  // Sprites and particle effects, by sorting order, then farther first, then tree order.
   struct Item {
     SpriteRenderer* sprite;
+    ParticleSystem* particles;
+    int sortingOrder;
     float z;
     size_t order;
   };
@@ -213,18 +228,58 @@ void FrameRenderer::drawWorld(Scene& scene, const Camera& camera) {
   const float eyeZ = camera.gameObject().position().z;
   scene.forEachObject([&](GameObject& o) {
     auto* r = o.getComponent<SpriteRenderer>();
-    if (!r || !r->isActiveAndEnabled() || !r->sprite() || r->alpha() <= 0.0f) return;
+    auto* p = o.getComponent<ParticleSystem>();
+    const bool drawsSprite = r && r->isActiveAndEnabled() && r->sprite() && r->alpha() > 0.0f;
+    const bool drawsParticles =
+        p && p->isActiveAndEnabled() && !p->particles().empty() && !isInterfaceObject(o);
+    if (!drawsSprite && !drawsParticles) return;
     const float z = o.position().z;
     if (z <= eyeZ) return;  // behind the camera
-    items.push_back({r, z, items.size()});
+    if (drawsSprite) items.push_back({r, nullptr, r->sortingOrder(), z, items.size()});
+    if (drawsParticles) items.push_back({nullptr, p, p->settings().sortingOrder, z, items.size()});
   });
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
-    if (a.sprite->sortingOrder() != b.sprite->sortingOrder())
-      return a.sprite->sortingOrder() < b.sprite->sortingOrder();
+    if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
     if (a.z != b.z) return a.z > b.z;  // farther first
     return a.order < b.order;
   });
-  for (const Item& item : items) drawSprite(*item.sprite, camera);
+  for (const Item& item : items) {
+    if (item.sprite)
+      drawSprite(*item.sprite, camera);
+    else
+      drawParticles(*item.particles, &camera);
+  }
+}
+
+void FrameRenderer::drawParticles(const ParticleSystem& system, const Camera* camera) {
+  const Affine2 space = system.spaceMatrix();
+  const float z = system.gameObject().position().z;
+  std::vector<SDL_Vertex> vertices;
+  SDL_Texture* batch = nullptr;  // particles sharing a texture go out in one call
+  for (const Particle& p : system.particles()) {
+    if (!p.sprite || !p.sprite->texture) continue;
+    const Sprite& sprite = *p.sprite;
+    const Color c = system.colorOf(p);
+    if (c.a <= 0.0f) continue;
+    SDL_Texture* texture = sprite.texture->textureFor(renderer_);
+    if (texture != batch) {
+      flush(batch, vertices);
+      batch = texture;
+    }
+    const float scale = system.sizeOf(p) * system.unitsPerPixel(sprite);
+    const Affine2 m = space * Affine2::trs(p.position, p.rotation, {scale, scale});
+    const Rect& tr = sprite.rect;
+    const float texW = static_cast<float>(sprite.texture->width());
+    const float texH = static_cast<float>(sprite.texture->height());
+    Quad q = localQuad(Rect{-sprite.pivot.x * tr.width, -sprite.pivot.y * tr.height, tr.width, tr.height},
+                       tr.x / texW, (tr.y + tr.height) / texH, (tr.x + tr.width) / texW, tr.y / texH);
+    for (auto& corner : q.p) {
+      const Vec2 w = m.apply(corner);
+      corner = camera ? camera->worldToScreenPoint({w.x, w.y, z}).xy() : w;
+    }
+    pushQuad(vertices, q, toSdl(c), size_.height);
+  }
+  flush(batch, vertices);
 }
 
 void FrameRenderer::drawSprite(const SpriteRenderer& r, const Camera& camera) {

@@ -22,6 +22,7 @@ namespace platform {
 class Scene;
 class Image;
 class Text;
+class ParticleSystem;
 
 class FrameRenderer {
  public:
@@ -39,6 +40,8 @@ class FrameRenderer {
  private:
   void drawWorld(Scene& scene, const Camera& camera);
   void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
+  // Through `camera` in the world, or in screen pixels under a canvas (camera nullptr).
+  void drawParticles(const ParticleSystem& system, const Camera* camera);
   void drawImage(const Image& image);
   void drawText(const Text& text);
   void flush(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices);

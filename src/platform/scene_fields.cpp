@@ -1,5 +1,6 @@
 #include "platform/scene_fields.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
@@ -123,8 +124,33 @@ std::optional<std::vector<Vec2>> SceneFields::vec2List(const char* key) const {
   return points;
 }
 
+std::optional<Range> SceneFields::range(const char* key) const {
+  const nlohmann::json* v = find(key);
+  if (!v) return std::nullopt;
+  if (v->is_number()) return Range{v->get<float>(), v->get<float>()};
+  if (!isNumberList(*v, 2, 2)) fail(key, "must be [min, max] or a number");
+  return Range{(*v)[0].get<float>(), (*v)[1].get<float>()};
+}
+
 std::optional<SpriteRef> SceneFields::sprite(const char* key) const {
   return resource(*this, key, "sprite", [](const std::string& path) { return loadSprite(path); });
+}
+
+std::optional<std::vector<SpriteRef>> SceneFields::spriteList(const char* key) const {
+  const nlohmann::json* v = find(key);
+  if (!v) return std::nullopt;
+  if (!v->is_array() ||
+      !std::all_of(v->begin(), v->end(), [](const nlohmann::json& p) { return p.is_string(); }))
+    fail(key, "must be a list of sprite paths");
+  std::vector<SpriteRef> sprites;
+  for (const nlohmann::json& p : *v) {
+    const std::string path = p.get<std::string>();
+    if (SpriteRef sprite = loadSprite(path))
+      sprites.push_back(std::move(sprite));
+    else
+      reportLoadProblem(object_, component_ + "." + key + ": no sprite \"" + path + "\"");
+  }
+  return sprites;
 }
 
 std::optional<ClipRef> SceneFields::clip(const char* key) const {

@@ -58,6 +58,7 @@ class SceneFields {
   std::optional<Vec3> vec3(const char* key) const;                   // [x, y, z]
   std::optional<Color> color(const char* key) const;                 // [r, g, b] or [r, g, b, a]
   std::optional<std::vector<Vec2>> vec2List(const char* key) const;  // [[x, y], ...]
+  std::optional<Range> range(const char* key) const;                 // [min, max], or n for [n, n]
 
   // The value whose name the key holds; an unknown name is a load problem and reads as nothing.
   template <class E>
@@ -76,6 +77,8 @@ class SceneFields {
   // Resources by path ("Sprites/car21", "Sounds/drop", "Prefabs/car21"); a path that names
   // nothing is a load problem and reads as nothing.
   std::optional<SpriteRef> sprite(const char* key) const;
+  // A list of sprite paths; each one that names nothing is a load problem and is left out.
+  std::optional<std::vector<SpriteRef>> spriteList(const char* key) const;
   std::optional<ClipRef> clip(const char* key) const;
   std::optional<std::string> templatePath(const char* key) const;
 
@@ -84,6 +87,11 @@ class SceneFields {
   requires std::is_base_of_v<Owner, Target>
   void set(Target& target, void (Owner::*setter)(Value), const char* key) const {
     if (auto value = read<std::remove_cvref_t<Value>>(key)) (target.*setter)(std::move(*value));
+  }
+  // field = value when the key is present: for the plain fields of a settings struct.
+  template <class Field>
+  void assign(Field& field, const char* key) const {
+    if (auto value = read<Field>(key)) field = std::move(*value);
   }
   template <class Target, class Owner, class E>
   requires std::is_base_of_v<Owner, Target>
@@ -109,8 +117,12 @@ class SceneFields {
       return vec3(key);
     else if constexpr (std::is_same_v<T, Color>)
       return color(key);
+    else if constexpr (std::is_same_v<T, Range>)
+      return range(key);
     else if constexpr (std::is_same_v<T, SpriteRef>)
       return sprite(key);
+    else if constexpr (std::is_same_v<T, std::vector<SpriteRef>>)
+      return spriteList(key);
     else if constexpr (std::is_same_v<T, ClipRef>)
       return clip(key);
     else

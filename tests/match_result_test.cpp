@@ -24,7 +24,6 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "services/analytics_reports.h"
-#include "support/log_capture.h"
 #include "versus/game_scene.h"
 #include "versus/result_rules.h"
 
@@ -126,6 +125,7 @@ class MatchResultTest : public ::testing::Test {
     platform::connectAdVideoOverlay(*ads);
     platform::services().installAdNetwork(ads);
     h.load("GameScene");
+    requestsBefore = h.engine().sceneRequests().size();
     ASSERT_TRUE(ads->waitUntilIdle(kWorkerTimeoutSeconds));
     h.step(1);
     h.stepSeconds(2.3f);
@@ -191,12 +191,19 @@ class MatchResultTest : public ::testing::Test {
     return out;
   }
   std::vector<int> purse() { return digits({"zst1", "zst2", "zst3", "zst4"}, teeter::DigitSheet::Small); }
-  bool mainMenuRequested() { return log.countContaining("no scene \"MainScene\"") > 0; }
+  // The coin flight's return: "MainScene" does not exist yet, so the request is what is seen.
+  bool mainMenuRequested() {
+    const auto& all = h.engine().sceneRequests();
+    const std::vector<std::string> requests(all.begin() + static_cast<std::ptrdiff_t>(requestsBefore),
+                                            all.end());
+    EXPECT_LE(requests.size(), 1u) << "one return per result";
+    return requests == std::vector<std::string>{"MainScene"};
+  }
 
-  testsupport::WarningCapture log;
   teeter::Harness h;
   std::shared_ptr<platform::RecordingAnalytics> analytics;
   std::shared_ptr<platform::AdNetwork> ads;
+  size_t requestsBefore = 0;  // scene requests of the matches before this one
 };
 
 TEST_F(MatchResultTest, WhoHoldsTheCurrentPieceWhenItFallsLoses) {

@@ -187,13 +187,15 @@ std::string Autoplay::summary() const {
   std::ostringstream s;
   s << "autoplay: ";
   if (!reachedResult()) {
-    s << "no result after " << piecesPlayed_ << " pieces played";
+    s << "no result after " << piecesPlayed_ << " pieces played, " << static_cast<double>(tick_) / 60.0
+      << " s of play";
     return s.str();
   }
   s << (won_ ? "won" : "lost") << " in round " << rounds_ << " (" << piecesPlayed_ << " pieces played)";
   s << ", reward ";
   if (triedRewards_.empty()) s << "none offered";
   for (size_t i = 0; i < triedRewards_.size(); ++i) s << (i ? " then " : "") << triedRewards_[i];
+  s << ", " << static_cast<double>(tick_) / 60.0 << " s of play";
   s << (backToMenu_ ? ", back to the main menu"
         : finished_ ? ", nothing more offered"
                     : ", still on the result");

@@ -44,6 +44,9 @@ class Autoplay {
   // by another; the last one led back to the main menu.
   const std::vector<std::string>& rewardsPressed() const { return triedRewards_; }
 
+  // Ticks the autoplay has looked at (60 a second of play).
+  int ticks() const { return tick_; }
+
   // One line saying how the match went.
   std::string summary() const;
 

@@ -1,0 +1,145 @@
+// A whole autoplayed versus match headless, as a multiple of real time with its start-up
+// included, and one tick of a match in play against Box2D alone stepping the same bodies in the
+// same state.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "app/autoplay.h"
+#include "app/harness.h"
+#include "app/run.h"
+#include "bench_support.h"
+#include "foundation/profile.h"
+#include "foundation/profile_keys.h"
+#include "platform/scene.h"
+#include "stacking/stacking_field.h"
+#include "versus/game_scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMatchTickLimit = 60 * 60 * 30;
+
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// A match as the command line starts one: the engine, the profile as the main menu prepares it,
+// the scene, then the autoplay until the result has led back to the main menu.
+struct AutoplayedMatch {
+  explicit AutoplayedMatch(uint64_t seed) : h(teeter::HarnessOptions{.seed = seed}), autoplay(seed) {
+    teeter::prepareProfile(h.prefs(), platform::services().clock().now(), seed);
+    h.load("GameScene");
+  }
+  void play() {
+    for (int t = 0; t < kMatchTickLimit && !autoplay.finished(); ++t) {
+      autoplay.beforeTick(h);
+      h.step();
+    }
+  }
+  teeter::Harness h;
+  teeter::Autoplay autoplay;
+};
+
+// In process: engine, profile, scene load and the whole match, one seed after another.
+void BM_AutoplayedMatchInProcess(benchmark::State& state) {
+  uint64_t seed = 1;
+  double played = 0.0;
+  int rounds = 0, matches = 0;
+  for (auto _ : state) {
+    AutoplayedMatch match(seed++);
+    match.play();
+    played += match.autoplay.ticks() / 60.0;
+    rounds += match.autoplay.rounds();
+    ++matches;
+  }
+  // Seconds of play per second of the benchmark's time: the multiple of real time.
+  state.counters["xRealTime"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+  state.counters["roundsPerMatch"] = static_cast<double>(rounds) / matches;
+  state.counters["playSecondsPerMatch"] = played / matches;
+}
+BENCHMARK(BM_AutoplayedMatchInProcess)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// The game binary as a player starts it: process start, profile file, the whole match.
+void BM_AutoplayedMatchBinary(benchmark::State& state) {
+  const std::filesystem::path work =
+      std::filesystem::temp_directory_path() / ("teeter-bench-match-" + std::to_string(::getpid()));
+  uint64_t seed = 1;
+  double played = 0.0;
+  for (auto _ : state) {
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    const std::string out = (work / "out").string();
+    const std::string command = std::string("'") + TEETER_BENCH_BINARY + "' --headless --autoplay --seed " +
+                                std::to_string(seed++) + " --profile '" + (work / "profile").string() +
+                                "' >'" + out + "' 2>/dev/null";
+    if (std::system(command.c_str()) != 0) {
+      state.SkipWithError("the game did not finish its match");
+      break;
+    }
+    std::ifstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+      const size_t at = line.find(" s of play");
+      if (line.rfind("autoplay:", 0) != 0 || at == std::string::npos) continue;
+      const size_t from = line.rfind(", ", at);
+      played += std::stod(line.substr(from + 2, at - from - 2));
+    }
+  }
+  std::filesystem::remove_all(work);
+  state.counters["xRealTime"] = benchmark::Counter(played, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_AutoplayedMatchBinary)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+
+// One tick of a match in play against one Box2D step of a copy of its bodies taken just before
+// that tick: the same bodies in the same state, interleaved tick by tick. The match is
+// autoplayed from its third round on (both sides' pieces on the table, the next one falling or
+// hovering) for 1200 ticks; those after the match's result are left out of the figures.
+void BM_MatchTickAgainstBox2DAlone(benchmark::State& state) {
+  AutoplayedMatch match(3);
+  teeter::StackingField& field = match.h.scene().mainCameraObject()->getComponent<teeter::gameScene>()->field;
+  while (field.roundNum < 3 && !match.autoplay.reachedResult()) {
+    match.autoplay.beforeTick(match.h);
+    match.h.step();
+  }
+  Clock::duration game{}, box2d{};
+  int bodies = 0, ticks = 0;
+  for (auto _ : state) {
+    auto world = benchsupport::cloneWorld(match.h.scene().physics());
+    const auto b0 = Clock::now();
+    world->Step(1.0f / 60.0f, 8, 3);
+    const auto b1 = Clock::now();
+    match.autoplay.beforeTick(match.h);
+    const bool inPlay = !match.autoplay.reachedResult();
+    const auto g0 = Clock::now();
+    match.h.step();
+    const auto g1 = Clock::now();
+    state.SetIterationTime(seconds(g1 - g0));
+    // Only the ticks of the match itself count; the result screen that may follow does not.
+    if (!inPlay) continue;
+    bodies += world->GetBodyCount();
+    box2d += b1 - b0;
+    game += g1 - g0;
+    ++ticks;
+  }
+  if (ticks == 0) {
+    state.SkipWithError("the match ended before its third round");
+    return;
+  }
+  state.counters["ticksInPlay"] = ticks;
+  state.counters["gameTickUs"] = seconds(game) * 1e6 / ticks;
+  state.counters["box2dStepUs"] = seconds(box2d) * 1e6 / ticks;
+  state.counters["gameOverBox2D"] = seconds(game) / seconds(box2d);
+  state.counters["bodies"] = static_cast<double>(bodies) / ticks;
+}
+BENCHMARK(BM_MatchTickAgainstBox2DAlone)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -19,6 +19,7 @@
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
+#include "platform/particles.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/render.h"
@@ -227,6 +228,9 @@ TEST_F(MatchResultTest, WhoHoldsTheCurrentPieceWhenItFallsLoses) {
     EXPECT_EQ(shown("winPanel"), opponentHolds);
     EXPECT_EQ(shown("losePanel"), !opponentHolds);
     EXPECT_EQ(shown("sahuaPanel2"), opponentHolds) << "confetti on a win only";
+    for (const char* emitter : teeter::kConfettiNames)
+      EXPECT_EQ(object(emitter).getComponent<platform::ParticleSystem>()->isPlaying(), opponentHolds)
+          << emitter;
     EXPECT_EQ(result().winShown(), opponentHolds);
   }
 }

@@ -9,6 +9,7 @@
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
+#include "platform/particles.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/services.h"
@@ -261,7 +262,13 @@ void MatchResult::winResultEffect() { revealScreen(kWinScreen); }
 
 void MatchResult::loseResultEffect() { revealScreen(kLoseScreen); }
 
-void MatchResult::sahuaEffect() { platform::setActive(sahuaPanel2, true); }
+void MatchResult::sahuaEffect() {
+  platform::setActive(sahuaPanel2, true);
+  platform::Scene& scene = owner_.scene();
+  for (const char* name : kConfettiNames)
+    if (GameObject* emitter = scene.find(name))
+      if (auto* particles = emitter->getComponentInChildren<platform::ParticleSystem>()) particles->play();
+}
 
 void MatchResult::revealScreen(const ResultScreenRow& row) {
   if (row.confetti) sahuaEffect();

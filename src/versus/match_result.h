@@ -23,6 +23,8 @@ namespace teeter {
 struct ResultScreenRow;
 
 inline constexpr const char* kResultCanvasNames[] = {"Canvas", "Canvas1"};
+// The confetti of the win screen, under "sahuaPanel2", started in this order.
+inline constexpr const char* kConfettiNames[] = {"Particle11", "Particle12", "Particle21", "Particle22"};
 
 // The result camera, world units and seconds: it starts just in front of the main camera and
 // backs away at 50 units per second until it would pass -28.

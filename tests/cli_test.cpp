@@ -184,6 +184,33 @@ TEST_F(CliTest, TheDumpHoldsSceneTickPreferencesAndEveryActiveObject) {
   }
 }
 
+TEST_F(CliTest, TheDumpTellsWhatEachObjectShows) {
+  // A name typed into the field, and the fixture's sprites, label, image and button as they stand.
+  const fs::path s = script("0 click nameField\n1 text Bob\n2 key Return\n");
+  const nlohmann::json d = dump("--scene CoreDump --frames 3 --input " + quoted(s));
+  std::map<std::string, nlohmann::json> byName;
+  for (const auto& o : d["objects"]) byName[o["name"].get<std::string>()] = o;
+  struct Case {
+    const char* object;
+    nlohmann::json shown;  // exactly the shown fields the object has
+  };
+  const Case cases[] = {
+      {"crate", {{"sprite", "Sprites/car21"}, {"alpha", 0.75}}},
+      {"meter", {{"sprite", "Sprites/rank/rankIcon/3"}, {"alpha", 0.5}, {"fill", 0.25}}},
+      {"title", {{"text", "你好 Teeter"}, {"alpha", 1.0}}},
+      {"nameField", {{"text", "Bob"}}},
+      {"playBtn", {{"sprite", "Sprites/result/backBtn"}, {"alpha", 1.0}, {"fill", 1.0}, {"enabled", false}}},
+      {"badge", nlohmann::json::object()},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(byName.contains(c.object)) << c.object;
+    nlohmann::json shown = nlohmann::json::object();
+    for (const char* field : {"sprite", "text", "alpha", "fill", "enabled"})
+      if (byName[c.object].contains(field)) shown[field] = byName[c.object][field];
+    EXPECT_EQ(shown, c.shown) << c.object;
+  }
+}
+
 TEST_F(CliTest, AScreenshotIsAPngOfTheWindowSize) {
   const fs::path shot = work.path() / "shot.png";
   const RunResult r = run("--scene CoreDump --frames 2 --window 300x500 --screenshot " + quoted(shot));

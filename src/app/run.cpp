@@ -13,7 +13,10 @@
 #include "app/preference_args.h"
 #include "foundation/profile.h"
 #include "foundation/profile_keys.h"
+#include "platform/controls.h"
+#include "platform/graphics.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 
@@ -29,6 +32,23 @@ constexpr const char* kAutoplayScene = "GameScene";
 constexpr uint64_t kAutoplayTickLimit = 60 * 60 * 30;
 
 nlohmann::json vec3(platform::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+
+// What the object shows, for the parts it has: its sprite, its text, its colour's alpha, an
+// image's fill and a button's clickable flag.
+void addShownState(const platform::GameObject& o, nlohmann::json& entry) {
+  const auto* image = o.getComponent<platform::Image>();
+  const auto* spriteRenderer = o.getComponent<platform::SpriteRenderer>();
+  platform::SpriteRef sprite = image ? image->sprite() : nullptr;
+  if (!sprite && spriteRenderer) sprite = spriteRenderer->sprite();
+  if (sprite) entry["sprite"] = sprite->path;
+  if (const auto* field = o.getComponent<platform::InputField>())
+    entry["text"] = field->text();
+  else if (const auto* text = o.getComponent<platform::Text>())
+    entry["text"] = text->text();
+  if (const auto* graphic = o.getComponent<platform::Graphic>()) entry["alpha"] = graphic->alpha();
+  if (image) entry["fill"] = image->fillAmount();
+  if (const auto* button = o.getComponent<platform::Button>()) entry["enabled"] = button->interactable();
+}
 
 std::string readFile(const std::string& path) {
   // A folder opens like a file on Linux and then reads as empty: refuse it instead of running
@@ -66,11 +86,13 @@ nlohmann::json dumpState(platform::Engine& engine) {
   if (scene) {
     scene->forEachObject([&](platform::GameObject& o) {
       if (!o.activeInHierarchy() || o.isDestroyed()) return;
-      objects.push_back({{"name", o.name()},
-                         {"path", o.path()},
-                         {"position", vec3(o.position())},
-                         {"scale", vec3(o.localScale())},
-                         {"rotation", vec3(o.eulerAngles())}});
+      nlohmann::json entry = {{"name", o.name()},
+                              {"path", o.path()},
+                              {"position", vec3(o.position())},
+                              {"scale", vec3(o.localScale())},
+                              {"rotation", vec3(o.eulerAngles())}};
+      addShownState(o, entry);
+      objects.push_back(std::move(entry));
     });
   }
   out["objects"] = objects;

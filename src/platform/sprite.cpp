@@ -130,6 +130,7 @@ SpriteRef loadSprite(std::string_view path) {
     if (auto texture = loadTexture(*file)) {
       auto sprite = std::make_shared<Sprite>();
       sprite->name = lastPart(path);
+      sprite->path = path;
       sprite->texture = texture;
       sprite->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
       if (auto metaFile = findResourceFile(path, {".sprite.json"}))
@@ -155,7 +156,8 @@ const std::vector<SpriteRef>& loadSpriteSheet(std::string_view path) {
     int index = 0;
     for (const auto& f : (*meta)["frames"]) {
       auto sprite = std::make_shared<Sprite>();
-      sprite->name = lastPart(path) + "_" + std::to_string(index++);
+      sprite->name = lastPart(path) + "_" + std::to_string(index);
+      sprite->path = std::string(path) + "_" + std::to_string(index++);
       sprite->texture = texture;
       const auto r = f.find("rect");
       if (r == f.end() || !r->is_array() || r->size() != 4 ||

@@ -38,6 +38,8 @@ class Texture {
 
 struct Sprite {
   std::string name;                  // last part of the path: "car21"
+  std::string path;                  // the resource it came from: "Sprites/car21"; a sheet's
+                                     // frame adds its index: "fonts/Number_329×37_3"
   std::shared_ptr<Texture> texture;  // may be null for a sprite without pixels
   Rect rect;                         // pixels in the image, origin top-left
   Vec2 pivot{0.5f, 0.5f};            // 0..1 of the rect, origin bottom-left

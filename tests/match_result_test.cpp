@@ -473,3 +473,24 @@ TEST_F(MatchResultTest, RevealTimingsAndTheLoseScreensFasterPulse) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lower parts of both result screens shrink to 0.8 on screens no taller than 1.5 widths.
+TEST(MatchResultLayoutTest, ShortScreensShrinkTheLowerPartsOfTheResultScreens) {
+  struct Case {
+    int width, height;
+    float scale;
+  };
+  for (const Case& c : {Case{640, 960, 0.8f}, Case{540, 960, 1.0f}}) {
+    teeter::Harness h({.width = c.width, .height = c.height});
+    h.load("GameScene");
+    for (const char* name : {"winButtomPanel", "loseButtomPanel"}) {
+      const platform::Vec3 s = h.scene().findIncludingInactive(name)->localScale();
+      EXPECT_FLOAT_EQ(s.x, c.scale) << name << " at " << c.width << "x" << c.height;
+      EXPECT_FLOAT_EQ(s.y, c.scale) << name;
+    }
+  }
+}
+
+}  // namespace

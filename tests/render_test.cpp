@@ -293,6 +293,35 @@ TEST_F(RenderTest, PressesReachTheCanvasesAsTheyAreDrawnAndNotOneThatIsPaintedOv
   EXPECT_TRUE(platform::canvasesInDrawingOrder(h.scene()).empty());
 }
 
+TEST(ResultCameraTest, TheVersusResultCameraShowsInsteadOfTheMainOneWithBothCanvasesOverIt) {
+  // What the result does to the scene: the result camera is shown and draws "Canvas" and
+  // "Canvas1". Its flags in the scene file must make its picture replace the main camera's.
+  teeter::Harness h;
+  h.load("GameScene");
+  h.step();
+  platform::Scene& scene = h.scene();
+  GameObject* resultCamera = scene.findIncludingInactive("resultCamera");
+  ASSERT_NE(resultCamera, nullptr);
+  auto* camera = resultCamera->getComponent<platform::Camera>();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_EQ(platform::visibleCameras(scene), std::vector<platform::Camera*>{scene.mainCamera()})
+      << "hidden during the match";
+  resultCamera->setActive(true);
+  std::vector<platform::Canvas*> drawnByIt;
+  for (const char* name : {"Canvas", "Canvas1"}) {
+    auto* canvas = scene.findIncludingInactive(name)->getComponent<platform::Canvas>();
+    canvas->setWorldCamera(camera);
+    drawnByIt.push_back(canvas);
+  }
+  EXPECT_EQ(platform::visibleCameras(scene), std::vector<platform::Camera*>{camera})
+      << "one picture: the pulled-back one";
+  const std::vector<platform::Canvas*> canvases = platform::canvasesInDrawingOrder(scene);
+  ASSERT_GE(canvases.size(), 2u);
+  EXPECT_EQ(std::vector<platform::Canvas*>(canvases.begin(), canvases.begin() + 2), drawnByIt)
+      << "the result's canvases first, over its picture; any other canvas over everything";
+  for (size_t i = 2; i < canvases.size(); ++i) EXPECT_EQ(canvases[i]->drawingCamera(), nullptr);
+}
+
 // --- Particles ---
 
 // One still particle that lives long enough to be looked at.

@@ -40,6 +40,7 @@ constexpr platform::ObjectBinding<MatchResult> kResultObjects[] = {
     {.member = &MatchResult::winButtomPanel, .name = "winButtomPanel", .mayBeInactive = true},
     {.member = &MatchResult::loseButtomPanel, .name = "loseButtomPanel", .mayBeInactive = true},
     {.member = &MatchResult::sahuaPanel2, .name = "sahuaPanel2", .mayBeInactive = true},
+    {.member = &MatchResult::winRays, .name = "winRays", .mayBeInactive = true, .required = false},
     {.member = &MatchResult::resultCamera, .name = "resultCamera", .mayBeInactive = true},
     {.member = &MatchResult::mainColdPanel, .name = "mainColdPanel", .mayBeInactive = true},
 };
@@ -258,7 +259,16 @@ void MatchResult::moveResultCamera() {
     cameraMoveStop = true;
 }
 
-void MatchResult::winResultEffect() { revealScreen(kWinScreen); }
+void MatchResult::winResultEffect() {
+  // The sunburst behind the win header turns slowly for as long as the screen shows.
+  if (GameObject* rays = winRays.lock().get()) {
+    auto spin = owner_.scene().tweens().sequence(winRays);
+    spin->append(
+            Tween::rotate(*rays, {0.0f, 0.0f, -360.0f}, kRaysTurnSeconds).setEase(platform::Ease::Linear))
+        .setLoops(-1);
+  }
+  revealScreen(kWinScreen);
+}
 
 void MatchResult::loseResultEffect() { revealScreen(kLoseScreen); }
 

@@ -41,6 +41,8 @@ inline constexpr float kBackButtonFadeSeconds = 1.0f;
 inline constexpr float kHeaderDropSeconds = 0.3f;
 // The header drops in from this far above its place, world units at the play plane.
 inline constexpr float kHeaderDropUnits = 5.0f;
+// One turn of the win screen's sunburst, seconds.
+inline constexpr float kRaysTurnSeconds = 24.0f;
 // Lower parts of the result screens on screens no taller than 1.5 widths.
 inline constexpr float kShortScreenAspect = 1.5f;
 inline constexpr float kShortScreenBottomScale = 0.8f;
@@ -63,6 +65,7 @@ class MatchResult {
   platform::ObjectRef winBackBtn, loseBackBtn;
   platform::ObjectRef winButtomPanel, loseButtomPanel;
   platform::ObjectRef sahuaPanel2;
+  platform::ObjectRef winRays;  // the sunburst behind the win header, if the scene has one
   platform::ObjectRef resultCamera;
   platform::ObjectRef mainColdPanel;
   std::array<platform::ObjectRef, 4> moneyImgs;

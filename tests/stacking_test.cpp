@@ -19,6 +19,7 @@
 #include "stacking/drop.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
+#include "support/versus_match.h"
 #include "versus/game_scene.h"
 
 namespace {
@@ -54,10 +55,10 @@ class StackingTest : public ::testing::Test {
     return *p;
   }
 
-  // Loads the scene and waits for the first piece to finish popping in.
+  // Loads a match in which the player holds the first piece and waits for it to finish
+  // popping in.
   StackingField& startVersus() {
-    h.load("GameScene");
-    h.step(1);
+    testsupport::loadVersusMatch(h, true);
     h.stepSeconds(2.3f);
     return versus();
   }
@@ -234,6 +235,7 @@ TEST_F(StackingTest, TouchHintShowsAtOnceInRoundOneAndAfterFiveIdleSecondsLater)
   ASSERT_TRUE(waitForSettle(f, 8.0f));
   h.step();
   ASSERT_EQ(f.roundNum, 2);
+  testsupport::handTurnToPlayer(h);
   EXPECT_FALSE(hint->activeSelf());
   h.stepSeconds(4.9f);
   EXPECT_FALSE(hint->activeSelf());
@@ -368,6 +370,7 @@ TEST_F(StackingTest, ContactsAreListedPerColliderAndVibrateOnlyAtFirstContact) {
   const size_t vibrationsAfterFirst = h.haptics()->calls.size();
   EXPECT_EQ(vibrationsAfterFirst, 1u);
   h.step();
+  testsupport::handTurnToPlayer(h);
   h.stepSeconds(0.8f);
   GameObject& second = piece(f);
   // Dropped half over the edge of the first piece: it touches both the piece and the table.

@@ -160,9 +160,9 @@ void StackingField::randomGenerateObject() {
   isCanGenerateV = false;
   isCanClickBtnV = true;
 
+  host_.onPieceCreated(*piece);
   // Round 1 shows the touch hint at once (versus: when the player has the piece).
   if (roundNum == 1 && host_.isPlayerTurn()) setActive(touchImg, true);
-  host_.onPieceCreated(*piece);
   if (host_.isPlayerTurn()) playSound(scene().mainCameraObject(), kMyTurnSound);
   popIn(*piece);
 }
@@ -282,6 +282,7 @@ void StackingField::refreshBtnClick() {
   generYV = 0.0f;
   isStopDown = true;
   isCanGenerateV = true;
+  host_.onFieldRestarted();
   randomGenerateObject();
 }
 

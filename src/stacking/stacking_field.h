@@ -29,12 +29,16 @@ class StackingHost {
   virtual bool controlBlocked() const { return false; }
   // Mode steps of the spawn check, just before it creates the next piece.
   virtual void beforePieceCreated() {}
-  // Mode steps of a spawn, after the piece exists and before its pop-in.
+  // Mode steps of a spawn, after the piece exists and before the round-1 touch hint, the
+  // turn sound and the pop-in (so a mode that hands the turn over decides both for the side
+  // that now plays).
   virtual void onPieceCreated(platform::GameObject&) {}
   // Mode extras of a player release, after the piece became a falling body.
   virtual void onPieceReleased(platform::GameObject&) {}
   // The round counter changed.
   virtual void redrawRound() {}
+  // A restart cleared the field; its first piece comes next.
+  virtual void onFieldRestarted() {}
 };
 
 class StackingField {

@@ -1,0 +1,42 @@
+// Starting a versus match with a known holder of the first piece, and handing a turn to the
+// player, for the scene tests of "GameScene".
+#pragma once
+
+#include <stdexcept>
+
+#include "app/harness.h"
+#include "platform/controls.h"
+#include "platform/random.h"
+#include "platform/scene.h"
+#include "versus/game_scene.h"
+
+namespace testsupport {
+
+inline teeter::gameScene& versusController(teeter::Harness& h) {
+  return *h.scene().mainCameraObject()->getComponent<teeter::gameScene>();
+}
+
+// Loads "GameScene" and runs its first frame (the first spawn) on the first seed from `seed` up
+// whose turn-order draw gives the first piece to the player (or to the opponent). Returns the
+// seed used. The sounds of the matches passed over are forgotten.
+inline uint64_t loadVersusMatch(teeter::Harness& h, bool playerFirst, uint64_t seed = 1) {
+  for (uint64_t s = seed; s < seed + 64; ++s) {
+    platform::random().setSeed(s);
+    h.audio()->played.clear();
+    h.load("GameScene");
+    h.step(1);
+    if (versusController(h).isOppentOrder != playerFirst) return s;
+  }
+  throw std::runtime_error("no seed gives the wanted turn order");
+}
+
+// Gives the current piece to the player, as the hand-over does when the player's turn comes:
+// for field tests that play every piece themselves. Call it in the frame of a spawn, before the
+// opponent's step has seen the piece.
+inline void handTurnToPlayer(teeter::Harness& h) {
+  teeter::gameScene& game = versusController(h);
+  game.isOppentOrder = false;
+  if (auto* button = h.find("rotateBtn")->getComponent<platform::Button>()) button->setInteractable(true);
+}
+
+}  // namespace testsupport

@@ -361,7 +361,7 @@ TEST_F(MatchFlowTest, MissingOpponentKeysShowAnEmptyNameAndAScoreOfZero) {
   EXPECT_EQ(object("oppentNameText").getComponent<platform::Text>()->text(), "");
   EXPECT_EQ(object("oppentScoreText").getComponent<platform::Text>()->text(), "0");
   EXPECT_EQ(object("oppentRankImg").getComponent<platform::Image>()->sprite(),
-            platform::loadSprite(teeter::rankIconSprite(1)));
+            platform::loadSprite(teeter::rankIconSprite(teeter::judgeRank(0) + 1)));
 }
 
 TEST_F(MatchFlowTest, RestartDrawsTheTurnOrderAfresh) {

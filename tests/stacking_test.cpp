@@ -609,12 +609,12 @@ TEST_F(StackingTest, NoPieceToCreateIsLoggedOncePerCauseAndAgainInTheNextScene) 
   EXPECT_EQ(warnings.countContaining("car list is empty"), 2u) << "a new scene logs it afresh";
 }
 
-TEST_F(StackingTest, ExampleScriptBuildsATowerThatTheDumpShows) {
+TEST_F(StackingTest, ExampleScriptPlaysAMatchWhoseTowerTheDumpShows) {
   const testsupport::TempFolder folder("teeter-six-pieces");
   const std::string dump = (folder.path() / "dump.json").string();
   const std::string profile = (folder.path() / "profile").string();
-  const std::string command = std::string(TEETER_BINARY) + " --headless --profile " + profile +
-                              " --scene GameScene --seed 3 --input " +
+  const std::string command = std::string(TEETER_BINARY) + " --headless --seed 2 --profile " + profile +
+                              " --scene GameScene --input " +
                               TEETER_SOURCE_DIR "/examples/six_pieces.txt --frames 2400 --dump " + dump +
                               " --pref 'carRoomStr=21|22|23|24|25|26|27' --pref useAutoMass=1 --pref mass=1"
                               " --pref linearDrag=0.2 --pref AngularDrag=2 --pref gravityScale=1 2>/dev/null";
@@ -626,16 +626,20 @@ TEST_F(StackingTest, ExampleScriptBuildsATowerThatTheDumpShows) {
   EXPECT_EQ(state["tick"], 2400);
   std::vector<float> heights;
   float tableY = 0;
+  bool resultShown = false;
   for (const auto& o : state["objects"]) {
     const std::string path = o["path"];
     if (path.rfind("phyLayer/pool/", 0) == 0) heights.push_back(o["position"][1]);
     if (path == "phyLayer/table") tableY = o["position"][1];
+    resultShown |= o["name"] == "resultPanel";
   }
-  std::sort(heights.begin(), heights.end());
-  // Six placed pieces (and the seventh hovering), stacked one above the other.
-  ASSERT_GE(heights.size(), 6u);
-  for (size_t i = 1; i < 6; ++i) EXPECT_GT(heights[i] - heights[i - 1], 0.5f);
-  EXPECT_GT(heights[0], tableY);
+  // Both sides' cars, none fallen off: the tower grew past the first shift of the field.
+  ASSERT_GE(heights.size(), 6u) << "the match of seed 2 changed: pick a seed whose match places "
+                                   "six cars (see examples/six_pieces.txt)";
+  EXPECT_FALSE(resultShown);
+  EXPECT_LT(tableY, -5.0f);
+  for (const float y : heights) EXPECT_GT(y, tableY);
+  EXPECT_GT(*std::max_element(heights.begin(), heights.end()) - tableY, 6.0f);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
+#include "support/versus_match.h"
 #include "versus/emote_rules.h"
 #include "versus/game_scene.h"
 #include "versus/jingya_scripts.h"
@@ -524,17 +525,19 @@ TEST_F(EmotesTest, PlayersReleaseFromRoundEightMayBringTheComputersLaugh) {
   bool laughed = false;
   while (!laughed && releases < 30) {
     field.roundNum = 8;
+    GameObject* held = field.currentPiece();
     h.down(540, 900);
     h.step();
     h.up(540, 900);
     h.step();
     ++releases;
+    ASSERT_FALSE(field.isCanClickBtnV);
     h.stepSeconds(2.1f);
     for (GameObject* b : bubbles()) laughed |= b->getComponent<teeter::EmoteBubble>()->index == 1;
-    ASSERT_FALSE(field.isCanClickBtnV);
-    h.stepSeconds(1.0f);
-    spawnNow();
-    h.stepSeconds(0.5f);
+    // The next piece comes once this one has settled; the player holds every piece here.
+    for (int i = 0; i < 600 && field.currentPiece() == held; ++i) h.step();
+    testsupport::handTurnToPlayer(h);
+    h.stepSeconds(0.8f);
   }
   EXPECT_TRUE(laughed) << releases << " releases";
 }

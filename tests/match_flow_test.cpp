@@ -58,9 +58,11 @@ class MatchFlowTest : public ::testing::Test {
     return bg->sprite()->size().x * teeter::kReferencePixelsPerUnit * platform::Canvas::scaleFactor();
   }
 
-  // The next piece at once, with the turn handed over: the current one goes away first, so
-  // that nothing of it settles later and spawns a piece of its own.
+  // The next piece at once, with the turn handed over: the current one goes away first, and
+  // the opponent's play of it with it, so that nothing of it settles later and spawns a piece
+  // of its own.
   void nextSpawn() {
+    game().opponent.resetForPiece();
     piece().broadcastMessage("DetroyMe");
     field().isCanGenerateV = true;
     h.step();

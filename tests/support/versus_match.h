@@ -30,12 +30,13 @@ inline uint64_t loadVersusMatch(teeter::Harness& h, bool playerFirst, uint64_t s
   throw std::runtime_error("no seed gives the wanted turn order");
 }
 
-// Gives the current piece to the player, as the hand-over does when the player's turn comes:
-// for field tests that play every piece themselves. Call it in the frame of a spawn, before the
-// opponent's step has seen the piece.
+// Gives the current piece to the player, as the hand-over does when the player's turn comes,
+// and stops whatever the opponent had begun to do with it: for tests that play every piece
+// themselves.
 inline void handTurnToPlayer(teeter::Harness& h) {
   teeter::gameScene& game = versusController(h);
   game.isOppentOrder = false;
+  game.opponent.resetForPiece();
   if (auto* button = h.find("rotateBtn")->getComponent<platform::Button>()) button->setInteractable(true);
 }
 

@@ -339,7 +339,7 @@ std::vector<InterfaceSprite> versusSprites() {
       {"Sprites/result/noVideoBtn", 560, 170, false, 0.8},
       {"Sprites/result/backBtn", 400, 130, false, 0.8},
       {"Sprites/result/pursePlate", 340, 100, false, 0.6},
-      {"Sprites/result/confetti0", 40, 18, false, 0.5},
+      {"Sprites/result/confetti0", 56, 25, false, 0.5},
       {"Sprites/emote/menuBtn", 150, 150, false, 0.6},
       {"Sprites/emote/dropPanel", 170, 480, true, 0.8},
       {"Sprites/emote/face1", 170, 170, false, 0.6},
@@ -349,7 +349,7 @@ std::vector<InterfaceSprite> versusSprites() {
       {"Sprites/emote/bubbleRight", 280, 250, false, 0.6},
   };
   const std::array<std::array<int, 2>, 6> confetti{
-      {{40, 18}, {26, 26}, {34, 34}, {32, 30}, {40, 26}, {24, 24}}};
+      {{56, 25}, {36, 36}, {48, 48}, {45, 42}, {56, 36}, {34, 34}}};
   for (size_t i = 0; i < confetti.size(); ++i) {
     sprites.push_back(
         {"Sprites/result/confetti" + std::to_string(i + 1), confetti[i][0], confetti[i][1], false, 0.3});

@@ -422,13 +422,16 @@ def purse_plate():
     return out(d, canvas, "purse")
 
 
+CONFETTI_SCALE = 1.4  # drawn small, then grown so the pieces read on a phone
+
+
 def confetti(kind, colour):
     shapes = {
         "strip": (40, 18), "dot": (26, 26), "star": (34, 34), "triangle": (32, 30),
         "curl": (40, 26), "square": (24, 24),
     }
     w, h = shapes[kind]
-    d, canvas = fixed(w, h, stroke=3)
+    d, _ = fixed(w, h, stroke=3)
     if kind == "strip":
         d.rect(2, 2, w - 4, h - 4, colour, r=4)
     elif kind == "dot":
@@ -444,6 +447,8 @@ def confetti(kind, colour):
               % (path, OUTLINE, path, colour))
     else:
         d.rect(2, 2, w - 4, h - 4, colour, r=3)
+    d.items = ['<g transform="scale(%s)">' % fmt(CONFETTI_SCALE)] + d.items + ["</g>"]
+    canvas = (0, 0, round(w * CONFETTI_SCALE), round(h * CONFETTI_SCALE))
     return out(d, canvas, "confetti " + kind)
 
 

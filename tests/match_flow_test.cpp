@@ -3,6 +3,9 @@
 // and the side that loses a fall.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "app/harness.h"
@@ -18,6 +21,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "stacking/stacking_field.h"
+#include "support/temp_folder.h"
 #include "support/versus_match.h"
 #include "versus/game_scene.h"
 #include "versus/match_rules.h"
@@ -418,5 +422,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FallCase>& c) {
       return std::string(c.param.afterTheNextSpawn ? "AfterTheNextSpawn" : "BeforeIt");
     });
+
+// A black-box run of the game with no input at all: the player's countdown drops each of the
+// player's cars where it hovers, the opponent plays its own, and the match ends on a result
+// screen that the dump shows.
+TEST(MatchFlowBlackBox, AMatchWithoutAnyInputEndsOnAResultScreen) {
+  const testsupport::TempFolder folder("teeter-match-without-input");
+  for (const int seed : {1, 2, 3}) {
+    const std::string dump = (folder.path() / ("dump" + std::to_string(seed) + ".json")).string();
+    const std::string profile = (folder.path() / ("profile" + std::to_string(seed))).string();
+    const std::string command = std::string(TEETER_BINARY) + " --headless --scene GameScene --seed " +
+                                std::to_string(seed) + " --frames 12000 --profile " + profile + " --dump " +
+                                dump + " >/dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(dump);
+    const auto state = nlohmann::json::parse(in);
+    EXPECT_EQ(state["scene"], "GameScene") << "seed " << seed << ": no reward taken, no return";
+    int screens = 0, pieces = 0;
+    bool resultPanel = false, playScreen = false;
+    for (const auto& o : state["objects"]) {
+      const std::string name = o["name"];
+      screens += name == "winPanel" || name == "losePanel";
+      resultPanel |= name == "resultPanel";
+      playScreen |= name == "gamePanel";
+      pieces += std::string(o["path"]).rfind("phyLayer/pool/", 0) == 0;
+    }
+    EXPECT_TRUE(resultPanel) << "seed " << seed;
+    EXPECT_EQ(screens, 1) << "seed " << seed << ": the win or the lose screen";
+    EXPECT_FALSE(playScreen) << "seed " << seed;
+    EXPECT_GE(pieces, 1) << "seed " << seed;
+  }
+}
 
 }  // namespace

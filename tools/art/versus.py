@@ -330,9 +330,8 @@ def result_header(text, tone, win):
             d.shape(star_points(x, y - 4, r, r * 0.5), GOLD.dark, r=r * 0.08)
             star(d, x, y, r, GOLD)
     else:
-        for x, y in ((160, 250), (650, 250)):  # two falling drops
-            d.shape([(x, y + 26), (x + 16, y - 6), (x, y - 16), (x - 16, y - 6)], TEAR, r=12,
-                    stroke=5)
+        for x, y, k in ((196, 232, 30), (256, 266, 20), (624, 232, 30), (564, 266, 20)):
+            tear(d, x, y, k)  # a sorry shower of drops over the sagging ribbon
     label(d, 410, 56 + 75 + bend - 47, text, 110, width=14)
     return out(d, canvas, "result header " + text)
 

@@ -14,7 +14,9 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "foundation/resource_paths.h"
 #include "stacking/stacking_field.h"
+#include "support/versus_match.h"
 #include "versus/computer_opponent.h"
 #include "versus/game_scene.h"
 #include "versus/opponent_rules.h"
@@ -407,58 +409,81 @@ TEST(OpponentRules, PieceTimingFollowsItsDraws) {
 
 // --- In the scene ---
 
-// The opponent's turn, for playing a piece of "GameScene" by the opponent's hand.
-class OpponentsTurn : public StackingHost {
- public:
-  bool isPlayerTurn() const override { return false; }
-};
-
-TEST(OpponentScene, PlaysAPieceThatLandsOnTheTable) {
+TEST(OpponentScene, PlaysItsPieceInGameSceneAndItLands) {
   Harness h;
   writeTuningValues(h.prefs());
   h.prefs().setString(keys::kCarRoomStr, "21|22|23");
-  h.load("GameScene");
-  h.step(1);  // the first piece exists
-  gameScene& game = *h.scene().mainCameraObject()->getComponent<gameScene>();
+  testsupport::loadVersusMatch(h, /*playerFirst=*/false);
+  gameScene& game = testsupport::versusController(h);
   StackingField& field = game.field;
+  ComputerOpponent& opponent = game.opponent;
   ASSERT_GT(field.tableWidthC, 0.0f);
-  EXPECT_FLOAT_EQ(game.opponent.maxLimitX, 0.3f * field.tableWidthC);
-
-  OpponentsTurn turn;
-  ComputerOpponent opponent(field, turn);
-  opponent.measureTable();
+  EXPECT_FLOAT_EQ(opponent.maxLimitX, 0.3f * field.tableWidthC);
+  ASSERT_TRUE(game.isOppentOrder);
   platform::GameObject* piece = field.currentPiece();
   ASSERT_NE(piece, nullptr);
-  int frames = 0;
-  bool dropped = false;
-  while (!dropped && frames < 60 * 40) {
-    dropped = opponent.oppentTween();
+
+  // The decision comes in the first frame after the spawn.
+  EXPECT_FALSE(opponent.ishadGetRandomResult);
+  h.step();
+  ASSERT_TRUE(opponent.ishadGetRandomResult);
+  // An empty stack: aimed within the middle half of the table; round 1 waits a second more.
+  EXPECT_LE(std::fabs(opponent.randomAIX), field.tableWidthC / 4.0f);
+  EXPECT_GE(opponent.randomDropTime, 1.5f - 2 * kFrame);
+  const int steps = opponent.remianRotateCount;
+  EXPECT_EQ(steps, turnSteps(opponent.randomAIRotate));
+
+  int frames = 1;
+  while (!opponent.isStopDrop && frames < 60 * 40) {
     h.step();
     ++frames;
   }
-  ASSERT_TRUE(dropped);
+  ASSERT_TRUE(opponent.isStopDrop);
   ASSERT_EQ(field.currentPiece(), piece);
-  // An empty stack: aimed within the middle half of the table, and turned by its steps.
+  // At least the first round's wait, the pauses and the waits before moving and dropping.
+  EXPECT_GE(frames, 90 + steps * 6 + 30 + 6);
   EXPECT_FLOAT_EQ(piece->position().x, opponent.randomAIX);
-  EXPECT_LE(std::fabs(opponent.randomAIX), field.tableWidthC / 4.0f);
-  // Round 1: at least 1.5 s of waiting before anything moves.
-  EXPECT_GE(frames, 90);
+  const float turned = -30.0f * static_cast<float>(steps);
+  EXPECT_NEAR(std::remainder(piece->eulerAngles().z - turned, 360.0f), 0.0f, 0.01f);
+  // The drop: a falling body with continuous collision, the countdown stopped, the player's
+  // control flag and the sounds left alone.
   auto* body = piece->getComponent<platform::Rigidbody2D>();
   ASSERT_NE(body, nullptr);
   EXPECT_EQ(body->collisionDetection(), platform::CollisionDetectionMode2D::Continuous);
   EXPECT_FALSE(piece->getComponent<platform::Collider2D>()->isTrigger());
-  // The drop makes no sound and leaves the player's control flag alone.
+  EXPECT_FALSE(game.beginCountDown);
   EXPECT_TRUE(field.isCanClickBtnV);
+  EXPECT_FALSE(std::any_of(h.audio()->played.begin(), h.audio()->played.end(),
+                           [](const platform::PlayedSound& s) { return s.clipPath == kDropSound; }));
 
-  for (int i = 0; i < 60 * 10 && !field.isCanGenerateV; ++i) {
-    opponent.oppentTween();
-    h.step();
-  }
-  EXPECT_TRUE(field.isCanGenerateV) << "the piece settles";
-  EXPECT_FALSE(field.isShowResult);
+  // It lands and settles; the next piece is the player's.
+  for (int i = 0; i < 60 * 10 && field.currentPiece() == piece; ++i) h.step();
+  ASSERT_NE(field.currentPiece(), piece) << "the piece settles and the next one comes";
+  EXPECT_FALSE(game.isOppentOrder);
+  EXPECT_FALSE(platform::isActive(field.resultPanel));
   ASSERT_FALSE(field.haddrope.empty());
   EXPECT_EQ(field.haddrope.front().lock().get(), piece);
   EXPECT_GT(piece->position().y, field.tableObject()->position().y);
+  // Its stages stay finished through the player's turn.
+  h.stepSeconds(1.0f);
+  EXPECT_TRUE(opponent.isStopDrop);
+
+  // The player lets the piece go where it hovers; at the next spawn the opponent starts afresh,
+  // and measures the stack in its first frame.
+  platform::GameObject* players = field.currentPiece();
+  h.down(540, 1000);
+  h.step();
+  h.up(540, 1000);
+  for (int i = 0; i < 60 * 10 && field.currentPiece() == players; ++i) h.step();
+  ASSERT_NE(field.currentPiece(), players);
+  ASSERT_TRUE(game.isOppentOrder);
+  EXPECT_FALSE(opponent.ishadGetRandomResult);
+  EXPECT_FALSE(opponent.isStopOppentRotate || opponent.isStopRQM || opponent.isStopOppentMove ||
+               opponent.isStopDrop || opponent.triggerLongTime);
+  EXPECT_EQ(opponent.leftX, 0.0f);
+  h.step();
+  EXPECT_TRUE(opponent.ishadGetRandomResult);
+  EXPECT_LT(opponent.leftX, opponent.rightX);
 }
 
 }  // namespace

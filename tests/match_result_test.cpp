@@ -25,6 +25,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "services/analytics_reports.h"
+#include "support/versus_match.h"
 #include "versus/game_scene.h"
 #include "versus/result_rules.h"
 
@@ -120,15 +121,15 @@ class MatchResultTest : public ::testing::Test {
     h.prefs().setInt(teeter::keys::kMoney, money);
   }
 
-  // Loads the match with its own ad network and waits until the first piece has popped in.
-  void startMatch(bool videoReady = false, float videoSeconds = 2.0f) {
+  // Loads the match with its own ad network, on the first seed that gives the first piece to
+  // the player (or to the opponent), and waits until that piece has popped in.
+  void startMatch(bool playerFirst, bool videoReady = false, float videoSeconds = 2.0f) {
     ads = std::make_shared<platform::AdNetwork>(network(videoReady, videoSeconds));
     platform::connectAdVideoOverlay(*ads);
     platform::services().installAdNetwork(ads);
-    h.load("GameScene");
     requestsBefore = h.engine().sceneRequests().size();
+    testsupport::loadVersusMatch(h, playerFirst);
     ASSERT_TRUE(ads->waitUntilIdle(kWorkerTimeoutSeconds));
-    h.step(1);
     h.stepSeconds(2.3f);
     ASSERT_NE(field().currentPiece(), nullptr);
   }
@@ -145,13 +146,24 @@ class MatchResultTest : public ::testing::Test {
   platform::Button& button(const char* name) { return *object(name).getComponent<platform::Button>(); }
   int pref(const char* key) { return h.prefs().getInt(key, 0); }
 
-  // The current piece, held by the opponent or by the player, falls off the table; runs until
-  // the result opens.
-  void currentPieceFallsOff(bool opponentHolds) {
-    game().isOppentOrder = opponentHolds;
+  // The current piece falls off the table; runs until the result opens. The player's is dragged
+  // past the table's edge and let go as a finger would; the opponent's is dropped there as the
+  // opponent's own drop does.
+  void currentPieceFallsOff() {
     GameObject& piece = *field().currentPiece();
-    piece.setPosition({6.0f, piece.position().y, piece.position().z});
-    field().solidify(piece);
+    if (game().isPlayerTurn()) {
+      h.down(540, 900);
+      h.step();
+      h.move(1075, 900);
+      h.step();
+      h.up(1075, 900);
+      h.step();
+      ASSERT_GT(piece.position().x, field().tableWidthC * 0.5f + 0.5f) << "let go past the table's edge";
+    } else {
+      game().opponent.resetForPiece();
+      piece.setPosition({6.0f, piece.position().y, piece.position().z});
+      field().solidify(piece);
+    }
     ASSERT_TRUE(runUntilResult());
   }
   bool runUntilResult() {
@@ -211,9 +223,9 @@ TEST_F(MatchResultTest, WhoHoldsTheCurrentPieceWhenItFallsLoses) {
   for (bool opponentHolds : {true, false}) {
     SCOPED_TRACE(opponentHolds ? "opponent's piece" : "player's piece");
     laterResult(100, 0);
-    startMatch();
+    startMatch(/*playerFirst=*/!opponentHolds);
     const int visits = pref(teeter::keys::kEnterMainS);
-    currentPieceFallsOff(opponentHolds);
+    currentPieceFallsOff();
     EXPECT_FALSE(field().isShowResult) << "the request is consumed";
     EXPECT_TRUE(shown("mainColdPanel"));
     EXPECT_EQ(pref(teeter::keys::kEnterMainS), visits + 1);
@@ -237,8 +249,7 @@ TEST_F(MatchResultTest, WhoHoldsTheCurrentPieceWhenItFallsLoses) {
 
 TEST_F(MatchResultTest, FallAfterTheNextPieceExistsCountsAgainstItsHolder) {
   laterResult(100, 0);
-  startMatch();
-  game().isOppentOrder = false;  // the player places the first piece well
+  startMatch(/*playerFirst=*/true);  // the player places the first piece well
   GameObject* first = field().currentPiece();
   h.down(540, 900);
   h.step();
@@ -247,7 +258,7 @@ TEST_F(MatchResultTest, FallAfterTheNextPieceExistsCountsAgainstItsHolder) {
   for (int i = 0; i < 10 * 60 && field().currentPiece() == first; ++i) h.step();
   ASSERT_NE(field().currentPiece(), first) << "the next piece exists";
   ASSERT_EQ(field().roundNum, 2);
-  game().isOppentOrder = true;  // and the opponent holds it
+  ASSERT_TRUE(game().isOppentOrder) << "the turn passed to the opponent with the spawn";
   first->setPosition({6.0f, first->position().y + 1.0f, first->position().z});
   first->getComponent<platform::Rigidbody2D>()->wakeUp();
   ASSERT_TRUE(runUntilResult());
@@ -260,11 +271,11 @@ TEST_F(MatchResultTest, FallAfterTheNextPieceExistsCountsAgainstItsHolder) {
 }
 
 TEST_F(MatchResultTest, ResultCameraBacksAwayToTwentyEightAndStops) {
-  startMatch();
+  startMatch(/*playerFirst=*/false);
   auto& cam = object("resultCamera");
   EXPECT_FALSE(cam.activeSelf());
   EXPECT_FLOAT_EQ(cam.position().z, -9.95f);
-  currentPieceFallsOff(true);
+  currentPieceFallsOff();
   h.step();
   EXPECT_TRUE(cam.activeSelf());
   EXPECT_LT(cam.position().z, -9.95f);
@@ -277,10 +288,10 @@ TEST_F(MatchResultTest, ResultCameraBacksAwayToTwentyEightAndStops) {
 }
 
 TEST_F(MatchResultTest, FirstResultOfAFreshProfileLostOffersOnlyTheNoVideoButton) {
-  startMatch();
+  startMatch(/*playerFirst=*/true);
   EXPECT_EQ(pref(teeter::keys::kScore), 50);
   const int gold = pref(teeter::keys::kMoney);
-  currentPieceFallsOff(false);
+  currentPieceFallsOff();
   EXPECT_EQ(pref(teeter::keys::kEnterResult), 1);
   h.stepSeconds(0.4f);
   EXPECT_TRUE(shown("loseNoAdsBtn"));
@@ -314,8 +325,8 @@ TEST_F(MatchResultTest, FirstResultOfAFreshProfileLostOffersOnlyTheNoVideoButton
 
 TEST_F(MatchResultTest, LaterWinWithTheBackButtonReturnsWithoutARisingAmount) {
   laterResult(100, 30);
-  startMatch();
-  currentPieceFallsOff(true);
+  startMatch(/*playerFirst=*/false);
+  currentPieceFallsOff();
   EXPECT_EQ(purse(), (std::vector<int>{-1, -1, 3, 0}));
   h.stepSeconds(0.4f);
   EXPECT_TRUE(shown("winAdsBtn"));
@@ -353,8 +364,8 @@ TEST_F(MatchResultTest, LaterWinWithTheBackButtonReturnsWithoutARisingAmount) {
 
 TEST_F(MatchResultTest, LossWithTheBackButtonAtScoreZeroKeepsZero) {
   laterResult(0, 7);
-  startMatch();
-  currentPieceFallsOff(false);
+  startMatch(/*playerFirst=*/true);
+  currentPieceFallsOff();
   h.stepSeconds(2.4f);
   ASSERT_TRUE(h.click("loseBackBtn"));
   h.step();
@@ -366,8 +377,8 @@ TEST_F(MatchResultTest, LossWithTheBackButtonAtScoreZeroKeepsZero) {
 
 TEST_F(MatchResultTest, VideoWithoutAReadyVideoThenBackChangesTheScoreOnce) {
   laterResult(100, 0);
-  startMatch(/*videoReady=*/false);
-  currentPieceFallsOff(true);
+  startMatch(/*playerFirst=*/false, /*videoReady=*/false);
+  currentPieceFallsOff();
   h.stepSeconds(0.5f);
   ASSERT_TRUE(h.click("winAdsBtn"));
   h.step();
@@ -401,8 +412,8 @@ TEST_F(MatchResultTest, VideoChangesTheScoreWhenShownAndPaysOnlyWhenWatched) {
     SCOPED_TRACE(c.watchToEnd ? "watched" : "closed early");
     SetUp();
     laterResult(100, 10);
-    startMatch(/*videoReady=*/true, 2.0f);
-    currentPieceFallsOff(false);
+    startMatch(/*playerFirst=*/true, /*videoReady=*/true, 2.0f);
+    currentPieceFallsOff();
     h.stepSeconds(0.5f);
     ASSERT_TRUE(h.click("loseAdsBtn"));
     h.step(2);
@@ -432,8 +443,8 @@ TEST_F(MatchResultTest, VideoChangesTheScoreWhenShownAndPaysOnlyWhenWatched) {
 // The reveal: buttons grow from 0.3 s, pulse from 1.05 s, the back button fades in from 2.3 s.
 // The lose screen's no-video button pulses in 0.5 s, the other three in 0.75 s.
 TEST_F(MatchResultTest, RevealTimingsAndTheLoseScreensFasterPulse) {
-  startMatch();
-  currentPieceFallsOff(false);
+  startMatch(/*playerFirst=*/true);
+  currentPieceFallsOff();
   GameObject& adsButton = object("loseAdsBtn");
   GameObject& noAdsButton = object("loseNoAdsBtn");
   GameObject& back = object("loseBackBtn");

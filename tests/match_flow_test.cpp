@@ -14,7 +14,6 @@
 #include "foundation/profile_keys.h"
 #include "foundation/resource_paths.h"
 #include "foundation/tables.h"
-#include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/physics.h"
@@ -24,6 +23,7 @@
 #include "support/temp_folder.h"
 #include "support/versus_match.h"
 #include "versus/game_scene.h"
+#include "versus/jingya_scripts.h"
 #include "versus/match_rules.h"
 
 namespace {
@@ -59,7 +59,7 @@ class MatchFlowTest : public ::testing::Test {
   float centreX() const { return static_cast<float>(platform::screenSize().width / 2); }
   float travel() {
     const auto* bg = object("bg").getComponent<platform::SpriteRenderer>();
-    return bg->sprite()->size().x * teeter::kReferencePixelsPerUnit * platform::Canvas::scaleFactor();
+    return teeter::canvasUnits(h.scene(), bg->sprite()->size().x);
   }
 
   // The next piece at once, with the turn handed over: the current one goes away first, and
@@ -144,7 +144,7 @@ TEST_F(MatchFlowTest, OpeningSlidesTheBarAndButtonInThenGrowsBannersAndTableThen
   h.step(43);  // 0.73 s into the opening
   EXPECT_EQ(waiting.localScale().x, 0.0f);
   h.step();  // 0.75 s: the slides are home, the banners and the table start to grow
-  const float slide = 5.0f * teeter::kReferencePixelsPerUnit * platform::Canvas::scaleFactor();
+  const float slide = teeter::canvasUnits(h.scene(), 5.0f);
   // The spawn's own frame already moved them a little.
   EXPECT_LE(barStart - object("gameUpPanel").position().y, slide + 1e-3f) << "from 5 units above";
   EXPECT_GT(barStart - object("gameUpPanel").position().y, 0.9f * slide);

@@ -9,7 +9,6 @@
 #include "foundation/resource_paths.h"
 #include "foundation/tables.h"
 #include "platform/bindings.h"
-#include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
@@ -18,6 +17,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/tween.h"
+#include "versus/jingya_scripts.h"
 #include "versus/match_rules.h"
 
 namespace teeter {
@@ -65,9 +65,6 @@ void setClickable(const platform::ObjectRef& button, bool clickable) {
   if (GameObject* o = button.lock().get())
     if (auto* b = o->getComponent<platform::Button>()) b->setInteractable(clickable);
 }
-
-// Screen pixels of a length in play-field units, at the interface's scale.
-float unitsOnScreen(float units) { return units * kReferencePixelsPerUnit * platform::Canvas::scaleFactor(); }
 
 }  // namespace
 
@@ -196,8 +193,8 @@ GameObject* gameScene::banner(bool opponents) const {
   return (opponents ? oppenTurnImage : myTurnImage).lock().get();
 }
 
-float gameScene::bannerScreenX(float fieldX) {
-  return static_cast<float>(platform::screenSize().width / 2) + unitsOnScreen(fieldX);
+float gameScene::bannerScreenX(float fieldX) const {
+  return static_cast<float>(platform::screenSize().width / 2) + canvasUnits(scene(), fieldX);
 }
 
 float gameScene::bannerTravel() const {
@@ -231,7 +228,7 @@ void gameScene::moveTurnImage(int type) {
 
 void gameScene::beginEffect() {
   auto seq = scene().tweens().sequence(gameObject().ref());
-  const float slide = unitsOnScreen(kOpeningSlideUnits);
+  const float slide = canvasUnits(scene(), kOpeningSlideUnits);
   if (GameObject* bar = gameUpPanel.lock().get()) {
     const Vec3 at = bar->position();
     bar->setPosition({at.x, at.y + slide, 0.0f});

@@ -104,7 +104,7 @@ class gameScene : public PlayController {
   void showCountdownNumber(int number);
   platform::GameObject* banner(bool opponents) const;
   // The interface's screen x of play-field x (0 is the screen's centre line).
-  static float bannerScreenX(float fieldX);
+  float bannerScreenX(float fieldX) const;
   // The background sprite's own width: the banners' travel.
   float bannerTravel() const;
 };

@@ -68,16 +68,12 @@ TurnBanners turnBanners(int roundNum, float travel);
 // `moveTurnImage`'s type: 1 when the opponent now plays, 2 when the player does.
 int moveTurnImageType(bool isOppentOrder);
 
-// --- The interface against the play field ---
-
-// Reference pixels of the interface per world unit of the play field: the main camera (60
-// degrees of view) sees 2 x 10 x tan(30 degrees) units of the pool's plane over the 1920
-// reference pixels of the screen's height. Interface motions given in world units (the
-// banners' travel, the opening's slides) are drawn at this scale.
-inline constexpr float kReferencePixelsPerUnit = 166.27688f;
+// --- The opening ---
 
 // The opening's slides: the top bar comes down from 5 units above its place, the rotate
-// button up from 5 units below, over 0.75 s; then the banners and the table grow in.
+// button up from 5 units below, over 0.75 s; then the banners and the table grow in. Like the
+// banners' travel, the units are those of the plane the interface was laid out in
+// (canvasUnits, jingya_scripts.h).
 inline constexpr float kOpeningSlideUnits = 5.0f;
 inline constexpr float kOpeningSlideSeconds = 0.75f;
 inline constexpr float kOpeningGrowSeconds = 0.25f;

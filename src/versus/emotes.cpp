@@ -91,14 +91,14 @@ void Emotes::ShowAIExpress(int type) {
   seq->insertCallback(kAIShowSeconds, [this] { expressAIShowType = 0; });
 }
 
-GameObject* Emotes::createBubble(const char* templatePath, bool mirrored) {
+void Emotes::createBubble(const char* templatePath, bool mirrored) {
   GameObject* detail = expresDetailPanel.lock().get();
   GameObject* banner = myTurnImage.lock().get();
   GameObject* parent = addPanel.lock().get();
-  if (!detail || !banner || !parent) return nullptr;
+  if (!detail || !banner || !parent) return;
   platform::Scene& s = match_.scene();
   GameObject* bubble = s.instantiate(templatePath, parent);
-  if (!bubble) return nullptr;
+  if (!bubble) return;
   float x = detail->position().x + canvasUnits(s, kBubbleOffsetX);
   if (mirrored) x = static_cast<float>(platform::screenSize().width) - x;
   bubble->setPosition({x, banner->position().y - canvasUnits(s, kBubbleBelowBanner), 0.0f});
@@ -106,7 +106,6 @@ GameObject* Emotes::createBubble(const char* templatePath, bool mirrored) {
   std::vector<platform::Image*> images;
   bubble->getComponentsInChildren(images);
   for (platform::Image* image : images) image->setNativeSize();
-  return bubble;
 }
 
 void Emotes::judgeAIExpressShow(int type) {

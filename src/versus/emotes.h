@@ -51,7 +51,8 @@ class Emotes {
   void judgeAIExpressShow(int type);
 
  private:
-  platform::GameObject* createBubble(const char* templatePath, bool mirrored);
+  // The bubble of `templatePath` under "addPanel", beside the drop-down or in its mirror place.
+  void createBubble(const char* templatePath, bool mirrored);
 
   PlayController& match_;
   const bool& isOppentOrder_;

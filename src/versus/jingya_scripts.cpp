@@ -1,5 +1,6 @@
 #include "versus/jingya_scripts.h"
 
+#include <cmath>
 #include <span>
 
 #include "platform/canvas.h"

@@ -155,7 +155,7 @@ class EmotesTest : public ::testing::Test {
     h.step(1);
     emotes().expressAIShowType = 0;
     controller().isOppentOrder = false;  // the player holds the piece
-    h.stepSeconds(2.3f);  // the opening is over and the first piece has popped in
+    h.stepSeconds(2.3f);                 // the opening is over and the first piece has popped in
     GameObject* banner = h.find("myTurnImage");
     if (!banner) {
       banner = &h.scene().createObject("myTurnImage", h.find("Canvas"));
@@ -448,6 +448,27 @@ TEST_F(EmotesTest, OnceAMatchEmoteIsScheduledOnceAndMarkedAtOnce) {
   EXPECT_EQ(sequences(), scheduled);
   h.stepSeconds(2.1f);
   EXPECT_EQ(bubbles().size(), 1u);
+}
+
+// Triggers 3 and 4 never before round 8 and never on the computer's turn.
+TEST_F(EmotesTest, LateTriggersWaitForRoundEightAndThePlayersTurn) {
+  struct Case {
+    int round;
+    bool oppentOrder;
+    bool judged;
+  };
+  const Case cases[] = {{7, false, false}, {9, true, false}, {30, true, false}, {8, false, true}};
+  for (int trigger : {3, 4})
+    for (const Case& c : cases) {
+      controller().field.roundNum = c.round;
+      controller().isOppentOrder = c.oppentOrder;
+      const size_t before = sequences();
+      for (int i = 0; i < 100; ++i) {
+        emotes().triggleAIExpress3 = 0;
+        emotes().judgeAIExpressShow(trigger);
+      }
+      EXPECT_EQ(sequences() > before, c.judged) << "trigger " << trigger << " round " << c.round;
+    }
 }
 
 // The computer answers a player's emote of round 4 when round 6's piece is created, and only

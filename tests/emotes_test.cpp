@@ -147,21 +147,17 @@ class EmotesTest : public ::testing::Test {
     startMatch();
   }
 
-  // A fresh match whose first piece has popped in, with no computer emote on its way: the
-  // first spawn is judged while a computer bubble would block it.
+  // A fresh match whose first piece the player holds and has popped in, with its countdown
+  // stopped and no computer emote on its way: the first spawn is judged while a computer
+  // bubble would block it.
   void startMatch() {
     h.load("GameScene");
     emotes().expressAIShowType = 1;
     h.step(1);
     emotes().expressAIShowType = 0;
-    controller().isOppentOrder = false;  // the player holds the piece
-    h.stepSeconds(2.3f);                 // the opening is over and the first piece has popped in
-    GameObject* banner = h.find("myTurnImage");
-    if (!banner) {
-      banner = &h.scene().createObject("myTurnImage", h.find("Canvas"));
-      banner->setLocalPosition({540.0f, 1480.0f, 0.0f});
-      emotes().myTurnImage = banner->ref();
-    }
+    testsupport::handTurnToPlayer(h);
+    controller().beginCountDown = false;
+    h.stepSeconds(2.3f);  // the opening is over and the first piece has popped in
   }
 
   teeter::gameScene& controller() { return *h.scene().mainCameraObject()->getComponent<teeter::gameScene>(); }
@@ -171,7 +167,7 @@ class EmotesTest : public ::testing::Test {
     if (!o) throw std::runtime_error(std::string("no object ") + name);
     return *o;
   }
-  float units(float u) { return teeter::canvasUnits(h.scene(), u); }
+  float units(float u) { return teeter::canvasUnits(u); }
 
   // The bubbles under "addPanel" that are not on their way out.
   std::vector<GameObject*> bubbles() {
@@ -251,7 +247,7 @@ TEST_F(EmotesTest, PlayersEmoteFoldsTheMenuShowsTheBubbleAndBringsTheButtonBack)
   ASSERT_NE(script, nullptr);
   EXPECT_EQ(script->index, 2);
   EXPECT_NEAR(b.position().x, object("expresDetailPanel").position().x + units(2.0f), 0.01f);
-  EXPECT_NEAR(b.position().y, emotes().myTurnImage.lock()->position().y - units(2.0f), 0.01f);
+  EXPECT_NEAR(b.position().y, object("myTurnImage").position().y - units(2.0f), 0.01f);
   EXPECT_EQ(b.localScale(), (platform::Vec3{1.0f, 1.0f, 1.0f}));
   EXPECT_TRUE(script->express2.lock()->activeSelf());
   EXPECT_FALSE(script->express1.lock()->activeSelf());
@@ -282,7 +278,7 @@ TEST_F(EmotesTest, ComputersEmoteIsTheMirrorImageAndBlocksJudgementsForASecond) 
   ASSERT_NE(b.getComponent<teeter::jingyaOppentScript>(), nullptr);
   const float width = static_cast<float>(platform::screenSize().width);
   EXPECT_NEAR(b.position().x, width - object("expresDetailPanel").position().x - units(2.0f), 0.01f);
-  EXPECT_NEAR(b.position().y, emotes().myTurnImage.lock()->position().y - units(2.0f), 0.01f);
+  EXPECT_NEAR(b.position().y, object("myTurnImage").position().y - units(2.0f), 0.01f);
 
   // Meanwhile no trigger is judged, however often.
   controller().field.roundNum = 8;

@@ -26,7 +26,6 @@ constexpr platform::ObjectBinding<Emotes> kEmoteObjects[] = {
     {.member = &Emotes::expressionPanel, .name = "expressionPanel"},
     {.member = &Emotes::expresDetailPanel, .name = "expresDetailPanel"},
     {.member = &Emotes::addPanel, .name = "addPanel"},
-    {.member = &Emotes::myTurnImage, .name = "myTurnImage", .required = false},
 };
 constexpr platform::HandlerBinding<Emotes> kEmoteHandlers[] = {
     {.name = "expreTotalClick", .method = &Emotes::expreTotalClick},
@@ -93,15 +92,15 @@ void Emotes::ShowAIExpress(int type) {
 
 void Emotes::createBubble(const char* templatePath, bool mirrored) {
   GameObject* detail = expresDetailPanel.lock().get();
-  GameObject* banner = myTurnImage.lock().get();
+  GameObject* banner = myTurnImage_.lock().get();
   GameObject* parent = addPanel.lock().get();
   if (!detail || !banner || !parent) return;
   platform::Scene& s = match_.scene();
   GameObject* bubble = s.instantiate(templatePath, parent);
   if (!bubble) return;
-  float x = detail->position().x + canvasUnits(s, kBubbleOffsetX);
+  float x = detail->position().x + canvasUnits(kBubbleOffsetX);
   if (mirrored) x = static_cast<float>(platform::screenSize().width) - x;
-  bubble->setPosition({x, banner->position().y - canvasUnits(s, kBubbleBelowBanner), 0.0f});
+  bubble->setPosition({x, banner->position().y - canvasUnits(kBubbleBelowBanner), 0.0f});
   bubble->setLocalScale({1.0f, 1.0f, 1.0f});
   std::vector<platform::Image*> images;
   bubble->getComponentsInChildren(images);

@@ -12,14 +12,15 @@ class PlayController;
 
 class Emotes {
  public:
-  // `isOppentOrder` is the match's flag: the current piece is the computer's.
-  Emotes(PlayController& match, const bool& isOppentOrder) : match_(match), isOppentOrder_(isOppentOrder) {}
+  // `isOppentOrder` is the match's flag (the current piece is the computer's) and
+  // `myTurnImage` its player's turn banner, whose height the bubbles take.
+  Emotes(PlayController& match, const bool& isOppentOrder, const platform::ObjectRef& myTurnImage)
+      : match_(match), isOppentOrder_(isOppentOrder), myTurnImage_(myTurnImage) {}
 
   // --- Scene objects ---
   platform::ObjectRef expressionPanel;    // the emote menu button; shown at height scale 1
   platform::ObjectRef expresDetailPanel;  // the drop-down of the three emotes; open at height 1
   platform::ObjectRef addPanel;           // parent of the bubbles
-  platform::ObjectRef myTurnImage;        // the player's turn banner: the bubbles' height
 
   // --- State ---
   // The round in which the player's last emote was registered (0: none yet).
@@ -56,6 +57,7 @@ class Emotes {
 
   PlayController& match_;
   const bool& isOppentOrder_;
+  const platform::ObjectRef& myTurnImage_;
 };
 
 }  // namespace teeter

@@ -80,7 +80,7 @@ class gameScene : public PlayController {
   void beginEffect();
 
   // The emote menu, the bubbles and the computer's emotes.
-  Emotes emotes{*this, isOppentOrder};
+  Emotes emotes{*this, isOppentOrder, myTurnImage};
 
   bool isPlayerTurn() const override { return !isOppentOrder; }
 

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -100,14 +101,26 @@ BENCHMARK(BM_AutoplayedMatchBinary)->Unit(benchmark::kMillisecond)->Iterations(2
 // One tick of a match in play against one Box2D step of a copy of its bodies taken just before
 // that tick: the same bodies in the same state, interleaved tick by tick. The match is
 // autoplayed from its third round on (both sides' pieces on the table, the next one falling or
-// hovering) for 1200 ticks; those after the match's result are left out of the figures.
+// hovering) for 1200 ticks, on the first seed whose match gets that far; the ticks after the
+// match's result are left out of the figures.
 void BM_MatchTickAgainstBox2DAlone(benchmark::State& state) {
-  AutoplayedMatch match(3);
-  teeter::StackingField& field = match.h.scene().mainCameraObject()->getComponent<teeter::gameScene>()->field;
-  while (field.roundNum < 3 && !match.autoplay.reachedResult()) {
-    match.autoplay.beforeTick(match.h);
-    match.h.step();
+  // The first seed whose match reaches its third round.
+  std::unique_ptr<AutoplayedMatch> found;
+  for (uint64_t seed = 1; seed <= 64 && !found; ++seed) {
+    auto candidate = std::make_unique<AutoplayedMatch>(seed);
+    const teeter::StackingField& field =
+        candidate->h.scene().mainCameraObject()->getComponent<teeter::gameScene>()->field;
+    while (field.roundNum < 3 && !candidate->autoplay.reachedResult()) {
+      candidate->autoplay.beforeTick(candidate->h);
+      candidate->h.step();
+    }
+    if (!candidate->autoplay.reachedResult()) found = std::move(candidate);
   }
+  if (!found) {
+    state.SkipWithError("no match of the first 64 seeds reached its third round");
+    return;
+  }
+  AutoplayedMatch& match = *found;
   Clock::duration game{}, box2d{};
   int bodies = 0, ticks = 0;
   for (auto _ : state) {
@@ -127,10 +140,6 @@ void BM_MatchTickAgainstBox2DAlone(benchmark::State& state) {
     box2d += b1 - b0;
     game += g1 - g0;
     ++ticks;
-  }
-  if (ticks == 0) {
-    state.SkipWithError("the match ended before its third round");
-    return;
   }
   state.counters["ticksInPlay"] = ticks;
   state.counters["gameTickUs"] = seconds(game) * 1e6 / ticks;

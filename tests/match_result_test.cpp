@@ -440,6 +440,36 @@ TEST_F(MatchResultTest, VideoChangesTheScoreWhenShownAndPaysOnlyWhenWatched) {
   }
 }
 
+// The back buttons are ordinary buttons with press feedback: no shrink while disabled, a
+// shrink while pressed, back to 1 as soon as the finger slides off, and no click then.
+TEST_F(MatchResultTest, BackButtonShrinksWhilePressedOnlyOnceClickable) {
+  laterResult(100, 0);
+  startMatch(/*playerFirst=*/false);
+  currentPieceFallsOff();
+  h.stepSeconds(0.5f);
+  GameObject& back = object("winBackBtn");
+  const platform::Vec2 centre = back.getComponent<platform::RectTransform>()->screenRect().center();
+  const float toReference = platform::kReferenceWidth / static_cast<float>(platform::screenSize().width);
+  const float x = centre.x * toReference, y = centre.y * toReference;
+  h.down(x, y);
+  h.step();
+  EXPECT_FLOAT_EQ(back.localScale().x, 1.0f) << "disabled: no shrink";
+  h.up(x, y);
+  h.step();
+
+  h.stepSeconds(2.0f);
+  h.down(x, y);
+  h.step();
+  EXPECT_FLOAT_EQ(back.localScale().x, teeter::kPressedScale);
+  h.move(x, y + 400.0f);
+  h.step();
+  EXPECT_FLOAT_EQ(back.localScale().x, 1.0f) << "the finger slid off";
+  h.up(x, y + 400.0f);
+  h.step();
+  EXPECT_EQ(pref(teeter::keys::kScore), 100) << "released off the button: no click";
+  EXPECT_TRUE(button("winBackBtn").interactable());
+}
+
 // The reveal: buttons grow from 0.3 s, pulse from 1.05 s, the back button fades in from 2.3 s.
 // The lose screen's no-video button pulses in 0.5 s, the other three in 0.75 s.
 TEST_F(MatchResultTest, RevealTimingsAndTheLoseScreensFasterPulse) {

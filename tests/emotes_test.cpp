@@ -167,7 +167,7 @@ class EmotesTest : public ::testing::Test {
     if (!o) throw std::runtime_error(std::string("no object ") + name);
     return *o;
   }
-  float units(float u) { return teeter::canvasUnits(u); }
+  float units(float u) { return teeter::canvasUnits(h.scene(), u); }
 
   // The bubbles under "addPanel" that are not on their way out.
   std::vector<GameObject*> bubbles() {

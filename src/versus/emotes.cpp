@@ -98,9 +98,9 @@ void Emotes::createBubble(const char* templatePath, bool mirrored) {
   platform::Scene& s = match_.scene();
   GameObject* bubble = s.instantiate(templatePath, parent);
   if (!bubble) return;
-  float x = detail->position().x + canvasUnits(kBubbleOffsetX);
+  float x = detail->position().x + canvasUnits(s, kBubbleOffsetX);
   if (mirrored) x = static_cast<float>(platform::screenSize().width) - x;
-  bubble->setPosition({x, banner->position().y - canvasUnits(kBubbleBelowBanner), 0.0f});
+  bubble->setPosition({x, banner->position().y - canvasUnits(s, kBubbleBelowBanner), 0.0f});
   bubble->setLocalScale({1.0f, 1.0f, 1.0f});
   std::vector<platform::Image*> images;
   bubble->getComponentsInChildren(images);

@@ -1,14 +1,15 @@
 #include "versus/jingya_scripts.h"
 
+#include <cmath>
 #include <span>
 
 #include "platform/canvas.h"
 #include "platform/component_registry.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/tween.h"
 #include "versus/game_scene.h"
-#include "versus/match_rules.h"
 
 namespace teeter {
 
@@ -17,6 +18,9 @@ using platform::Tween;
 using platform::Vec3;
 
 namespace {
+
+// The camera distance of the plane the interface was laid out on, units.
+constexpr float kCanvasPlaneDistance = 10.0f;
 
 // One motion of an emote's image: starting `at` seconds into the timeline, towards `to` (an
 // angle in degrees, or kind 2's height below its start in units) over `seconds`.
@@ -68,7 +72,12 @@ std::span<const BubbleMotion> motionsOf(int kind) {
 
 }  // namespace
 
-float canvasUnits(float units) { return units * kReferencePixelsPerUnit * platform::Canvas::scaleFactor(); }
+float canvasUnits(const platform::Scene& scene, float units) {
+  const platform::Camera* camera = scene.mainCamera();
+  const float half = camera ? camera->halfHeightAt(kCanvasPlaneDistance)
+                            : kCanvasPlaneDistance * std::tan(platform::degToRad(30.0f));
+  return units * static_cast<float>(platform::screenSize().height) * 0.5f / half;
+}
 
 GameObject* EmoteBubble::image() const {
   switch (index) {
@@ -114,7 +123,7 @@ void EmoteBubble::start() {
   if (index == 2) {
     const float startY = shown->position().y;
     for (const BubbleMotion& m : motions)
-      seq->insert(m.at, Tween::moveY(*shown, startY + canvasUnits(m.to), m.seconds));
+      seq->insert(m.at, Tween::moveY(*shown, startY + canvasUnits(s, m.to), m.seconds));
   } else {
     const float turnY = index == 1 ? side_.laughTurnY : 0.0f;
     for (const BubbleMotion& m : motions)
@@ -123,7 +132,7 @@ void EmoteBubble::start() {
   if (index == 3) {
     const platform::ObjectRef root = gameObject().ref();
     const platform::ObjectRef cry = express3;
-    const Vec3 offset{canvasUnits(side_.cryShiftX), canvasUnits(kCryRaiseY), 0.0f};
+    const Vec3 offset{canvasUnits(s, side_.cryShiftX), canvasUnits(s, kCryRaiseY), 0.0f};
     seq->insertCallback(motions.front().at, [root, cry, offset] {
       GameObject* b = root.lock().get();
       GameObject* c = cry.lock().get();

@@ -31,9 +31,9 @@ inline constexpr BubbleSide kOppentBubble{.kindKey = keys::kExpressIndex2,
                                           .cryShiftX = -0.33f,
                                           .restoresMenu = false};
 
-// The emotes' offsets are lengths in play-field units, as seen on the interface: screen pixels
-// of `units`.
-float canvasUnits(float units);
+// The interface was laid out in front of the main camera, 10 units away; the emotes' offsets
+// are given in world units of that plane. Screen pixels of `units` there.
+float canvasUnits(const platform::Scene& scene, float units);
 
 class EmoteBubble : public platform::Component {
  public:

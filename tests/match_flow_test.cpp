@@ -112,6 +112,8 @@ TEST_P(TurnOrderTest, TheDrawDecidesWhoHoldsTheFirstPieceAndTheScreenFollows) {
   ASSERT_EQ(field().roundNum, 1);
   EXPECT_EQ(game().isPlayerTurn(), playerFirst);
   EXPECT_EQ(object("rotateBtn").getComponent<platform::Button>()->interactable(), playerFirst);
+  EXPECT_FLOAT_EQ(object("rotateBtn").getComponent<platform::Image>()->color().a, playerFirst ? 1.0f : 0.5f)
+      << "faded while it cannot be clicked";
   EXPECT_EQ(soundsOf("Sounds/myturn"), playerFirst ? 1 : 0);
   EXPECT_EQ(active("touchImg"), playerFirst) << "the round-1 hint only for the player";
   // The banner of the side that plays is centred, the other waits one background width away;
@@ -241,6 +243,7 @@ TEST_F(MatchFlowTest, RotateClicksDoNothingOnTheOpponentsTurn) {
   // The player's turn: the same click counts.
   nextSpawn();
   ASSERT_TRUE(object("rotateBtn").getComponent<platform::Button>()->interactable());
+  EXPECT_FLOAT_EQ(object("rotateBtn").getComponent<platform::Image>()->color().a, 1.0f);
   h.click("rotateBtn");
   h.step();
   EXPECT_EQ(field().rotateClickCountV, 1);

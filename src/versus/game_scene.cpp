@@ -61,9 +61,18 @@ void showRankIcon(const platform::ObjectRef& icon, int ladderScore) {
       image->setSprite(platform::loadSprite(rankIconSprite(judgeRank(ladderScore) + 1)));
 }
 
+// A button that cannot be clicked is drawn faded, so the player sees whose turn it is.
+constexpr float kUnclickableAlpha = 0.5f;
+
 void setClickable(const platform::ObjectRef& button, bool clickable) {
-  if (GameObject* o = button.lock().get())
-    if (auto* b = o->getComponent<platform::Button>()) b->setInteractable(clickable);
+  GameObject* o = button.lock().get();
+  if (!o) return;
+  if (auto* b = o->getComponent<platform::Button>()) b->setInteractable(clickable);
+  if (auto* image = o->getComponent<platform::Image>()) {
+    platform::Color c = image->color();
+    c.a = clickable ? 1.0f : kUnclickableAlpha;
+    image->setColor(c);
+  }
 }
 
 }  // namespace

@@ -218,6 +218,12 @@ TEST_F(EmotesTest, MenuButtonOpensAndClosesTheDropDown) {
   h.stepSeconds(0.3f);
   EXPECT_FLOAT_EQ(detail.localScale().y, 0.0f);
 
+  // Closed, its emote buttons take no press.
+  h.click("express1Btn");
+  h.stepSeconds(0.5f);
+  EXPECT_TRUE(bubbles().empty());
+  EXPECT_FLOAT_EQ(object("expressionPanel").localScale().y, 1.0f);
+
   // Half open, a press closes it.
   ASSERT_TRUE(h.click("expressionPanel"));
   h.stepSeconds(0.1f);

@@ -60,7 +60,11 @@ struct Rect {
   float width = 0.0f;
   float height = 0.0f;
 
-  bool contains(Vec2 p) const { return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height; }
+  // Edges included; a rectangle of no width or no height (an interface object scaled flat)
+  // contains nothing.
+  bool contains(Vec2 p) const {
+    return width > 0.0f && height > 0.0f && p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
+  }
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 };
 

@@ -14,6 +14,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "services/analytics_reports.h"
+#include "versus/jingya_scripts.h"
 
 namespace teeter {
 
@@ -303,7 +304,7 @@ void MatchResult::showScreen(const ResultScreenRow& row) {
   platform::setActive(this->*row.panel, true);
   if (GameObject* header = (this->*row.upPanel).lock().get()) {
     const platform::Vec3 at = header->position();
-    header->setPosition({at.x, at.y + headerDropPixels(), at.z});
+    header->setPosition({at.x, at.y + canvasUnits(owner_.scene(), kHeaderDropUnits), at.z});
     owner_.scene().tweens().play(Tween::move(*header, at, kHeaderDropSeconds));
   }
   showDigitRow(objectsOf(this->*row.rounds), field_.roundNum, DigitSheet::Large);
@@ -324,18 +325,6 @@ SequenceHandle MatchResult::pulse(const ObjectRef& button, float seconds) {
   auto seq = owner_.scene().tweens().sequence(button);
   seq->append(Tween::scale(*b, 1.0f, seconds)).setLoops(-1, platform::LoopType::Yoyo);
   return seq;
-}
-
-float MatchResult::headerDropPixels() const {
-  // The header drops from kHeaderDropUnits above, as the play plane (the table's depth) shows
-  // world units on the screen.
-  const platform::Camera* cam = owner_.scene().mainCamera();
-  const float playPlane = field_.tableObject() && cam
-                              ? field_.tableObject()->position().z - cam->gameObject().position().z
-                              : 10.0f;
-  const float half = cam ? cam->halfHeightAt(playPlane) : 0.0f;
-  if (half <= 0.0f) return 0.0f;
-  return kHeaderDropUnits * static_cast<float>(platform::screenSize().height) * 0.5f / half;
 }
 
 void MatchResult::showWinResult() { showScreen(kWinScreen); }

@@ -39,7 +39,7 @@ inline constexpr float kRewardButtonGrownScale = 1.1f;
 inline constexpr float kBackButtonAt = 2.3f;
 inline constexpr float kBackButtonFadeSeconds = 1.0f;
 inline constexpr float kHeaderDropSeconds = 0.3f;
-// The header drops in from this far above its place, world units at the play plane.
+// The header drops in from this far above its place, world units of the interface plane.
 inline constexpr float kHeaderDropUnits = 5.0f;
 // One turn of the win screen's sunburst, seconds.
 inline constexpr float kRaysTurnSeconds = 24.0f;
@@ -111,7 +111,6 @@ class MatchResult {
   void applyScoreChange();
   void payGold(int gold);
   void coinFlight(int gold);
-  float headerDropPixels() const;
 
   platform::Component& owner_;
   StackingField& field_;

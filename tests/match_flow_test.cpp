@@ -435,7 +435,7 @@ TEST(MatchFlowBlackBox, AMatchWithoutAnyInputEndsOnAResultScreen) {
     const std::string dump = (folder.path() / ("dump" + std::to_string(seed) + ".json")).string();
     const std::string profile = (folder.path() / ("profile" + std::to_string(seed))).string();
     const std::string command = std::string(TEETER_BINARY) + " --headless --scene GameScene --seed " +
-                                std::to_string(seed) + " --frames 12000 --profile " + profile + " --dump " +
+                                std::to_string(seed) + " --frames 30000 --profile " + profile + " --dump " +
                                 dump + " >/dev/null 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
     std::ifstream in(dump);

@@ -6,11 +6,14 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 
 #include "app/autoplay.h"
 #include "app/harness.h"
+#include "platform/ad_network.h"
+#include "platform/ad_video_overlay.h"
 #include "foundation/profile.h"
 #include "foundation/profile_keys.h"
 #include "foundation/resource_paths.h"
@@ -25,7 +28,12 @@ using namespace teeter;
 
 // Runs an autoplayed match for `seed` until the autoplay is done or `seconds` of play passed.
 struct Match {
-  explicit Match(uint64_t seed, bool laterResult = false) : h(HarnessOptions{.seed = seed}), autoplay(seed) {
+  explicit Match(uint64_t seed, bool laterResult = false, std::shared_ptr<platform::AdNetwork> ads = nullptr)
+      : h(HarnessOptions{.seed = seed}), autoplay(seed) {
+    if (ads) {
+      platform::connectAdVideoOverlay(*ads);
+      platform::services().installAdNetwork(ads);
+    }
     writeTuningValues(h.prefs());
     if (laterResult) h.prefs().setInt(keys::kEnterResult, 1);
     h.prefs().setString(keys::kCarRoomStr, "21|22|23|24|25|26|27");
@@ -84,6 +92,32 @@ TEST(Autoplay, OnALaterResultTakesTheVideoOrTheBackButtonBySeed) {
   }
   // Both kinds come up over the seeds.
   EXPECT_EQ(pressed.size(), 2u);
+}
+
+TEST(Autoplay, WatchesAReadyVideoToItsEndAndIsPaid) {
+  // A network that fills every request at once; its videos last 2 s.
+  platform::AdNetworkOptions o;
+  o.fillRate = 1.0;
+  o.playbackErrorRate = 0.0;
+  o.fillDelayMinSeconds = 0.0;
+  o.fillDelayMaxSeconds = 0.0;
+  o.videoSeconds = 2.0f;
+  o.endCardSeconds = 0.5f;
+  int watched = 0;
+  for (uint64_t seed = 1; seed <= 12 && watched < 1; ++seed) {
+    auto ads = std::make_shared<platform::AdNetwork>(o);
+    Match m(seed, true, ads);
+    ASSERT_TRUE(ads->waitUntilIdle(5.0));
+    const int moneyBefore = m.h.prefs().getInt(keys::kMoney, 0);
+    m.run(20 * 60.0f);
+    const auto& pressed = m.autoplay.rewardsPressed();
+    if (pressed.empty() || !pressed.front().ends_with("AdsBtn")) continue;
+    ++watched;
+    EXPECT_EQ(pressed.size(), 1u) << m.autoplay.summary();
+    EXPECT_TRUE(m.autoplay.backToMenu()) << m.autoplay.summary();
+    EXPECT_EQ(m.h.prefs().getInt(keys::kMoney, 0), moneyBefore + 80);
+  }
+  EXPECT_EQ(watched, 1) << "no seed of the twelve took the video button";
 }
 
 TEST(Autoplay, TurnsThePieceWithTheRotateButton) {

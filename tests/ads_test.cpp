@@ -24,6 +24,7 @@
 #include "services/ad_flow.h"
 #include "lab/ad_lab.h"
 #include "services/analytics_reports.h"
+#include "support/analytics_calls.h"
 
 namespace {
 
@@ -89,18 +90,8 @@ class AdFlowTest : public ::testing::Test {
   int money() { return h().prefs().getInt(teeter::keys::kMoney, 0); }
   bool active(const char* name) { return h().find(name) != nullptr; }
 
-  std::vector<platform::RewardCall> rewards() const {
-    std::vector<platform::RewardCall> out;
-    for (const auto& call : analytics_->calls())
-      if (auto* r = std::get_if<platform::RewardCall>(&call)) out.push_back(*r);
-    return out;
-  }
-  std::vector<std::string> events() const {
-    std::vector<std::string> out;
-    for (const auto& call : analytics_->calls())
-      if (auto* e = std::get_if<platform::EventCall>(&call)) out.push_back(e->eventId);
-    return out;
-  }
+  std::vector<platform::RewardCall> rewards() const { return testsupport::rewardCalls(*analytics_); }
+  std::vector<std::string> events() const { return testsupport::eventIds(*analytics_); }
   size_t logged(std::string_view text, platform::LogLevel level) {
     std::lock_guard lock(logMutex_);
     size_t n = 0;

@@ -25,6 +25,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "services/analytics_reports.h"
+#include "support/analytics_calls.h"
 #include "support/versus_match.h"
 #include "versus/game_scene.h"
 #include "versus/result_rules.h"
@@ -177,18 +178,8 @@ class MatchResultTest : public ::testing::Test {
     return out;
   }
 
-  std::vector<platform::RewardCall> rewards() const {
-    std::vector<platform::RewardCall> out;
-    for (const auto& call : analytics->calls())
-      if (auto* r = std::get_if<platform::RewardCall>(&call)) out.push_back(*r);
-    return out;
-  }
-  std::vector<std::string> events() const {
-    std::vector<std::string> out;
-    for (const auto& call : analytics->calls())
-      if (auto* e = std::get_if<platform::EventCall>(&call)) out.push_back(e->eventId);
-    return out;
-  }
+  std::vector<platform::RewardCall> rewards() const { return testsupport::rewardCalls(*analytics); }
+  std::vector<std::string> events() const { return testsupport::eventIds(*analytics); }
   // The digits a row shows, most significant first; -1 for a hidden slot.
   std::vector<int> digits(std::initializer_list<const char*> slots, teeter::DigitSheet sheet) {
     const auto& sprites = teeter::digitSprites(sheet);

@@ -64,6 +64,8 @@ TEST(Autoplay, PlaysTheMatchThroughThePointerUntilItsResult) {
     const int ticks = m.run(20 * 60.0f);
     EXPECT_TRUE(m.autoplay.reachedResult()) << "seed " << seed;
     EXPECT_GE(m.autoplay.piecesPlayed(), 1) << "seed " << seed;
+    // One drag per piece: the finger waits until the game has seen its release.
+    EXPECT_EQ(m.autoplay.drags(), m.autoplay.piecesPlayed()) << "seed " << seed;
     EXPECT_GE(m.autoplay.rounds(), m.autoplay.piecesPlayed()) << "seed " << seed;
     EXPECT_TRUE(platform::isActive(field.resultPanel)) << "seed " << seed;
     // A reward was taken, and the result asked for the main menu.

@@ -91,6 +91,8 @@ void Autoplay::deliverDue(Harness& h) {
   while (!presses_.empty() && presses_.front().atTick <= tick_) {
     const Press p = presses_.front();
     presses_.pop_front();
+    // The game sees a press in the tick after it is queued: the finger looks again only then.
+    settlesAt_ = tick_ + 2;
     switch (p.kind) {
       case Press::Kind::Click:
         h.click(p.name);
@@ -109,7 +111,7 @@ void Autoplay::deliverDue(Harness& h) {
 }
 
 void Autoplay::playPiece(Harness& h, gameScene& game) {
-  if (!presses_.empty()) return;
+  if (!presses_.empty() || tick_ < settlesAt_) return;
   StackingField& field = game.field;
   GameObject* piece = field.currentPiece();
   platform::Camera* camera = h.scene().mainCamera();
@@ -144,6 +146,7 @@ void Autoplay::playPiece(Harness& h, gameScene& game) {
     for (int i = 0; i < turnSteps(aim.randomAIRotate); ++i, t += kClickInterval)
       presses_.push_back({.kind = Press::Kind::Click, .atTick = t, .name = "rotateBtn"});
   presses_.push_back({.kind = Press::Kind::Down, .atTick = t, .x = from.x, .y = pressY});
+  ++drags_;
   for (int s = 1; s <= kDragSteps; ++s) {
     const float share = static_cast<float>(s) / kDragSteps;
     presses_.push_back({.kind = Press::Kind::Move,

@@ -40,6 +40,8 @@ class Autoplay {
   bool backToMenu() const { return backToMenu_; }
   int rounds() const { return rounds_; }
   int piecesPlayed() const { return piecesPlayed_; }
+  // Drags begun: one per piece played, and one more for each press that landed on a control.
+  int drags() const { return drags_; }
   // The reward buttons pressed, in order: a video button that found no video ready is followed
   // by another; the last one led back to the main menu.
   const std::vector<std::string>& rewardsPressed() const { return triedRewards_; }
@@ -65,6 +67,7 @@ class Autoplay {
   platform::Random random_;
   int tick_ = 0;
   std::deque<Press> presses_;
+  int settlesAt_ = 0;          // the tick from which the last press has been seen by the game
   platform::ObjectRef piece_;  // the player's piece being played
   int pressAttempts_ = 0;      // presses on it that landed on a control
   int resultTick_ = -1;
@@ -75,6 +78,7 @@ class Autoplay {
   bool won_ = false;
   int rounds_ = 0;
   int piecesPlayed_ = 0;
+  int drags_ = 0;
 };
 
 }  // namespace teeter

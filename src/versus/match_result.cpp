@@ -194,19 +194,15 @@ void MatchResult::prepareButtons() {
 void MatchResult::hookVideos() {
   // The video buttons: the pulse stops and the score changes only when a video is shown; the
   // coin flight of the video's gold follows its close, watched to the end or not.
+  const auto shown = [this](SequenceHandle MatchResult::*pulse) {
+    return [this, pulse] {
+      if (this->*pulse) (this->*pulse)->togglePause();
+      applyScoreChange();
+    };
+  };
   const auto closed = [this] { coinFlight(rewardGold(ResultReward::Video, winShown())); };
-  video_.setHooks("togglePause1", {.beforeShow =
-                                       [this] {
-                                         if (tweener1) tweener1->togglePause();
-                                         applyScoreChange();
-                                       },
-                                   .closed = closed});
-  video_.setHooks("togglePause2", {.beforeShow =
-                                       [this] {
-                                         if (tweener3) tweener3->togglePause();
-                                         applyScoreChange();
-                                       },
-                                   .closed = closed});
+  video_.setHooks("togglePause1", {.beforeShow = shown(&MatchResult::tweener1), .closed = closed});
+  video_.setHooks("togglePause2", {.beforeShow = shown(&MatchResult::tweener3), .closed = closed});
 }
 
 void MatchResult::showResult() {

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "app/harness.h"
+#include "effects/reward_effects.h"
+#include "platform/ad_video_overlay.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/render.h"
@@ -19,13 +21,9 @@ using platform::GameObject;
 
 namespace {
 
-constexpr const char* kMainMenu = "MainScene";
 // The reward buttons of the two result screens; the result shows those it offers.
 constexpr std::array<const char*, 6> kRewardButtons = {"winNoAdsBtn", "loseNoAdsBtn", "winAdsBtn",
                                                        "loseAdsBtn",  "winBackBtn",   "loseBackBtn"};
-constexpr const char* kVideoPlaying = "adPlaying";
-constexpr const char* kVideoEndCard = "adEndCard";
-constexpr const char* kVideoClose = "adCloseBtn";
 
 // A finger's pace, in ticks (60 a second).
 constexpr int kHesitationMin = 20;  // before the first press on a new piece
@@ -62,7 +60,7 @@ void Autoplay::beforeTick(Harness& h) {
   platform::Scene* scene = h.engine().scene();
   GameObject* camera = scene ? scene->mainCameraObject() : nullptr;
   gameScene* game = camera ? camera->getComponent<gameScene>() : nullptr;
-  if (!game || h.engine().lastSceneRequest() == kMainMenu) {
+  if (!game || h.engine().lastSceneRequest() == kMainMenuScene) {
     backToMenu_ = game && reachedResult();
     finished_ = true;
     return;
@@ -162,11 +160,11 @@ void Autoplay::playPiece(Harness& h, gameScene& game) {
 
 void Autoplay::takeReward(Harness& h) {
   // A video that has played to its end card is closed; one still playing is watched.
-  if (h.find(kVideoEndCard)) {
-    if (tick_ % 30 == 0) h.click(kVideoClose);
+  if (h.find(platform::kAdEndCard)) {
+    if (tick_ % 30 == 0) h.click(platform::kAdCloseButton);
     return;
   }
-  if (h.find(kVideoPlaying)) return;
+  if (h.find(platform::kAdPlayingGroup)) return;
   const int since = tick_ - std::max(resultTick_, lastRewardTry_);
   if (tick_ - resultTick_ < kRewardWait) return;
   if (lastRewardTry_ >= 0 && since < kRewardRetry) return;

@@ -140,10 +140,7 @@ TEST(EmoteRules, NothingIsDrawnForAFailedConditionAndKindsAreUniform) {
 class EmotesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto& p = h.prefs();
-    teeter::writeTuningValues(p);
-    p.setString(teeter::keys::kCarRoomStr, "21");
-    p.setInt(teeter::keys::kEffectState, 1);
+    testsupport::prepareOneCarProfile(h.prefs());
     startMatch();
   }
 

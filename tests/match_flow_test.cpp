@@ -34,12 +34,7 @@ using teeter::StackingField;
 
 class MatchFlowTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    auto& p = h.prefs();
-    teeter::writeTuningValues(p);
-    p.setString(teeter::keys::kCarRoomStr, "21");
-    p.setInt(teeter::keys::kEffectState, 1);
-  }
+  void SetUp() override { testsupport::prepareOneCarProfile(h.prefs()); }
 
   gameScene& game() { return testsupport::versusController(h); }
   StackingField& field() { return game().field; }

@@ -38,11 +38,8 @@ class StackingTest : public ::testing::Test {
 
   // What the main menu writes on every visit, and the player's first cars.
   void setTuning() {
-    auto& p = h.prefs();
-    teeter::writeTuningValues(p);
-    p.setString(teeter::keys::kCarRoomStr, "21");
-    p.setInt(teeter::keys::kEffectState, 1);
-    p.setInt(teeter::keys::kSoundState, 1);
+    testsupport::prepareOneCarProfile(h.prefs());
+    h.prefs().setInt(teeter::keys::kSoundState, 1);
   }
 
   StackingField& versus() { return camera()->getComponent<teeter::gameScene>()->field; }

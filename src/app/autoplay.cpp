@@ -186,13 +186,14 @@ void Autoplay::takeReward(Harness& h) {
 
 std::string Autoplay::summary() const {
   std::ostringstream s;
+  const char* pieces = piecesPlayed_ == 1 ? " piece played" : " pieces played";
   s << "autoplay: ";
   if (!reachedResult()) {
-    s << "no result after " << piecesPlayed_ << " pieces played, " << static_cast<double>(tick_) / 60.0
+    s << "no result after " << piecesPlayed_ << pieces << ", " << static_cast<double>(tick_) / 60.0
       << " s of play";
     return s.str();
   }
-  s << (won_ ? "won" : "lost") << " in round " << rounds_ << " (" << piecesPlayed_ << " pieces played)";
+  s << (won_ ? "won" : "lost") << " in round " << rounds_ << " (" << piecesPlayed_ << pieces << ")";
   s << ", reward ";
   if (triedRewards_.empty()) s << "none offered";
   for (size_t i = 0; i < triedRewards_.size(); ++i) s << (i ? " then " : "") << triedRewards_[i];

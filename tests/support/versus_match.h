@@ -5,12 +5,22 @@
 #include <stdexcept>
 
 #include "app/harness.h"
+#include "foundation/profile.h"
+#include "foundation/profile_keys.h"
 #include "platform/controls.h"
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "versus/game_scene.h"
 
 namespace testsupport {
+
+// What the main menu writes on every visit, one car (21) and the sound effects on: the profile
+// of the play-scene tests.
+inline void prepareOneCarProfile(platform::Preferences& p) {
+  teeter::writeTuningValues(p);
+  p.setString(teeter::keys::kCarRoomStr, "21");
+  p.setInt(teeter::keys::kEffectState, 1);
+}
 
 inline teeter::gameScene& versusController(teeter::Harness& h) {
   return *h.scene().mainCameraObject()->getComponent<teeter::gameScene>();

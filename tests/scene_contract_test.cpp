@@ -43,12 +43,12 @@ TEST(SceneContractTest, EachBrokenFixtureIsRefusedWithItsMessage) {
        "object \"dropSound\": AudioSource.clip: no sound \"Sounds/ContractNowhere\""},
       {"Scenes/ContractMissingSprite",
        "object \"bg\": SpriteRenderer.sprite: no sprite \"Sprites/ContractNowhere\""},
-      {"Scenes/ContractMissingTemplate", "object \"coin\": no template \"Prefabs/ContractNowhere\""},
+      {"Scenes/ContractMissingTemplate", "object \"coinRow/coin\": no template \"Prefabs/ContractNowhere\""},
       {"Scenes/ContractUnknownEnum",
        "object \"panel\": Image.imageType: unknown value \"slicd\" (known: simple, sliced, tiled, filled)"},
       {"Scenes/ContractUnknownHandler",
        "object \"Canvas/noThanksBtn\": Button.onClick: no handler \"noThankClick\" on the controller"},
-      {"Prefabs/ContractBrokenSlot", "object \"icon\": no template \"Prefabs/ContractNowhere\""},
+      {"Prefabs/ContractBrokenSlot", "object \"slot/icon\": no template \"Prefabs/ContractNowhere\""},
   };
   std::string everyMessage;
   for (const Case& c : cases) {

@@ -196,7 +196,7 @@ TEST(SceneFieldsTest, TheLoaderNamesTheObjectInProblemsAndErrors) {
         nullptr);
     ADD_FAILURE() << "a text fontSize accepted";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "object \"title\": Text.fontSize: must be a whole number");
+    EXPECT_STREQ(e.what(), "Scenes/Fields: object \"title\": Text.fontSize: must be a whole number");
   }
 }
 

@@ -105,14 +105,14 @@ TEST(SceneTemplateTest, AFileThatCannotBeBuiltIsRefusedNamingWhereTheFaultIs) {
        "Scenes/TemplateTest: object \"coin\": no template \"Prefabs/TemplateNowhere\""},
       // The fault is inside the template, so its own file is named.
       {R"({"name": "holder", "template": "Prefabs/TemplateBrokenInside"})",
-       "Prefabs/TemplateBrokenInside: object \"slot\": no template \"Prefabs/TemplateNowhere\""},
+       "Prefabs/TemplateBrokenInside: object \"row/slot\": no template \"Prefabs/TemplateNowhere\""},
       {R"({"name": "loop", "template": "Prefabs/TemplateCycleA"})",
-       "Prefabs/TemplateCycleB: object \"a\": template \"Prefabs/TemplateCycleA\" uses itself "
+       "Prefabs/TemplateCycleB: object \"b/a\": template \"Prefabs/TemplateCycleA\" uses itself "
        "(Prefabs/TemplateCycleA -> Prefabs/TemplateCycleB -> Prefabs/TemplateCycleA)"},
       {R"({"name": "x", "rename": "y"})",
        "Scenes/TemplateTest: object \"x\": \"rename\" renames only a child taken from a template"},
       {R"({"name": "x", "children": [{"name": "y", "rename": "z"}]})",
-       "Scenes/TemplateTest: object \"y\": \"rename\" renames only a child taken from a template"},
+       "Scenes/TemplateTest: object \"x/y\": \"rename\" renames only a child taken from a template"},
       {R"({"name": "x", "template": "Prefabs/TemplateLabel", "rename": "y"})",
        "Scenes/TemplateTest: object \"x\": \"rename\" renames only a child taken from a template"},
       {R"({"name": "x", "template": 3})",
@@ -139,7 +139,7 @@ TEST(SceneTemplateTest, AMissingTemplateRefusesTheWholeScene) {
     ADD_FAILURE() << "the scene loaded";
   } catch (const platform::SceneFileError& e) {
     EXPECT_EQ(e.problem().file, "Prefabs/TemplateBrokenInside");
-    EXPECT_EQ(e.problem().object, "slot");
+    EXPECT_EQ(e.problem().object, "row/slot");
     EXPECT_EQ(e.problem().what, "no template \"Prefabs/TemplateNowhere\"");
   }
   EXPECT_EQ(h.find("Main Camera"), nullptr) << "nothing of a refused scene is built";

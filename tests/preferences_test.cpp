@@ -503,6 +503,58 @@ TEST_F(ProfileFileTest, AnUnusableFolderFallsBackToMemory) {
   EXPECT_EQ(openProfilePreferences(underFile)->getInt("money", -1), -1);
 }
 
+// Another program (a second copy of the game) holding the profile's write lock until released.
+class WriteLock {
+ public:
+  explicit WriteLock(const fs::path& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db_);
+  }
+  ~WriteLock() { release(); }
+  WriteLock(const WriteLock&) = delete;
+  WriteLock& operator=(const WriteLock&) = delete;
+
+  void release() {
+    if (db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+// What lets a change kept while the file was locked go to disk once the lock is released.
+struct RetryCase {
+  const char* name = "";
+  void (*afterRelease)(std::unique_ptr<Preferences>& prefs) = nullptr;
+};
+
+TEST_F(ProfileFileTest, AChangeMadeWhileTheFileIsLockedReachesItOnceTheLockIsReleased) {
+  const RetryCase cases[] = {
+      {"the next write", [](std::unique_ptr<Preferences>& p) { p->setString("name", "玩家1"); }},
+      {"closing the store", [](std::unique_ptr<Preferences>& p) { p.reset(); }},
+  };
+  for (const RetryCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    auto prefs = openProfilePreferences(folder.path());
+    prefs->setInt("money", 100);
+    WriteLock lock(file());
+    {
+      LogCapture log;
+      prefs->setInt("money", 180);
+      EXPECT_TRUE(log.logged(LogLevel::Warning, "cannot be saved"));
+    }
+    EXPECT_EQ(prefs->getInt("money"), 180);
+    EXPECT_EQ(openProfilePreferences(folder.path())->getInt("money"), 100);
+
+    lock.release();
+    row.afterRelease(prefs);
+    EXPECT_EQ(openProfilePreferences(folder.path())->getInt("money"), 180);
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Where the profile lives.
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <optional>
 #include <system_error>
 
@@ -115,10 +116,38 @@ std::string errorText(sqlite3* db, int code) {
   return text;
 }
 
+Kind kindOf(const PrefValue& value) {
+  if (std::holds_alternative<int32_t>(value)) return Kind::Int;
+  if (std::holds_alternative<float>(value)) return Kind::Float;
+  return Kind::Text;
+}
+
+int bindValue(sqlite3_stmt* statement, int index, const PrefValue& value) {
+  if (const auto* number = std::get_if<int32_t>(&value)) return sqlite3_bind_int(statement, index, *number);
+  if (const auto* real = std::get_if<float>(&value)) return sqlite3_bind_double(statement, index, *real);
+  return bindText(statement, index, std::get<std::string>(value));
+}
+
+// One open profile file with the statements the store runs on it.
+struct Connection {
+  Db db;  // declared first so the statements are finalized before the connection closes
+  Statement select;
+  Statement upsert;
+  Statement all;
+};
+
+// Every change goes to the file at once. One that the file refuses (another program holds the
+// lock, the disk is full) is kept, read back from memory and written again with the next change
+// and when the store closes, so that nothing the player earned is dropped while the file is busy.
 class SqlitePreferences final : public Preferences {
  public:
-  SqlitePreferences(Db db, Statement select, Statement upsert, Statement all)
-      : db_(std::move(db)), select_(std::move(select)), upsert_(std::move(upsert)), all_(std::move(all)) {}
+  SqlitePreferences(fs::path file, Connection connection)
+      : file_(std::move(file)), connection_(std::move(connection)) {}
+  ~SqlitePreferences() override {
+    if (!unsaved_.empty()) save();
+  }
+  SqlitePreferences(const SqlitePreferences&) = delete;
+  SqlitePreferences& operator=(const SqlitePreferences&) = delete;
 
   int32_t getInt(std::string_view key, int32_t missing) override { return read(key, missing); }
   float getFloat(std::string_view key, float missing) override { return read(key, missing); }
@@ -126,61 +155,91 @@ class SqlitePreferences final : public Preferences {
     return read(key, std::string(missing));
   }
 
-  void setInt(std::string_view key, int32_t value) override {
-    write(key, Kind::Int, [&](sqlite3_stmt* s) { return sqlite3_bind_int(s, 3, value); });
-  }
-  void setFloat(std::string_view key, float value) override {
-    write(key, Kind::Float, [&](sqlite3_stmt* s) { return sqlite3_bind_double(s, 3, value); });
-  }
-  void setString(std::string_view key, std::string_view value) override {
-    write(key, Kind::Text, [&](sqlite3_stmt* s) { return bindText(s, 3, value); });
-  }
+  void setInt(std::string_view key, int32_t value) override { change(key, value); }
+  void setFloat(std::string_view key, float value) override { change(key, value); }
+  void setString(std::string_view key, std::string_view value) override { change(key, std::string(value)); }
 
   std::vector<PrefEntry> all() override {
-    std::vector<PrefEntry> entries;
-    StatementUse use(all_.get());
+    std::map<std::string, PrefValue, std::less<>> entries;
+    sqlite3_stmt* statement = connection_.all.get();
+    StatementUse use(statement);
     int rc;
-    while ((rc = sqlite3_step(all_.get())) == SQLITE_ROW) {
-      if (auto value = decodeValue(all_.get(), 1, 2)) {
-        entries.push_back({columnText(all_.get(), 0), std::move(*value)});
-      }
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+      if (auto value = decodeValue(statement, 1, 2))
+        entries.emplace(columnText(statement, 0), std::move(*value));
     }
-    if (rc != SQLITE_DONE) logError("profile: listing the keys failed: " + errorText(db_.get(), rc));
-    return entries;
+    if (rc != SQLITE_DONE) logError("profile: listing the keys failed: " + errorText(db(), rc));
+    for (const auto& [key, value] : unsaved_) entries.insert_or_assign(key, value);
+    std::vector<PrefEntry> listed;
+    listed.reserve(entries.size());
+    for (auto& [key, value] : entries) listed.push_back({key, std::move(value)});
+    return listed;
   }
 
  private:
+  sqlite3* db() const { return connection_.db.get(); }
+
   template <typename T>
   T read(std::string_view key, T missing) {
-    StatementUse use(select_.get());
-    int rc = bindText(select_.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_step(select_.get());
+    if (const auto kept = unsaved_.find(key); kept != unsaved_.end()) {
+      const T* value = std::get_if<T>(&kept->second);
+      return value ? *value : missing;
+    }
+    sqlite3_stmt* statement = connection_.select.get();
+    StatementUse use(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
     if (rc == SQLITE_ROW) {
-      auto value = decodeValue(select_.get(), 0, 1);
+      auto value = decodeValue(statement, 0, 1);
       if (value && std::holds_alternative<T>(*value)) return std::get<T>(std::move(*value));
     } else if (rc != SQLITE_DONE) {
-      logError("profile: reading \"" + std::string(key) + "\" failed: " + errorText(db_.get(), rc));
+      logError("profile: reading \"" + std::string(key) + "\" failed: " + errorText(db(), rc));
     }
     return missing;
   }
 
-  // Autocommit: each write is its own transaction, synced to disk before sqlite3_step returns.
-  template <typename BindValue>
-  void write(std::string_view key, Kind kind, BindValue bindValue) {
-    StatementUse use(upsert_.get());
-    int rc = bindText(upsert_.get(), 1, key);
-    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_.get(), 2, static_cast<int>(kind));
-    if (rc == SQLITE_OK) rc = bindValue(upsert_.get());
-    if (rc == SQLITE_OK) rc = sqlite3_step(upsert_.get());
-    if (rc != SQLITE_DONE) {
-      logError("profile: saving \"" + std::string(key) + "\" failed: " + errorText(db_.get(), rc));
-    }
+  void change(std::string_view key, PrefValue value) {
+    unsaved_.insert_or_assign(std::string(key), std::move(value));
+    save();
   }
 
-  Db db_;  // declared first so the statements are finalized before the connection closes
-  Statement select_;
-  Statement upsert_;
-  Statement all_;
+  // Writes every kept change in one transaction, synced to disk before the commit returns; if
+  // any of them fails, none is written and all of them stay kept.
+  void save() {
+    int rc = sqlite3_exec(db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it)
+      rc = upsert(it->first, it->second);
+    if (rc == SQLITE_OK) rc = sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+      if (toldUnsaved_) logInfo("profile: the changes kept in memory are saved in " + file_.string());
+      toldUnsaved_ = false;
+      unsaved_.clear();
+      return;
+    }
+    const std::string why = errorText(db(), rc);
+    if (!sqlite3_get_autocommit(db())) sqlite3_exec(db(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (toldUnsaved_) return;
+    toldUnsaved_ = true;
+    logWarning(
+        "profile: " + file_.string() + " refuses changes (" + why +
+        "); progress cannot be saved for now, so changes are kept in memory and saved with the next one");
+  }
+
+  int upsert(const std::string& key, const PrefValue& value) {
+    sqlite3_stmt* statement = connection_.upsert.get();
+    StatementUse use(statement);
+    int rc = bindText(statement, 1, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(kindOf(value)));
+    if (rc == SQLITE_OK) rc = bindValue(statement, 3, value);
+    if (rc == SQLITE_OK) rc = sqlite3_step(statement);
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+  }
+
+  fs::path file_;
+  Connection connection_;
+  // Changes the file has not taken yet, by key; they win over what the file holds.
+  std::map<std::string, PrefValue, std::less<>> unsaved_;
+  bool toldUnsaved_ = false;  // the log has said that progress cannot be saved
 };
 
 // Why a profile file could not be used, and whether moving it aside can help: a damaged or
@@ -305,8 +364,8 @@ OpenResult openStore(const fs::path& file) {
   Statement all = prepare(db.get(), "SELECT key, kind, value FROM prefs ORDER BY key", rc);
   if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be queried");
 
-  return {std::make_unique<SqlitePreferences>(std::move(db), std::move(select), std::move(upsert),
-                                              std::move(all)),
+  return {std::make_unique<SqlitePreferences>(
+              file, Connection{std::move(db), std::move(select), std::move(upsert), std::move(all)}),
           false, ""};
 }
 

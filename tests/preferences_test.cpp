@@ -2,6 +2,7 @@
 // its handling of damaged files and unusable folders.
 #include "platform/preferences.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -20,6 +21,21 @@
 
 #include "platform/log.h"
 #include "support/temp_folder.h"
+
+// Every rename of this test program passes through here, so that a test can stop a child
+// process between two renames exactly as a kill would.
+namespace {
+int g_renamesBeforeKill = -1;  // -1: never stop
+}  // namespace
+
+extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
+                         unsigned int flags) noexcept {
+  using Rename = int (*)(int, const char*, int, const char*, unsigned int);
+  static const auto real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "renameat2"));
+  if (g_renamesBeforeKill == 0) std::raise(SIGKILL);
+  if (g_renamesBeforeKill > 0) --g_renamesBeforeKill;
+  return real(fromFolder, from, toFolder, to, flags);
+}
 
 namespace platform {
 namespace {
@@ -442,6 +458,56 @@ TEST_F(ProfileFileTest, LogFilesMoveAlongUntouchedWithTheDamagedFile) {
   auto fresh = openProfilePreferences(folder.path());
   EXPECT_EQ(fresh->getString("name"), "玩家1");
   EXPECT_EQ(fresh->getInt("money", -1), -1);
+}
+
+// Gives `folder` a profile whose log holds writes the main file lacks, then damages the main
+// file. Returns the bytes of the main file and of its log.
+std::pair<std::string, std::string> makeDamagedProfileWithLog(const fs::path& folder) {
+  openProfilePreferences(folder)->setInt("score", 50);
+  EXPECT_TRUE(writeThenGetKilled(folder));
+  const fs::path file = folder / "profile.sqlite";
+  std::string main = randomBytes(fs::file_size(file), 11);
+  writeBytes(file, main);
+  std::string wal = readBytes(folder / "profile.sqlite-wal");
+  EXPECT_FALSE(wal.empty());
+  return {std::move(main), std::move(wal)};
+}
+
+// Opens the store in a child process that is killed just before its `renames`-th rename
+// (counted from 0). Returns false if the child did not die that way.
+bool openThenGetKilledAtRename(const fs::path& folder, int renames) {
+  const pid_t child = fork();
+  if (child == -1) return false;
+  if (child == 0) {
+    g_renamesBeforeKill = renames;
+    openProfilePreferences(folder);
+    _exit(1);
+  }
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+}
+
+bool someFileHolds(const fs::path& folder, const std::string& bytes) {
+  return std::any_of(fs::directory_iterator(folder), fs::directory_iterator(),
+                     [&](const fs::directory_entry& entry) { return readBytes(entry.path()) == bytes; });
+}
+
+TEST_F(ProfileFileTest, AKillWhileMovingADamagedProfileAsideLosesNoneOfItsFiles) {
+  // The move renames the log, the shared-memory index and the main file, one at a time.
+  for (int renames : {1, 2}) {
+    SCOPED_TRACE("killed before rename " + std::to_string(renames));
+    const fs::path profile = folder.path() / ("case" + std::to_string(renames));
+    fs::create_directories(profile);
+    const auto [main, wal] = makeDamagedProfileWithLog(profile);
+    ASSERT_TRUE(openThenGetKilledAtRename(profile, renames));
+
+    // The next start finishes what the killed one began and starts a fresh profile.
+    openProfilePreferences(profile)->setInt("money", 7);
+
+    EXPECT_TRUE(someFileHolds(profile, main));
+    EXPECT_TRUE(someFileHolds(profile, wal));
+    EXPECT_EQ(openProfilePreferences(profile)->getInt("money"), 7);
+  }
 }
 
 TEST_F(ProfileFileTest, MovingAsideNeverReplacesAnExistingFile) {

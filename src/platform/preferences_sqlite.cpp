@@ -414,29 +414,36 @@ bool anyOccupied(const fs::path& target) {
 }
 
 // Moves a rejected profile file, with its write-ahead log and shared-memory index, to a name
-// that is not taken yet. The player's old data stays on disk for recovery by hand.
+// that is not taken yet. The player's old data stays on disk for recovery by hand. The log goes
+// first: a log left beside a missing main file would be deleted by the next open, while a main
+// file left behind by a kill is just moved again by the next start.
 std::optional<fs::path> moveAside(const fs::path& file) {
   const std::string base = file.string() + ".corrupt-" + localTimestamp();
   constexpr int kMaxAttempts = 1000;
   for (int counter = 1; counter <= kMaxAttempts; ++counter) {
     const fs::path target(counter == 1 ? base : base + "-" + std::to_string(counter));
     if (anyOccupied(target)) continue;
-    std::error_code ec;
-    if (!renameNoReplace(file, target, ec)) {
-      if (ec == std::errc::file_exists) continue;
-      logError("profile: cannot move " + file.string() + " to " + target.string() + ": " + ec.message());
+    bool taken = false;
+    bool movedAny = false;
+    for (const char* suffix : {"-wal", "-shm", ""}) {
+      const fs::path from = withSuffix(file, suffix);
+      if (*suffix && !occupied(from)) continue;
+      std::error_code ec;
+      if (renameNoReplace(from, withSuffix(target, suffix), ec)) {
+        movedAny = true;
+        continue;
+      }
+      // Someone took the name between the check and the move: try the next one.
+      if (ec == std::errc::file_exists && !movedAny) {
+        taken = true;
+        break;
+      }
+      // A log left beside a fresh file would be replayed into it, so every move must succeed.
+      logError("profile: cannot move " + from.string() + " to " + withSuffix(target, suffix).string() + ": " +
+               ec.message());
       return std::nullopt;
     }
-    for (const char* suffix : {"-wal", "-shm"}) {
-      const fs::path from = withSuffix(file, suffix);
-      if (!occupied(from)) continue;
-      // A log left beside a fresh file would be replayed into it, so this must succeed too.
-      if (!renameNoReplace(from, withSuffix(target, suffix), ec)) {
-        logError("profile: cannot move " + from.string() + " along: " + ec.message());
-        return std::nullopt;
-      }
-    }
-    return target;
+    if (!taken) return target;
   }
   logError("profile: no free name to move " + file.string() + " aside");
   return std::nullopt;

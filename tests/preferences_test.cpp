@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,6 +20,7 @@
 #include <random>
 #include <sstream>
 
+#include "platform/analytics.h"
 #include "platform/log.h"
 #include "support/temp_folder.h"
 
@@ -618,6 +620,38 @@ TEST_F(ProfileFileTest, AChangeMadeWhileTheFileIsLockedReachesItOnceTheLockIsRel
     lock.release();
     row.afterRelease(prefs);
     EXPECT_EQ(openProfilePreferences(folder.path())->getInt("money"), 180);
+  }
+}
+
+// Sets the process's file-creation mask for one test.
+class ScopedUmask {
+ public:
+  explicit ScopedUmask(mode_t mask) : old_(::umask(mask)) {}
+  ~ScopedUmask() { ::umask(old_); }
+  ScopedUmask(const ScopedUmask&) = delete;
+  ScopedUmask& operator=(const ScopedUmask&) = delete;
+
+ private:
+  mode_t old_;
+};
+
+// The permission bits, to compare and print in octal.
+unsigned permissions(const fs::path& path) { return static_cast<unsigned>(fs::status(path).permissions()); }
+
+TEST_F(ProfileFileTest, TheFolderAndItsFilesAreForTheOwnerOnly) {
+  // The usual mask leaves new files readable by everybody.
+  ScopedUmask mask(022);
+  const fs::path nested = folder.path() / "data" / "teeter";
+  auto prefs = openProfilePreferences(nested);
+  prefs->setInt("money", 1);
+  LocalAnalytics analytics(nested);
+  analytics.onEvent("start", {});
+  analytics.flush();
+
+  EXPECT_EQ(permissions(nested.parent_path()), 0700u);
+  EXPECT_EQ(permissions(nested), 0700u);
+  for (const char* name : {"profile.sqlite", "profile.sqlite-wal", "profile.sqlite-shm", "analytics.log"}) {
+    EXPECT_EQ(permissions(nested / name), 0600u) << std::oct << permissions(nested / name) << " " << name;
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/analytics.h"
 
+#include <fcntl.h>
+
 #include <array>
 #include <chrono>
 #include <ctime>
@@ -225,7 +227,7 @@ void LocalAnalytics::flush() { writer_.waitUntilIdle(); }
 void LocalAnalytics::openLog() {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  file_.reset(std::fopen(logFile_.c_str(), "a"));
+  file_.reset(::fdopen(::open(logFile_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600), "a"));
   if (!file_ && !warnedUnwritable_) {
     warnedUnwritable_ = true;
     logWarning("analytics: cannot open " + logFile_.string() + " for appending; analytics lines are dropped");

@@ -318,6 +318,10 @@ Statement prepare(sqlite3* db, const char* sql, int& rc) {
 }
 
 OpenResult openStore(const fs::path& file) {
+  // SQLite gives its log files the main file's permissions, so a new profile is made here,
+  // readable by its owner only; an empty file is a valid new database.
+  if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+    ::close(fd);
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   Db db(raw);
@@ -449,6 +453,22 @@ std::optional<fs::path> moveAside(const fs::path& file) {
   return std::nullopt;
 }
 
+// Creates the folder and each missing parent for the owner only, as the base-directory rules ask
+// of a data folder a program makes.
+void createOwnFolders(const fs::path& folder, std::error_code& ec) {
+  fs::path partial;
+  for (const fs::path& part : folder) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    const int error = errno;
+    // A parent we may not write in can still be there (mkdir reports that first, mostly).
+    if (fs::is_directory(partial, ec)) continue;
+    ec = std::error_code(error, std::generic_category());
+    return;
+  }
+  ec.clear();
+}
+
 std::unique_ptr<Preferences> memoryFallback(const std::string& why) {
   logError("profile: " + why + "; this run keeps the profile in memory only");
   return makeMemoryPreferences();
@@ -458,7 +478,7 @@ std::unique_ptr<Preferences> memoryFallback(const std::string& why) {
 
 std::unique_ptr<Preferences> openProfilePreferences(const fs::path& folder) {
   std::error_code ec;
-  fs::create_directories(folder, ec);
+  createOwnFolders(folder, ec);
   if (ec || !fs::is_directory(folder, ec)) {
     return memoryFallback("cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : ""));
   }

@@ -19,7 +19,8 @@ struct PrefEntry {
 };
 
 // Every read names the value to return when the key is missing (or holds another type).
-// Every write is durable when the call returns.
+// Every write is durable when the call returns, unless the file store cannot take it at that
+// moment: then the store keeps the value, reads it back, and writes it again later.
 class Preferences {
  public:
   virtual ~Preferences() = default;

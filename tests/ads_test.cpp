@@ -681,7 +681,7 @@ TEST_F(AdFlowTest, SceneChangeSilencesTheOldControllersVideo) {
   EXPECT_TRUE(lab().video.rewardAd) << "the new lab loaded its own video";
 }
 
-TEST(AdNetworkOptions, ReadFromSettingsAndClamped) {
+TEST(AdNetworkOptions, ReadFromSettingsWithTheDefaultForAValueOutOfRange) {
   struct Case {
     const char* json;
     double fillRate, errorRate, delayMin, delayMax;
@@ -691,7 +691,7 @@ TEST(AdNetworkOptions, ReadFromSettingsAndClamped) {
       {R"({"ads":{"fillRate":0.5,"playbackErrorRate":0.25,"fillDelayMin":0.1,"fillDelayMax":0.2,"videoSeconds":9}})",
        0.5, 0.25, 0.1, 0.2, 9.0f},
       {R"({"ads":{"fillRate":1.5,"playbackErrorRate":-1,"fillDelayMin":-3,"fillDelayMax":-1,"videoSeconds":-2}})",
-       1.0, 0.0, 0.0, 0.0, 0.0f},
+       0.9, 0.05, 0.3, 1.2, 15.0f},
       {R"({"ads":{"fillDelayMin":2,"fillDelayMax":1}})", 0.9, 0.05, 2.0, 2.0, 15.0f},
   };
   platform::setLogSink([](platform::LogLevel, std::string_view) {});

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ad_network.h"
 #include "platform/resources.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -156,6 +157,83 @@ TEST_F(LoadSettingsTest, MissingBuildFileIsLoggedAndTheProfileStillApplies) {
   const Settings settings = platform::loadSettings(profile_.path());
   EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.25);
   EXPECT_EQ(warnings.lines().size(), 1u);
+}
+
+// A number that overflows a double does not parse: the file is named with the key the parser
+// had reached, and the build's values stay.
+TEST_F(LoadSettingsTest, AProfileFileThatDoesNotParseIsNamedWithTheKeyAndTheBuildValuesApply) {
+  writeFile(resources_.path() / "config/settings.json", kBase);
+  const struct {
+    const char* text;
+    const char* key;
+  } cases[] = {
+      {R"({"ads":{"fillRate":1e400}})", "\"ads.fillRate\""},
+      {R"({"ads":{"videoSeconds":20, "fillDelayMax":[1, -1e999]}})", "\"ads.fillDelayMax\""},
+      // Cut short after a value: the place is just behind the key of that value.
+      {R"({"analytics":{"channelId":"x"}, "ads":{"fillRate":0.5,})", "\"ads.fillRate\""},
+  };
+  const fs::path file = profile_.path() / "settings.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    writeFile(file, c.text);
+    WarningCapture warnings;
+    const Settings settings = platform::loadSettings(profile_.path());
+    EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
+    EXPECT_EQ(settings.getInt("ads.videoSeconds"), 15);
+    EXPECT_EQ(settings.getText("analytics.channelId"), "desktop");
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    EXPECT_EQ(warnings.lines()[0].rfind(file.string() + ": malformed settings at " + c.key + ", ignored", 0),
+              0u)
+        << warnings.lines()[0];
+  }
+}
+
+// A value out of its range is named with its file and key, and reads as the default; the
+// bounds on the durations keep the ad worker's wake-up time within its clock.
+TEST_F(LoadSettingsTest, AnAdOptionOutOfItsRangeIsNamedWithItsFileAndTheDefaultIsUsed) {
+  writeFile(resources_.path() / "config/settings.json", kBase);
+  const platform::AdNetworkOptions defaults;
+  const struct {
+    const char* key;
+    const char* value;
+    double platform::AdNetworkOptions::*option;
+  } cases[] = {
+      {"fillRate", "5", &platform::AdNetworkOptions::fillRate},
+      {"fillRate", "-0.1", &platform::AdNetworkOptions::fillRate},
+      {"playbackErrorRate", "1.5", &platform::AdNetworkOptions::playbackErrorRate},
+      {"fillDelayMin", "1e10", &platform::AdNetworkOptions::fillDelayMinSeconds},
+      {"fillDelayMax", "1e10", &platform::AdNetworkOptions::fillDelayMaxSeconds},
+      {"fillDelayMax", "61", &platform::AdNetworkOptions::fillDelayMaxSeconds},
+      {"fillDelayMin", "-3", &platform::AdNetworkOptions::fillDelayMinSeconds},
+  };
+  const fs::path file = profile_.path() / "settings.json";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.value);
+    writeFile(file, std::string(R"({"ads":{")") + c.key + "\":" + c.value + "}}");
+    WarningCapture warnings;
+    const platform::AdNetworkOptions options =
+        platform::adNetworkOptionsFrom(platform::loadSettings(profile_.path()));
+    EXPECT_DOUBLE_EQ(options.*c.option, defaults.*c.option);
+    ASSERT_EQ(warnings.lines().size(), 1u);
+    EXPECT_EQ(warnings.lines()[0].rfind(file.string() + ": setting \"ads." + c.key + "\" is ", 0), 0u)
+        << warnings.lines()[0];
+  }
+  for (const char* value : {"1e10", "3601", "-2"}) {
+    writeFile(file, std::string(R"({"ads":{"videoSeconds":)") + value + "}}");
+    WarningCapture warnings;
+    EXPECT_FLOAT_EQ(platform::adNetworkOptionsFrom(platform::loadSettings(profile_.path())).videoSeconds,
+                    defaults.videoSeconds)
+        << value;
+    EXPECT_EQ(warnings.countContaining(file.string() + ": setting \"ads.videoSeconds\""), 1u) << value;
+  }
+  // The bounds themselves are in range.
+  writeFile(file, R"({"ads":{"fillDelayMin":60, "fillDelayMax":60, "videoSeconds":3600, "fillRate":1}})");
+  WarningCapture warnings;
+  const platform::AdNetworkOptions atBounds =
+      platform::adNetworkOptionsFrom(platform::loadSettings(profile_.path()));
+  EXPECT_TRUE(warnings.lines().empty());
+  EXPECT_DOUBLE_EQ(atBounds.fillDelayMaxSeconds, 60.0);
+  EXPECT_FLOAT_EQ(atBounds.videoSeconds, 3600.0f);
 }
 
 TEST(SettingsLocatorTest, InstalledSettingsAreServedUntilReplaced) {

@@ -57,19 +57,6 @@ void reportPlayback(const VideoState& video, std::string name,
   postTo<RewardVideoPlaybackListener>(std::move(name), video.client, video.listener, std::move(call));
 }
 
-double clampRate(const char* key, double value) {
-  const double clamped = std::clamp(value, 0.0, 1.0);
-  if (clamped != value)
-    logWarning(std::string("ad network: ") + key + " out of 0..1, using " + std::to_string(clamped));
-  return clamped;
-}
-
-double clampNonNegative(const char* key, double value) {
-  if (value >= 0.0) return value;
-  logWarning(std::string("ad network: ") + key + " below 0, using 0");
-  return 0.0;
-}
-
 }  // namespace
 
 RewardVideoRequestBuilder& RewardVideoRequestBuilder::setCodeId(std::string codeId) {
@@ -130,19 +117,19 @@ bool parseAdOrientation(std::string_view text, AdOrientation& out) {
 
 AdNetworkOptions adNetworkOptionsFrom(const Settings& settings) {
   AdNetworkOptions o;
-  o.fillRate = clampRate("ads.fillRate", settings.getDouble("ads.fillRate", o.fillRate));
-  o.playbackErrorRate =
-      clampRate("ads.playbackErrorRate", settings.getDouble("ads.playbackErrorRate", o.playbackErrorRate));
+  o.fillRate = settings.getDoubleIn("ads.fillRate", 0.0, 1.0, o.fillRate);
+  o.playbackErrorRate = settings.getDoubleIn("ads.playbackErrorRate", 0.0, 1.0, o.playbackErrorRate);
   o.fillDelayMinSeconds =
-      clampNonNegative("ads.fillDelayMin", settings.getDouble("ads.fillDelayMin", o.fillDelayMinSeconds));
+      settings.getDoubleIn("ads.fillDelayMin", 0.0, kMaxFillDelaySeconds, o.fillDelayMinSeconds);
   o.fillDelayMaxSeconds =
-      clampNonNegative("ads.fillDelayMax", settings.getDouble("ads.fillDelayMax", o.fillDelayMaxSeconds));
+      settings.getDoubleIn("ads.fillDelayMax", 0.0, kMaxFillDelaySeconds, o.fillDelayMaxSeconds);
   if (o.fillDelayMaxSeconds < o.fillDelayMinSeconds) {
-    logWarning("ad network: ads.fillDelayMax below ads.fillDelayMin, using the minimum");
+    logWarning(settings.originOf("ads.fillDelayMax") +
+               ": setting \"ads.fillDelayMax\" below \"ads.fillDelayMin\", using the minimum");
     o.fillDelayMaxSeconds = o.fillDelayMinSeconds;
   }
-  o.videoSeconds = static_cast<float>(
-      clampNonNegative("ads.videoSeconds", settings.getDouble("ads.videoSeconds", o.videoSeconds)));
+  o.videoSeconds =
+      static_cast<float>(settings.getDoubleIn("ads.videoSeconds", 0.0, kMaxVideoSeconds, o.videoSeconds));
   return o;
 }
 

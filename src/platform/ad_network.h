@@ -107,9 +107,15 @@ struct AdNetworkOptions {
   std::uint64_t seed = 1;       // the network's own random source, apart from the game's
 };
 
+// The longest fill delay and video the settings may ask for, seconds: a minute is far beyond any
+// delay worth testing, an hour beyond any video.
+inline constexpr double kMaxFillDelaySeconds = 60.0;
+inline constexpr double kMaxVideoSeconds = 3600.0;
+
 // The options in the settings keys "ads.fillRate", "ads.playbackErrorRate", "ads.fillDelayMin",
-// "ads.fillDelayMax" and "ads.videoSeconds"; absent keys keep the defaults above. Values out of
-// range are clamped (rates to 0..1, delays and durations to >= 0, max to >= min) and logged.
+// "ads.fillDelayMax" and "ads.videoSeconds"; absent keys keep the defaults above. A value out of
+// its range (rates 0..1, delays 0..kMaxFillDelaySeconds, the video 0..kMaxVideoSeconds) is
+// logged naming its file and key, and the default is used; a max below the min is raised to it.
 AdNetworkOptions adNetworkOptionsFrom(const Settings& settings);
 
 namespace ad_detail {

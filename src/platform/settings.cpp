@@ -3,8 +3,10 @@
 #include <fstream>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <mutex>
 
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
 #include "platform/resources.h"
@@ -20,16 +22,19 @@ bool sameKind(const json& a, const json& b) {
   return a.type() == b.type();
 }
 
-void mergeInto(json& target, const json& source, const std::string& prefix, std::string_view origin) {
+void mergeInto(json& target, const json& source, const std::string& prefix, std::string_view origin,
+               std::map<std::string, std::string, std::less<>>& origins) {
   for (const auto& [name, value] : source.items()) {
     const std::string key = prefix.empty() ? name : prefix + "." + name;
     auto held = target.find(name);
     if (held == target.end() || held->is_null()) {
       target[name] = value;
+      origins[key] = origin;
     } else if (held->is_object() && value.is_object()) {
-      mergeInto(*held, value, key, origin);
+      mergeInto(*held, value, key, origin, origins);
     } else if (sameKind(*held, value)) {
       *held = value;
+      origins[key] = origin;
     } else {
       logWarning(std::string(origin) + ": setting \"" + key + "\" should be a " + held->type_name() +
                  ", not a " + value.type_name() + "; keeping " + held->dump());
@@ -49,16 +54,17 @@ std::shared_ptr<const Settings>& installedSettings() {
 bool Settings::overlay(std::string_view jsonText, std::string_view origin) {
   json parsed;
   try {
-    parsed = json::parse(jsonText);
-  } catch (const json::parse_error& e) {
-    logWarning(std::string(origin) + ": malformed settings, ignored: " + e.what());
+    parsed = parseJsonText(jsonText);
+  } catch (const JsonTextError& e) {
+    const std::string place = e.place().empty() ? "" : " at \"" + e.place() + "\"";
+    logWarning(std::string(origin) + ": malformed settings" + place + ", ignored: " + e.reason());
     return false;
   }
   if (!parsed.is_object()) {
     logWarning(std::string(origin) + ": settings must be a JSON object, ignored");
     return false;
   }
-  mergeInto(values_, parsed, "", origin);
+  mergeInto(values_, parsed, "", origin, origins_);
   return true;
 }
 
@@ -119,6 +125,25 @@ int Settings::getInt(std::string_view key, int missing) const {
 double Settings::getDouble(std::string_view key, double missing) const {
   const json* value = find(key);
   return value && value->is_number() ? value->get<double>() : missing;
+}
+
+double Settings::getDoubleIn(std::string_view key, double low, double high, double missing) const {
+  const json* value = find(key);
+  if (!value || !value->is_number()) return missing;
+  const double number = value->get<double>();
+  if (number >= low && number <= high) return number;
+  logWarning(originOf(key) + ": setting \"" + std::string(key) + "\" is " + value->dump() + ", out of " +
+             json(low).dump() + ".." + json(high).dump() + "; using " + json(missing).dump());
+  return missing;
+}
+
+std::string Settings::originOf(std::string_view key) const {
+  while (true) {
+    if (auto it = origins_.find(key); it != origins_.end()) return it->second;
+    const size_t dot = key.rfind('.');
+    if (dot == std::string_view::npos) return "settings";
+    key = key.substr(0, dot);
+  }
 }
 
 bool Settings::getBool(std::string_view key, bool missing) const {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -22,7 +23,8 @@ class Settings {
   // Merges a JSON object into these settings: nested objects merge key by key, any other value
   // replaces the one held. A replacement of another type than the value it would replace
   // (text for a number, ...) is logged and skipped. Text that does not parse as a JSON object
-  // is logged and changes nothing. `origin` names the source in the log. Returns whether the
+  // (also a number too large for a double, such as 1e400) is logged naming the key the parser
+  // had reached, and changes nothing. `origin` names the source in the log. Returns whether the
   // text was a JSON object.
   bool overlay(std::string_view jsonText, std::string_view origin);
 
@@ -39,10 +41,18 @@ class Settings {
   double getDouble(std::string_view key, double missing = 0.0) const;
   bool getBool(std::string_view key, bool missing = false) const;
 
+  // The number at `key` when it lies in low..high. A number outside is logged as a warning
+  // naming the file it came from and the key, and reads as `missing`, as does any other type.
+  double getDoubleIn(std::string_view key, double low, double high, double missing) const;
+
+  // The origin (file) the value at `key` was last set from; "settings" when none set it.
+  std::string originOf(std::string_view key) const;
+
  private:
   const nlohmann::json* find(std::string_view key) const;
 
   nlohmann::json values_ = nlohmann::json::object();
+  std::map<std::string, std::string, std::less<>> origins_;  // dotted key -> origin that set it
 };
 
 // The build's settings file (resource "config/settings") overlaid by `profileFolder`/settings.json.

@@ -1,6 +1,7 @@
 // The command line: the built game binary run headless with its options, input scripts, dumps
 // and screenshots, and the input script reader on its own.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -108,6 +109,8 @@ TEST_F(CliTest, BadOptionsAreRefusedWithStatusTwo) {
       {"--bogus", "unknown option \"--bogus\""},
       {"--frames", "--frames needs a value"},
       {"--frames ten", "\"ten\""},
+      {"--frames 5184001", "--frames may be at most 5184000 (24 hours at 60 ticks a second)"},
+      {"--frames 18446744073709551615", "--frames may be at most 5184000"},
       {"--seed -3", "\"-3\""},
       {"--window 540", "WIDTHxHEIGHT"},
       {"--window 10x10", "between 64 and 8192"},
@@ -143,9 +146,41 @@ TEST_F(CliTest, AMalformedScriptLineIsRefusedWithItsLineNumber) {
       {"7\n", "line 1: an event is missing"},
       {"0 click   \n", "line 1: click needs a name"},
       {"0 key\n", "line 1: key needs a name"},
+      {"0 down 1 2\n100000000 up 1 2\n", "line 2: tick 100000000 is past the last tick a run may have"},
+      {"18446744073709551615 down 1 2\n", "line 1: tick 18446744073709551615 is past the last tick"},
   };
   for (const Case& c : cases)
     expectUsageError(run("--scene CoreDump --input " + quoted(script(c.text))), c.mentions, c.text);
+}
+
+// A script is a regular file of bounded size: a device never ends, a FIFO may never deliver.
+TEST_F(CliTest, AScriptThatIsNoRegularFileOrTooLargeIsRefused) {
+  const fs::path fifo = work.path() / "script.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const fs::path large = work.path() / "large.txt";
+  writeFile(large, "");
+  fs::resize_file(large, teeter::kScriptByteLimit + 1);
+  struct Case {
+    fs::path file;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {"/dev/zero", "cannot read input script \"/dev/zero\": it is not a regular file"},
+      {fifo, "\": it is not a regular file"},
+      {large, "\": it is larger than 16 MiB"},
+  };
+  for (const Case& c : cases)
+    expectUsageError(run("--scene CoreDump --input " + quoted(c.file)), c.mentions, c.file.string());
+}
+
+TEST_F(CliTest, AScriptOfTheLargestSizeIsRead) {
+  const std::string comment = "# " + std::string(1021, 'x') + "\n";
+  std::string text;
+  while (text.size() + comment.size() < teeter::kScriptByteLimit) text += comment;
+  text += std::string(teeter::kScriptByteLimit - text.size() - 1, ' ') + "\n";
+  ASSERT_EQ(text.size(), teeter::kScriptByteLimit);
+  const RunResult r = run("--scene CoreDump --frames 1 --input " + quoted(script(text)));
+  EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST_F(CliTest, TheDumpHoldsSceneTickPreferencesAndEveryActiveObject) {
@@ -394,6 +429,13 @@ TEST(InputScriptTest, GoodLinesBecomeEvents) {
   }
 }
 
+TEST(InputScriptTest, TheLastTickOfADayIsTheLastTickAScriptMayUse) {
+  const std::vector<teeter::ScriptEvent> events = teeter::parseInputScript("5183999 down 1 2");
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].tick, teeter::kRunTickLimit - 1);
+  EXPECT_EQ(teeter::kRunTickLimit, 24u * 60 * 60 * 60);
+}
+
 TEST(InputScriptTest, EmptyAndCommentOnlyScriptsHaveNoEvents) {
   for (const char* source : {"", "\n", "# nothing\n# at all", "\r\n\r\n"})
     EXPECT_TRUE(teeter::parseInputScript(source).empty()) << source;
@@ -418,6 +460,14 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"5", "line 1: an event is missing after the tick"},
       {"0 click", "line 1: click needs a name"},
       {"0 key \t ", "line 1: key needs a name"},
+      {"5184000 down 1 2",
+       "line 1: tick 5184000 is past the last tick a run may have, 5183999 (24 hours at 60 ticks a second)"},
+      {"0 up 1 2\n18446744073709551615 down 1 2",
+       "line 2: tick 18446744073709551615 is past the last tick a run may have, 5183999 (24 hours at 60 "
+       "ticks a second)"},
+      {"99999999999999999999999 down 1 2",
+       "line 1: tick 99999999999999999999999 is past the last tick a run may have, 5183999 (24 hours at 60 "
+       "ticks a second)"},
   };
   for (const Case& c : cases) {
     try {

@@ -55,7 +55,11 @@ std::vector<ScriptEvent> parseInputScript(std::string_view source) {
     ScriptEvent e;
     e.line = lineNumber;
     auto [end, ec] = std::from_chars(tickWord.data(), tickWord.data() + tickWord.size(), e.tick);
-    if (ec != std::errc{} || end != tickWord.data() + tickWord.size())
+    const bool wholeWord = end == tickWord.data() + tickWord.size();
+    if (wholeWord && (ec == std::errc::result_out_of_range || (ec == std::errc{} && e.tick >= kRunTickLimit)))
+      throw fail("tick " + std::string(tickWord) + " is past the last tick a run may have, " +
+                 std::to_string(kRunTickLimit - 1) + " (24 hours at 60 ticks a second)");
+    if (ec != std::errc{} || !wholeWord)
       throw fail("the line must start with a tick number, not \"" + std::string(tickWord) + "\"");
     if (e.tick < lastTick)
       throw fail("tick " + std::to_string(e.tick) + " comes after tick " + std::to_string(lastTick));

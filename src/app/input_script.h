@@ -17,6 +17,13 @@
 
 namespace teeter {
 
+// The longest run a script or --frames may ask for: 24 hours at 60 ticks a second. A script's
+// ticks therefore end at kRunTickLimit - 1.
+constexpr uint64_t kRunTickLimit = 24ull * 60 * 60 * 60;
+
+// The largest input script read, 16 MiB: room for more than a million events.
+constexpr uint64_t kScriptByteLimit = 16ull << 20;
+
 struct ScriptEvent {
   enum class Kind { Down, Move, Up, Touch, Click, Text, Key };
   uint64_t tick = 0;
@@ -28,7 +35,8 @@ struct ScriptEvent {
   int line = 0;
 };
 
-// Throws UsageError("line N: ...") for a malformed line or ticks out of order.
+// Throws UsageError("line N: ...") for a malformed line, ticks out of order or a tick at or past
+// kRunTickLimit.
 std::vector<ScriptEvent> parseInputScript(std::string_view source);
 
 }  // namespace teeter

@@ -23,7 +23,7 @@ std::string usageText() {
          "  --seed N             seed of the random source (runs are repeatable per seed)\n"
          "  --profile DIR        keep the player's profile in DIR\n"
          "  --bare-profile       leave the profile as it is, without the main menu's preparation\n"
-         "  --frames N           stop after N ticks (60 ticks per second)\n"
+         "  --frames N           stop after N ticks (60 ticks per second), at most 24 hours\n"
          "  --screenshot FILE    write the last frame as PNG when the run ends\n"
          "  --input FILE         play the timed events of an input script\n"
          "  --dump FILE          write scene, preferences and objects as JSON when the run ends\n"

@@ -1,14 +1,15 @@
 #include "app/run.h"
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "app/autoplay.h"
 #include "app/harness.h"
+#include "app/input_script.h"
 #include "app/options.h"
 #include "app/preference_args.h"
 #include "foundation/profile.h"
@@ -51,16 +52,27 @@ void addShownState(const platform::GameObject& o, nlohmann::json& entry) {
 }
 
 std::string readFile(const std::string& path) {
-  // A folder opens like a file on Linux and then reads as empty: refuse it instead of running
-  // without the script.
+  // Only a regular file is read: a folder reads as empty, a device such as /dev/zero never ends
+  // and a FIFO may wait for a writer forever.
   std::error_code ec;
-  if (std::filesystem::is_directory(path, ec))
+  const std::filesystem::file_status status = std::filesystem::status(path, ec);
+  if (std::filesystem::is_directory(status))
     throw UsageError("cannot read input script \"" + path + "\": it is a folder");
+  if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+    throw UsageError("cannot read input script \"" + path + "\": it is not a regular file");
   std::ifstream in(path, std::ios::binary);
   if (!in) throw UsageError("cannot read input script \"" + path + "\"");
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
+  // Read in pieces up to the bound, so that a file that grows while it is read is refused too.
+  std::string text;
+  std::array<char, 64 * 1024> piece;
+  while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
+    text.append(piece.data(), static_cast<size_t>(in.gcount()));
+    if (text.size() > kScriptByteLimit)
+      throw UsageError("cannot read input script \"" + path + "\": it is larger than " +
+                       std::to_string(kScriptByteLimit >> 20) + " MiB");
+  }
+  if (in.bad()) throw UsageError("cannot read input script \"" + path + "\"");
+  return text;
 }
 
 }  // namespace
@@ -109,6 +121,9 @@ int runProgram(int argc, const char* const* argv) {
       std::cout << usageText();
       return 0;
     }
+    if (options.frames && *options.frames > kRunTickLimit)
+      throw UsageError("--frames may be at most " + std::to_string(kRunTickLimit) +
+                       " (24 hours at 60 ticks a second), not " + std::to_string(*options.frames));
     if (!options.inputFile.empty()) script = parseInputScript(readFile(options.inputFile));
     registerGameComponents();
     startsPlain = options.scene.empty();

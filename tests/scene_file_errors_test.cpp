@@ -134,4 +134,35 @@ TEST_F(SceneFileErrorsTest, TheCommandLineRefusesABadSceneInOneLineNamingTheFile
   }
 }
 
+// A scene or template nested a hundred thousand levels deep is refused while it is read, before
+// template expansion or the builder recurse into it.
+TEST_F(SceneFileErrorsTest, AFileNestedTooDeepIsRefusedNamingTheFile) {
+  std::string deep = "{\"name\": \"top\"";
+  for (int i = 0; i < 50000; ++i) deep += ", \"children\": [{\"name\": \"c\"";
+  for (int i = 0; i < 50000; ++i) deep += "}]";
+  deep += "}";
+  writeFile(root.path() / "Scenes/BadDeep.json", "{\"objects\": [" + deep + "]}");
+  writeFile(root.path() / "Prefabs/BadDeep.json", deep);
+  writeFile(root.path() / "Scenes/BadDeepArrays.json",
+            "{\"objects\": " + std::string(100000, '[') + std::string(100000, ']') + "}");
+  testsupport::FixtureRoots roots({root.path()});
+  teeter::Harness h;
+  const auto expectRefused = [](const std::string& file, const auto& load) {
+    try {
+      load();
+      ADD_FAILURE() << file << " was loaded";
+    } catch (const std::runtime_error& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find(file + ".json: at \""), std::string::npos) << message;
+      EXPECT_NE(message.find("nested deeper than 128 levels"), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+      EXPECT_LT(message.size(), 400u) << message;
+    }
+  };
+  expectRefused("Scenes/BadDeep", [&] { h.load("BadDeep"); });
+  expectRefused("Scenes/BadDeepArrays", [&] { h.load("BadDeepArrays"); });
+  h.load("Empty");
+  expectRefused("Prefabs/BadDeep", [&] { h.scene().instantiate("Prefabs/BadDeep"); });
+}
+
 }  // namespace

@@ -188,6 +188,40 @@ TEST_F(LoadSettingsTest, AProfileFileThatDoesNotParseIsNamedWithTheKeyAndTheBuil
   }
 }
 
+// JSON nested `depth` levels deep: objects {"a": ...} around a number.
+std::string nested(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "{\"a\":";
+  text += "1";
+  text += std::string(static_cast<size_t>(depth), '}');
+  return text;
+}
+
+// A file nested far too deep is refused while it is read, before the recursive merge meets it.
+TEST_F(LoadSettingsTest, AProfileFileNestedTooDeepIsRefusedNamingTheFile) {
+  writeFile(resources_.path() / "config/settings.json", kBase);
+  const fs::path file = profile_.path() / "settings.json";
+  writeFile(file, nested(100000));
+  WarningCapture warnings;
+  const Settings settings = platform::loadSettings(profile_.path());
+  EXPECT_DOUBLE_EQ(settings.getDouble("ads.fillRate"), 0.9);
+  EXPECT_FALSE(settings.has("a"));
+  ASSERT_EQ(warnings.lines().size(), 1u);
+  EXPECT_EQ(warnings.lines()[0].rfind(file.string() + ": malformed settings at ", 0), 0u)
+      << warnings.lines()[0];
+  EXPECT_NE(warnings.lines()[0].find("nested deeper than 128 levels"), std::string::npos)
+      << warnings.lines()[0];
+}
+
+TEST(SettingsTest, NestingIsReadUpTo128Levels) {
+  for (const int depth : {127, 128, 129}) {
+    Settings settings;
+    WarningCapture warnings;
+    EXPECT_EQ(settings.overlay(nested(depth), "profile"), depth <= 128) << depth;
+    EXPECT_EQ(warnings.lines().size(), depth <= 128 ? 0u : 1u) << depth;
+  }
+}
+
 // A value out of its range is named with its file and key, and reads as the default; the
 // bounds on the durations keep the ad worker's wake-up time within its clock.
 TEST_F(LoadSettingsTest, AnAdOptionOutOfItsRangeIsNamedWithItsFileAndTheDefaultIsUsed) {

@@ -1,12 +1,17 @@
 #include "platform/json_text.h"
 
+#include <string>
 #include <vector>
 
 namespace platform {
 namespace {
 
+// One line for the log: a place deep in a tree is cut to its last keys.
 std::string describe(const std::string& place, const std::string& reason) {
-  return place.empty() ? reason : "at \"" + place + "\": " + reason;
+  constexpr size_t kShown = 80;
+  if (place.empty()) return reason;
+  const std::string shown = place.size() > kShown ? "..." + place.substr(place.size() - kShown) : place;
+  return "at \"" + shown + "\": " + reason;
 }
 
 // The object keys open at each depth while the parser reads; an array's elements add none.
@@ -18,11 +23,12 @@ class KeyPath {
     if (event == Event::key) {
       keys_.resize(level);
       if (level > 0) keys_[level - 1] = parsed.get<std::string>();
-    } else if (event == Event::array_start) {
+    } else if (event == Event::array_start || event == Event::object_start) {
+      // `depth` counts the levels already open around this one.
+      if (depth + 1 > kMaxJsonDepth)
+        throw JsonTextError(dotted(), "nested deeper than " + std::to_string(kMaxJsonDepth) + " levels");
       keys_.resize(level);
-      keys_.emplace_back();
-    } else if (event == Event::object_start) {
-      keys_.resize(level);
+      if (event == Event::array_start) keys_.emplace_back();
     }
     return true;
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "platform/component_registry.h"
+#include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/resources.h"
 #include "platform/scene.h"
@@ -26,10 +28,12 @@ const nlohmann::json* loadCached(const std::string& path) {
   if (auto it = cache.find(path); it != cache.end()) return it->second ? &*it->second : nullptr;
   std::optional<nlohmann::json> parsed;
   if (auto file = findResourceFile(path, {".json"})) {
-    std::ifstream in(*file);
+    std::ifstream in(*file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) throw std::runtime_error("bad data file " + file->string() + ": cannot be read");
     try {
-      parsed = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
+      parsed = parseJsonText(text);
+    } catch (const JsonTextError& e) {
       throw std::runtime_error("bad data file " + file->string() + ": " + e.what());
     }
   }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <random>
@@ -58,8 +59,10 @@ class LogCapture {
   LogCapture(const LogCapture&) = delete;
   LogCapture& operator=(const LogCapture&) = delete;
 
-  bool logged(LogLevel level, std::string_view part = "") const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const auto& line) {
+  bool logged(LogLevel level, std::string_view part = "") const { return count(level, part) > 0; }
+
+  size_t count(LogLevel level, std::string_view part) const {
+    return std::count_if(lines_.begin(), lines_.end(), [&](const auto& line) {
       return line.first == level && line.second.find(part) != std::string::npos;
     });
   }
@@ -652,6 +655,93 @@ TEST_F(ProfileFileTest, TheFolderAndItsFilesAreForTheOwnerOnly) {
   EXPECT_EQ(permissions(nested), 0700u);
   for (const char* name : {"profile.sqlite", "profile.sqlite-wal", "profile.sqlite-shm", "analytics.log"}) {
     EXPECT_EQ(permissions(nested / name), 0600u) << std::oct << permissions(nested / name) << " " << name;
+  }
+}
+
+// Runs `body` in a child process as the player who meets a read-only profile, and returns what
+// it reports. Permission bits do not stop root, so a test run as root hands the files the player
+// may write to another user and becomes that user in the child.
+constexpr uid_t kOtherUser = 65534;
+
+std::string reportFromChild(const std::function<std::string()>& body) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == -1) return "no child";
+  if (child == 0) {
+    close(pipeEnds[0]);
+    if (geteuid() == 0 && (setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) _exit(2);
+    const std::string report = body();
+    const ssize_t written = write(pipeEnds[1], report.data(), report.size());
+    _exit(written == static_cast<ssize_t>(report.size()) ? 0 : 3);
+  }
+  close(pipeEnds[1]);
+  std::string report;
+  char buffer[256];
+  ssize_t got;
+  while ((got = read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+    report.append(buffer, static_cast<size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    report += " (child failed)";
+  }
+  return report;
+}
+
+// What a run reads and keeps: money read, money and score after changing both, and how often
+// the log told that progress cannot be saved.
+std::string readAndChange(const fs::path& folder) {
+  LogCapture log;
+  auto prefs = openProfilePreferences(folder);
+  std::string report = std::to_string(prefs->getInt("money"));
+  prefs->setInt("money", 150);
+  prefs->setInt("score", 60);
+  report += " " + std::to_string(prefs->getInt("money")) + " " + std::to_string(prefs->getInt("score"));
+  return report + " told " + std::to_string(log.count(LogLevel::Warning, "cannot be saved"));
+}
+
+struct ReadOnlyCase {
+  const char* name = "";
+  bool readOnlyFile = false;
+  bool readOnlyFolder = false;
+};
+
+void makeReadOnly(const fs::path& path, bool readOnly, bool isFolder) {
+  const bool root = geteuid() == 0;
+  const mode_t writable = isFolder ? 0700 : 0600;
+  // Root keeps what is read-only and lets the other user read it; the rest becomes the other user's.
+  const mode_t mode = readOnly ? (root ? (isFolder ? 0755 : 0644) : (isFolder ? 0555 : 0444)) : writable;
+  if (root) {
+    ASSERT_EQ(chown(path.c_str(), readOnly ? 0 : kOtherUser, readOnly ? 0 : kOtherUser), 0);
+  }
+  ASSERT_EQ(chmod(path.c_str(), mode), 0);
+}
+
+TEST_F(ProfileFileTest, AProfileThatCanOnlyBeReadIsReadAndKeepsItsChangesInMemory) {
+  const ReadOnlyCase cases[] = {
+      {.name = "read-only file", .readOnlyFile = true},
+      {.name = "read-only folder", .readOnlyFolder = true},
+      {.name = "both", .readOnlyFile = true, .readOnlyFolder = true},
+  };
+  // The other user must reach the profile folders.
+  ASSERT_EQ(chmod(folder.path().c_str(), 0755), 0);
+  for (const ReadOnlyCase& row : cases) {
+    SCOPED_TRACE(row.name);
+    const fs::path profile = folder.path() / row.name;
+    openProfilePreferences(profile)->setInt("money", 100);
+    const std::string bytes = readBytes(profile / "profile.sqlite");
+    makeReadOnly(profile / "profile.sqlite", row.readOnlyFile, false);
+    makeReadOnly(profile, row.readOnlyFolder, true);
+
+    EXPECT_EQ(reportFromChild([&] { return readAndChange(profile); }), "100 150 60 told 1");
+
+    ASSERT_EQ(chmod(profile.c_str(), 0700), 0);
+    EXPECT_TRUE(readBytes(profile / "profile.sqlite") == bytes) << "the file changed";
+    for (const auto& entry : fs::directory_iterator(profile)) {
+      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
+    }
+    EXPECT_EQ(openProfilePreferences(profile)->getInt("money"), 100);
   }
 }
 

@@ -136,13 +136,50 @@ struct Connection {
   Statement all;
 };
 
+// How a profile file is opened: for reading and writing (made if it is missing), or only for
+// reading, without making any file, when SQLite cannot make the log files it needs to read the
+// usual way (a read-only file or folder, a disk without room).
+enum class Access { ReadWrite, ReadOnly };
+
+// An open profile, or why the file could not be used and whether moving it aside can help: a
+// damaged or foreign file can be replaced, a locked or unwritable disk cannot.
+struct OpenResult {
+  std::optional<Connection> connection;
+  bool writable = false;  // false: the connection only reads
+  int code = SQLITE_OK;
+  bool damaged = false;
+  bool replaceable = false;
+  std::string reason;
+  std::string error;  // SQLite's own words for the failure
+};
+
+OpenResult failure(sqlite3* db, int code, const std::string& what) {
+  const int primary = code & 0xff;
+  const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  return {.code = code,
+          .damaged = damaged,
+          .replaceable = damaged || primary == SQLITE_CANTOPEN,
+          .reason = what + ": " + errorText(db, code),
+          .error = errorText(db, code)};
+}
+
+OpenResult unusable(const std::string& reason) {
+  return {.code = SQLITE_CORRUPT, .damaged = true, .replaceable = true, .reason = reason};
+}
+
+OpenResult openStore(const fs::path& file, Access access);
+
 // Every change goes to the file at once. One that the file refuses (another program holds the
 // lock, the disk is full) is kept, read back from memory and written again with the next change
 // and when the store closes, so that nothing the player earned is dropped while the file is busy.
 class SqlitePreferences final : public Preferences {
  public:
-  SqlitePreferences(fs::path file, Connection connection)
-      : file_(std::move(file)), connection_(std::move(connection)) {}
+  // A store that can only read has told the player so when it was opened.
+  SqlitePreferences(fs::path file, Connection connection, bool writable)
+      : file_(std::move(file)),
+        connection_(std::move(connection)),
+        writable_(writable),
+        toldUnsaved_(!writable) {}
   ~SqlitePreferences() override {
     if (!unsaved_.empty()) save();
   }
@@ -206,6 +243,7 @@ class SqlitePreferences final : public Preferences {
   // Writes every kept change in one transaction, synced to disk before the commit returns; if
   // any of them fails, none is written and all of them stay kept.
   void save() {
+    if (!writable_) return;
     int rc = sqlite3_exec(db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it)
       rc = upsert(it->first, it->second);
@@ -237,27 +275,11 @@ class SqlitePreferences final : public Preferences {
 
   fs::path file_;
   Connection connection_;
+  bool writable_ = true;
   // Changes the file has not taken yet, by key; they win over what the file holds.
   std::map<std::string, PrefValue, std::less<>> unsaved_;
-  bool toldUnsaved_ = false;  // the log has said that progress cannot be saved
+  bool toldUnsaved_;  // the log has said that progress cannot be saved
 };
-
-// Why a profile file could not be used, and whether moving it aside can help: a damaged or
-// foreign file can be replaced, a locked or unwritable disk cannot.
-struct OpenResult {
-  std::unique_ptr<Preferences> store;
-  bool replaceable = false;
-  std::string reason;
-};
-
-OpenResult failure(sqlite3* db, int code, const std::string& what) {
-  const int primary = code & 0xff;
-  const bool replaceable =
-      primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_CANTOPEN;
-  return {nullptr, replaceable, what + ": " + errorText(db, code)};
-}
-
-OpenResult unusable(const std::string& reason) { return {nullptr, true, reason}; }
 
 // Runs a statement that returns at most text rows, collecting the first column of each.
 int collectRows(sqlite3* db, const char* sql, std::vector<std::string>& rows) {
@@ -311,24 +333,71 @@ SchemaCheck checkSchema(sqlite3* db) {
   return result;
 }
 
+fs::path withSuffix(const fs::path& file, const std::string& suffix) {
+  return fs::path(file.string() + suffix);
+}
+
+// Opens without making or changing any file. When no log holds changes the main file is the
+// whole profile, and "immutable" lets SQLite read it without its shared-memory index as well.
+std::string readOnlyUri(const fs::path& file) {
+  std::error_code ec;
+  fs::path absolute = fs::absolute(file, ec);
+  if (ec) absolute = file;
+  std::string uri = "file://";
+  for (const char c : absolute.string()) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4] = {};
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  uri += "?mode=ro";
+  const auto logSize = fs::file_size(withSuffix(file, "-wal"), ec);
+  if (ec || logSize == 0) uri += "&immutable=1";
+  return uri;
+}
+
 Statement prepare(sqlite3* db, const char* sql, int& rc) {
   sqlite3_stmt* raw = nullptr;
   rc = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
   return Statement(raw);
 }
 
-OpenResult openStore(const fs::path& file) {
-  // SQLite gives its log files the main file's permissions, so a new profile is made here,
-  // readable by its owner only; an empty file is a valid new database.
-  if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
-    ::close(fd);
+// Write-ahead logging, every commit synced, and the table of a new file.
+int setUpForWriting(const fs::path& file, sqlite3* db, bool empty) {
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+  std::vector<std::string> mode;
+  int rc = collectRows(db, "PRAGMA journal_mode = WAL", mode);
+  if (rc != SQLITE_OK) return rc;
+  if (mode.empty() || mode.front() != "wal") {
+    logWarning("profile: " + file.string() + " stays in journal mode \"" +
+               (mode.empty() ? "" : mode.front()) + "\"; writes are still synced");
+  }
+  rc = sqlite3_exec(db, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK && empty) rc = sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr);
+  return rc;
+}
+
+OpenResult openStore(const fs::path& file, Access access) {
   sqlite3* raw = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc;
+  if (access == Access::ReadWrite) {
+    // SQLite gives its log files the main file's permissions, so a new profile is made here,
+    // readable by its owner only; an empty file is a valid new database.
+    if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+      ::close(fd);
+    rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  } else {
+    rc = sqlite3_open_v2(readOnlyUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+  }
   Db db(raw);
   if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be opened");
   sqlite3_extended_result_codes(db.get(), 1);
   sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
-  if (sqlite3_db_readonly(db.get(), "main") == 1) return unusable("can only be opened read-only");
+  // A file SQLite could open for reading only (read-only, or another user's) is still read.
+  const bool writable = sqlite3_db_readonly(db.get(), "main") == 0;
 
   // Everything up to the journal mode only reads, so a file we reject keeps its exact bytes.
   // Closing would otherwise checkpoint a write-ahead log into a rejected file and delete the
@@ -344,18 +413,12 @@ OpenResult openStore(const fs::path& file) {
   if (schema.rc != SQLITE_OK) return failure(db.get(), schema.rc, "cannot be read");
   if (!schema.problem.empty()) return unusable(schema.problem);
 
-  sqlite3_db_config(db.get(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
-
-  std::vector<std::string> mode;
-  rc = collectRows(db.get(), "PRAGMA journal_mode = WAL", mode);
-  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot switch to write-ahead logging");
-  if (mode.empty() || mode.front() != "wal") {
-    logWarning("profile: " + file.string() + " stays in journal mode \"" +
-               (mode.empty() ? "" : mode.front()) + "\"; writes are still synced");
+  if (writable) {
+    rc = setUpForWriting(file, db.get(), schema.empty);
+    if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be set up");
+  } else if (schema.empty) {
+    return {.reason = "holds no profile yet and can only be read"};
   }
-  rc = sqlite3_exec(db.get(), "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr);
-  if (rc == SQLITE_OK && schema.empty) rc = sqlite3_exec(db.get(), kCreateTable, nullptr, nullptr, nullptr);
-  if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be set up");
 
   Statement select = prepare(db.get(), "SELECT kind, value FROM prefs WHERE key = ?1", rc);
   if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be queried");
@@ -368,9 +431,8 @@ OpenResult openStore(const fs::path& file) {
   Statement all = prepare(db.get(), "SELECT key, kind, value FROM prefs ORDER BY key", rc);
   if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be queried");
 
-  return {std::make_unique<SqlitePreferences>(
-              file, Connection{std::move(db), std::move(select), std::move(upsert), std::move(all)}),
-          false, ""};
+  return {.connection = Connection{std::move(db), std::move(select), std::move(upsert), std::move(all)},
+          .writable = writable};
 }
 
 // True when something (even a dangling link) sits at `path`, or when we cannot tell.
@@ -404,10 +466,6 @@ std::string localTimestamp() {
   char text[32] = {};
   std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
   return text;
-}
-
-fs::path withSuffix(const fs::path& file, const std::string& suffix) {
-  return fs::path(file.string() + suffix);
 }
 
 bool anyOccupied(const fs::path& target) {
@@ -469,6 +527,15 @@ void createOwnFolders(const fs::path& folder, std::error_code& ec) {
   ec.clear();
 }
 
+std::unique_ptr<Preferences> makeStore(const fs::path& file, OpenResult opened) {
+  if (!opened.writable) {
+    logWarning("profile: " + file.string() + " can only be read, not written" +
+               (opened.error.empty() ? "" : " (" + opened.error + ")") +
+               "; progress cannot be saved, so this run keeps changes in memory");
+  }
+  return std::make_unique<SqlitePreferences>(file, std::move(*opened.connection), opened.writable);
+}
+
 std::unique_ptr<Preferences> memoryFallback(const std::string& why) {
   logError("profile: " + why + "; this run keeps the profile in memory only");
   return makeMemoryPreferences();
@@ -482,16 +549,20 @@ std::unique_ptr<Preferences> openProfilePreferences(const fs::path& folder) {
   if (ec || !fs::is_directory(folder, ec)) {
     return memoryFallback("cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : ""));
   }
-  // SQLite creates its log files beside the profile, so the folder itself must be writable.
-  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
-    const int error = errno;
-    return memoryFallback("cannot write in the folder " + folder.string() + ": " +
-                          std::generic_category().message(error));
-  }
-
   const fs::path file = folder / kProfileFileName;
-  OpenResult opened = openStore(file);
-  if (opened.store) return std::move(opened.store);
+  OpenResult opened = openStore(file, Access::ReadWrite);
+  // An undamaged file that cannot be read the usual way is read without writing anything; a
+  // locked one is not, since another program may be writing it.
+  const int primary = opened.code & 0xff;
+  if (!opened.connection && !opened.damaged && primary != SQLITE_BUSY && primary != SQLITE_LOCKED &&
+      fs::is_regular_file(file, ec)) {
+    OpenResult readOnly = openStore(file, Access::ReadOnly);
+    if (readOnly.connection) {
+      readOnly.error = opened.error;
+      opened = std::move(readOnly);
+    }
+  }
+  if (opened.connection) return makeStore(file, std::move(opened));
   if (!opened.replaceable || !occupied(file)) {
     return memoryFallback(file.string() + " " + opened.reason);
   }
@@ -500,8 +571,8 @@ std::unique_ptr<Preferences> openProfilePreferences(const fs::path& folder) {
   logWarning("profile: " + file.string() + " " + opened.reason + "; moved it to " + movedTo->string() +
              " and started a fresh profile");
 
-  opened = openStore(file);
-  if (opened.store) return std::move(opened.store);
+  opened = openStore(file, Access::ReadWrite);
+  if (opened.connection) return makeStore(file, std::move(opened));
   return memoryFallback("a fresh " + file.string() + " " + opened.reason);
 }
 

@@ -3,6 +3,7 @@
 // request for the main menu.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -428,6 +429,57 @@ TEST_F(MatchResultTest, VideoChangesTheScoreWhenShownAndPaysOnlyWhenWatched) {
     EXPECT_TRUE(mainMenuRequested());
     EXPECT_EQ(pref(teeter::keys::kScore), 95);
     EXPECT_EQ(purse(), c.gold ? (std::vector<int>{-1, -1, 9, 0}) : (std::vector<int>{-1, -1, 1, 0}));
+  }
+}
+
+// Gold, ladder score and the result count stop at the largest whole number instead of wrapping
+// round to a negative purse.
+TEST_F(MatchResultTest, RewardsAtTheLimitOfACounterKeepItThere) {
+  struct Case {
+    const char* name;
+    bool playerFirst;  // the player's piece falls: a loss
+    const char* backButton;
+    int score, money, enterMainS;
+    int scoreAfter, moneyAfter;
+  };
+  const Case cases[] = {
+      {"win, full purse", false, "winBackBtn", 100, INT_MAX, 0, 110, INT_MAX},
+      {"win, purse 10 short", false, "winBackBtn", 100, INT_MAX - 10, 0, 110, INT_MAX},
+      {"win, highest score", false, "winBackBtn", INT_MAX, 30, 0, INT_MAX, 50},
+      {"loss, full purse, most results", true, "loseBackBtn", 100, INT_MAX, INT_MAX, 95, INT_MAX},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    laterResult(c.score, c.money);
+    h.prefs().setInt(teeter::keys::kEnterMainS, c.enterMainS);
+    startMatch(c.playerFirst);
+    currentPieceFallsOff();
+    EXPECT_EQ(pref(teeter::keys::kEnterMainS), c.enterMainS == INT_MAX ? INT_MAX : c.enterMainS + 1);
+    h.stepSeconds(2.4f);
+    ASSERT_TRUE(h.click(c.backButton));
+    h.step();
+    EXPECT_EQ(pref(teeter::keys::kScore), c.scoreAfter);
+    EXPECT_EQ(pref(teeter::keys::kMoney), c.moneyAfter);
+  }
+}
+
+TEST_F(MatchResultTest, AWatchedVideoAtAFullPurseKeepsItFull) {
+  for (const int money : {INT_MAX, INT_MAX - 1}) {
+    SCOPED_TRACE(money);
+    SetUp();
+    laterResult(100, money);
+    startMatch(/*playerFirst=*/true, /*videoReady=*/true, 2.0f);
+    currentPieceFallsOff();
+    h.stepSeconds(0.5f);
+    ASSERT_TRUE(h.click("loseAdsBtn"));
+    h.step(2);
+    h.stepSeconds(2.1f);
+    ASSERT_TRUE(h.click(platform::kAdCloseButton));
+    h.step(2);
+    EXPECT_EQ(pref(teeter::keys::kMoney), INT_MAX);
+    EXPECT_EQ(rewards(),
+              (std::vector<platform::RewardCall>{{80.0, std::string(teeter::kReasonAdvertReward)}}));
   }
 }
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/counters.h"
 #include "foundation/feedback.h"
 #include "foundation/profile_formats.h"
 #include "foundation/profile_keys.h"
@@ -27,7 +28,7 @@ void initProfileOnMainMenuCreated(platform::Preferences& prefs, const platform::
     prefs.setInt(keys::kSignDay, 1);
     prefs.setInt(keys::kEnterMainS, 1);
   } else if (!sameSignDay(stored, today)) {
-    prefs.setInt(keys::kSignDay, prefs.getInt(keys::kSignDay, 0) + 1);
+    addToCounter(prefs, keys::kSignDay, 1);
     prefs.setInt(keys::kEnterMainS, 1);
   }
   prefs.setString(keys::kSignDate, today);

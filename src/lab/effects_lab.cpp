@@ -3,6 +3,7 @@
 #include <array>
 
 #include "effects/digit_row.h"
+#include "foundation/counters.h"
 #include "foundation/profile_keys.h"
 #include "platform/bindings.h"
 #include "platform/scene.h"
@@ -64,15 +65,13 @@ void effectsLabScript::redrawn(const char* method) {
 
 void effectsLabScript::claimClick() {
   clickNoThanks = false;
-  platform::Preferences& prefs = platform::services().prefs();
-  prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) + kClaimGold);
+  addToCounter(platform::services().prefs(), keys::kMoney, kClaimGold);
   effects.coinFlight(kGameSceneZuanshiAnim, kClaimGold);
 }
 
 void effectsLabScript::noThanksClick() {
   clickNoThanks = true;
-  platform::Preferences& prefs = platform::services().prefs();
-  prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) + kNoThanksGold);
+  addToCounter(platform::services().prefs(), keys::kMoney, kNoThanksGold);
   effects.coinFlight(kGameSceneZuanshiAnim, kNoThanksGold);
 }
 

@@ -1,5 +1,6 @@
 #include "services/ad_flow.h"
 
+#include "foundation/counters.h"
 #include "foundation/profile_keys.h"
 #include "platform/bindings.h"
 #include "platform/component_registry.h"
@@ -200,10 +201,8 @@ void RewardedVideo::videoCompleted() {
   if (i < 0) return;
   const RewardedVideoKind& kind = row_.kinds[static_cast<size_t>(i)];
   if (kind.completedGold > 0) {
-    if (goldAllowed(static_cast<size_t>(i))) {
-      platform::Preferences& prefs = platform::services().prefs();
-      prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) + kind.completedGold);
-    }
+    if (goldAllowed(static_cast<size_t>(i)))
+      addToCounter(platform::services().prefs(), keys::kMoney, kind.completedGold);
     reportGoldReward(kind.completedGold, kReasonAdvertReward);
   }
   if (const auto& hook = hooks_[static_cast<size_t>(i)].completed) hook();

@@ -1,6 +1,7 @@
 #include "versus/match_result.h"
 
 #include "effects/digit_row.h"
+#include "foundation/counters.h"
 #include "foundation/feedback.h"
 #include "foundation/profile_keys.h"
 #include "foundation/resource_paths.h"
@@ -217,7 +218,7 @@ void MatchResult::showResult() {
 
   playSound(&owner_.gameObject(), kOverSound);
   platform::Preferences& prefs = platform::services().prefs();
-  prefs.setInt(keys::kEnterMainS, prefs.getInt(keys::kEnterMainS, 0) + 1);
+  addToCounter(prefs, keys::kEnterMainS, 1);
   field_.moveAllObjectToInitH();
 
   if (GameObject* gamePanel = scene.find("gamePanel")) gamePanel->setActive(false);
@@ -338,10 +339,7 @@ void MatchResult::applyScoreChange() {
   prefs.setInt(keys::kScore, scoreAfterResult(prefs.getInt(keys::kScore, 0), winShown()));
 }
 
-void MatchResult::payGold(int gold) {
-  platform::Preferences& prefs = platform::services().prefs();
-  prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) + gold);
-}
+void MatchResult::payGold(int gold) { addToCounter(platform::services().prefs(), keys::kMoney, gold); }
 
 void MatchResult::coinFlight(int gold) { effects_.coinFlight(kGameSceneZuanshiAnim, gold); }
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "foundation/counters.h"
 #include "services/analytics_reports.h"
 
 namespace teeter {
 
 int scoreAfterResult(int score, bool won) {
-  if (won) return score + kWinScoreGain;
+  if (won) return saturatingAdd(score, kWinScoreGain);
   if (score <= 0) return 0;
   return std::max(0, score - kLossScoreLoss);
 }

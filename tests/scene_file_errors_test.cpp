@@ -59,6 +59,7 @@ const BadFile kBadFiles[] = {
     {"Scenes/BadUsesArray", R"({"objects": [{"name": "a", "template": "Prefabs/BadTemplateArray"}]})",
      "Prefabs/BadTemplateArray: a template must be one object entry, not array"},
     {"Prefabs/BadTemplateName", R"({"name": 5})", ""},
+    {"Prefabs/BadTemplateChild", R"({"children": [{"name": "b", "active": 1}]})", ""},
     {"Scenes/BadUsesName", R"({"objects": [{"name": "a", "template": "Prefabs/BadTemplateName"}]})",
      "Prefabs/BadTemplateName: \"name\" must be a text, not 5"},
 };
@@ -105,12 +106,23 @@ TEST_F(SceneFileErrorsTest, ATemplateThatIsNoObjectEntryIsRefusedWhenInstantiate
   testsupport::FixtureRoots roots({root.path()});
   teeter::Harness h;
   h.load("Empty");
-  for (const char* path : {"Prefabs/BadTemplateArray", "Prefabs/BadTemplateName"}) {
+  const struct {
+    const char* path;
+    const char* message;
+  } cases[] = {
+      {"Prefabs/BadTemplateArray",
+       "Prefabs/BadTemplateArray: a template must be one object entry, not array"},
+      {"Prefabs/BadTemplateName", "Prefabs/BadTemplateName: \"name\" must be a text, not 5"},
+      {"Prefabs/BadTemplateChild",
+       "Prefabs/BadTemplateChild: object \"b\": \"active\" must be true or false"},
+  };
+  for (const auto& c : cases) {
     try {
-      h.scene().instantiate(path);
-      ADD_FAILURE() << path << " was instantiated";
+      h.scene().instantiate(c.path);
+      ADD_FAILURE() << c.path << " was instantiated";
     } catch (const platform::SceneFileError& e) {
-      EXPECT_EQ(e.problem().file, path);
+      EXPECT_EQ(e.problem().file, c.path);
+      EXPECT_EQ(std::string(e.what()), c.message);
     }
   }
 }

@@ -62,7 +62,8 @@ std::string entryLabel(const nlohmann::json& entry, const char* list, size_t ind
 // The place of the entry `label` inside the entries of placePath.
 std::string placeOf(std::string_view label) {
   std::string place;
-  for (const std::string& outer : placePath) place += outer + "/";
+  for (const std::string& outer : placePath)
+    if (!outer.empty()) place += outer + "/";  // a template's unnamed top entry
   return place + std::string(label);
 }
 

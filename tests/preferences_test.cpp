@@ -5,6 +5,7 @@
 #include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -298,9 +299,10 @@ class ProfileFileTest : public ::testing::Test {
   fs::path file() const { return folder.path() / "profile.sqlite"; }
 
   // The moved-aside profiles in the folder (without their -wal/-shm companions), by name.
-  std::vector<fs::path> movedAside() const {
+  std::vector<fs::path> movedAside() const { return movedAside(folder.path()); }
+  static std::vector<fs::path> movedAside(const fs::path& in) {
     std::vector<fs::path> moved;
-    for (const auto& entry : fs::directory_iterator(folder.path())) {
+    for (const auto& entry : fs::directory_iterator(in)) {
       const std::string name = entry.path().filename().string();
       const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
       if (name.starts_with("profile.sqlite.corrupt-") && !companion) moved.push_back(entry.path());
@@ -738,10 +740,76 @@ TEST_F(ProfileFileTest, AProfileThatCanOnlyBeReadIsReadAndKeepsItsChangesInMemor
 
     ASSERT_EQ(chmod(profile.c_str(), 0700), 0);
     EXPECT_TRUE(readBytes(profile / "profile.sqlite") == bytes) << "the file changed";
-    for (const auto& entry : fs::directory_iterator(profile)) {
-      EXPECT_EQ(entry.path().filename().string().find("corrupt"), std::string::npos) << entry.path();
-    }
+    EXPECT_TRUE(movedAside(profile).empty());
     EXPECT_EQ(openProfilePreferences(profile)->getInt("money"), 100);
+  }
+}
+
+// Lets no file of this process grow past `bytes`, the way a full disk refuses every new block.
+class ScopedFileSizeLimit {
+ public:
+  explicit ScopedFileSizeLimit(rlim_t bytes) : oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  ~ScopedFileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  ScopedFileSizeLimit(const ScopedFileSizeLimit&) = delete;
+  ScopedFileSizeLimit& operator=(const ScopedFileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int);
+};
+
+// How the last run left the profile, and the money it holds.
+struct LastRun {
+  const char* name = "";
+  void (*leave)(const fs::path& folder) = nullptr;
+  int32_t money = 0;
+};
+
+TEST_F(ProfileFileTest, AFullDiskStillReadsTheProfileAndItsChangesAreSavedOnceThereIsRoom) {
+  const LastRun cases[] = {
+      // The log files are gone and must be made again before SQLite reads.
+      {"closed cleanly", [](const fs::path& f) { openProfilePreferences(f)->setInt("money", 100); }, 100},
+      // The log holds the last writes and must be read without growing.
+      {"killed after its last write", [](const fs::path& f) { ASSERT_TRUE(writeThenGetKilled(f)); }, 2000},
+  };
+  for (const LastRun& row : cases) {
+    SCOPED_TRACE(row.name);
+    const fs::path profile = folder.path() / row.name;
+    fs::create_directories(profile);
+    row.leave(profile);
+    const std::string bytes = readBytes(profile / "profile.sqlite");
+
+    LogCapture log;
+    std::unique_ptr<Preferences> prefs;
+    {
+      ScopedFileSizeLimit full(0);
+      prefs = openProfilePreferences(profile);
+      EXPECT_EQ(prefs->getInt("money"), row.money);
+      prefs->setInt("money", 150);
+      prefs->setInt("score", 60);
+      EXPECT_EQ(prefs->getInt("money"), 150);
+      EXPECT_EQ(prefs->getInt("score"), 60);
+    }
+    EXPECT_EQ(log.count(LogLevel::Warning, "cannot be saved"), 1u);
+    EXPECT_TRUE(readBytes(profile / "profile.sqlite") == bytes) << "the file changed";
+
+    // Room again: the next change takes the kept ones with it.
+    prefs->setString("name", "玩家1");
+    EXPECT_EQ(openProfilePreferences(profile)->getInt("money"), 150);
+    prefs.reset();
+    auto reopened = openProfilePreferences(profile);
+    EXPECT_EQ(reopened->getInt("money"), 150);
+    EXPECT_EQ(reopened->getInt("score"), 60);
+    EXPECT_EQ(reopened->getString("name"), "玩家1");
+    EXPECT_TRUE(movedAside(profile).empty());
   }
 }
 

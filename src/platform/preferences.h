@@ -43,8 +43,10 @@ std::unique_ptr<Preferences> makeMemoryPreferences();
 // The SQLite store in `folder` (file "profile.sqlite"; the folder is made for its owner only). A
 // damaged or foreign file is moved aside under a new name, logged, and a fresh one started. An
 // undamaged file that can only be read (a read-only file or folder, another user's file) is read
-// as it is: the log says once that progress cannot be saved, and changes are kept in memory.
-// Falls back to a memory store (and logs it) when neither the folder nor the file can be used.
+// as it is, and so is one on a disk too full for SQLite's log files: the log says once that
+// progress cannot be saved, changes are kept in memory, and each change tries to save them all
+// again, so that they reach the file once it takes them. Falls back to a memory store (and logs
+// it) when neither the folder nor the file can be used.
 std::unique_ptr<Preferences> openProfilePreferences(const std::filesystem::path& folder);
 
 // The player's profile folder: $XDG_DATA_HOME/teeter or ~/.local/share/teeter.

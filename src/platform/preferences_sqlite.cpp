@@ -169,17 +169,33 @@ OpenResult unusable(const std::string& reason) {
 
 OpenResult openStore(const fs::path& file, Access access);
 
+using Entries = std::map<std::string, PrefValue, std::less<>>;
+
+// Every entry the file holds, by key.
+Entries readEntries(const Connection& connection) {
+  Entries entries;
+  sqlite3_stmt* statement = connection.all.get();
+  StatementUse use(statement);
+  int rc;
+  while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+    if (auto value = decodeValue(statement, 1, 2))
+      entries.emplace(columnText(statement, 0), std::move(*value));
+  }
+  if (rc != SQLITE_DONE) logError("profile: listing the keys failed: " + errorText(connection.db.get(), rc));
+  return entries;
+}
+
 // Every change goes to the file at once. One that the file refuses (another program holds the
 // lock, the disk is full) is kept, read back from memory and written again with the next change
 // and when the store closes, so that nothing the player earned is dropped while the file is busy.
 class SqlitePreferences final : public Preferences {
  public:
-  // A store that can only read has told the player so when it was opened.
-  SqlitePreferences(fs::path file, Connection connection, bool writable)
-      : file_(std::move(file)),
-        connection_(std::move(connection)),
-        writable_(writable),
-        toldUnsaved_(!writable) {}
+  SqlitePreferences(fs::path file, Connection connection)
+      : file_(std::move(file)), connection_(std::move(connection)) {}
+  // A store on a file it could only read holds a copy of what the file held and lets go of the
+  // file, so that each change can try to open it for writing again. The player has been told.
+  SqlitePreferences(fs::path file, Entries readOnlyCopy)
+      : file_(std::move(file)), readOnlyCopy_(std::move(readOnlyCopy)), toldUnsaved_(true) {}
   ~SqlitePreferences() override {
     if (!unsaved_.empty()) save();
   }
@@ -197,15 +213,7 @@ class SqlitePreferences final : public Preferences {
   void setString(std::string_view key, std::string_view value) override { change(key, std::string(value)); }
 
   std::vector<PrefEntry> all() override {
-    std::map<std::string, PrefValue, std::less<>> entries;
-    sqlite3_stmt* statement = connection_.all.get();
-    StatementUse use(statement);
-    int rc;
-    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
-      if (auto value = decodeValue(statement, 1, 2))
-        entries.emplace(columnText(statement, 0), std::move(*value));
-    }
-    if (rc != SQLITE_DONE) logError("profile: listing the keys failed: " + errorText(db(), rc));
+    Entries entries = connection_ ? readEntries(*connection_) : readOnlyCopy_;
     for (const auto& [key, value] : unsaved_) entries.insert_or_assign(key, value);
     std::vector<PrefEntry> listed;
     listed.reserve(entries.size());
@@ -214,15 +222,22 @@ class SqlitePreferences final : public Preferences {
   }
 
  private:
-  sqlite3* db() const { return connection_.db.get(); }
+  sqlite3* db() const { return connection_->db.get(); }
+
+  template <typename T>
+  static T valueOr(const PrefValue& value, T missing) {
+    const T* typed = std::get_if<T>(&value);
+    return typed ? *typed : missing;
+  }
 
   template <typename T>
   T read(std::string_view key, T missing) {
-    if (const auto kept = unsaved_.find(key); kept != unsaved_.end()) {
-      const T* value = std::get_if<T>(&kept->second);
-      return value ? *value : missing;
+    if (const auto kept = unsaved_.find(key); kept != unsaved_.end()) return valueOr(kept->second, missing);
+    if (!connection_) {
+      const auto copied = readOnlyCopy_.find(key);
+      return copied == readOnlyCopy_.end() ? missing : valueOr(copied->second, missing);
     }
-    sqlite3_stmt* statement = connection_.select.get();
+    sqlite3_stmt* statement = connection_->select.get();
     StatementUse use(statement);
     int rc = bindText(statement, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_step(statement);
@@ -243,7 +258,7 @@ class SqlitePreferences final : public Preferences {
   // Writes every kept change in one transaction, synced to disk before the commit returns; if
   // any of them fails, none is written and all of them stay kept.
   void save() {
-    if (!writable_) return;
+    if (!connection_ && !reopenForWriting()) return;
     int rc = sqlite3_exec(db(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
     for (auto it = unsaved_.begin(); rc == SQLITE_OK && it != unsaved_.end(); ++it)
       rc = upsert(it->first, it->second);
@@ -263,8 +278,20 @@ class SqlitePreferences final : public Preferences {
         "); progress cannot be saved for now, so changes are kept in memory and saved with the next one");
   }
 
+  // A file that could only be read may take changes again: the disk has room, or its owner
+  // made it writable. Only the same file is taken up again, never a fresh one in its place.
+  bool reopenForWriting() {
+    std::error_code ec;
+    if (!fs::is_regular_file(file_, ec)) return false;
+    OpenResult reopened = openStore(file_, Access::ReadWrite);
+    if (!reopened.connection || !reopened.writable) return false;
+    connection_ = std::move(reopened.connection);
+    readOnlyCopy_.clear();
+    return true;
+  }
+
   int upsert(const std::string& key, const PrefValue& value) {
-    sqlite3_stmt* statement = connection_.upsert.get();
+    sqlite3_stmt* statement = connection_->upsert.get();
     StatementUse use(statement);
     int rc = bindText(statement, 1, key);
     if (rc == SQLITE_OK) rc = sqlite3_bind_int(statement, 2, static_cast<int>(kindOf(value)));
@@ -274,11 +301,11 @@ class SqlitePreferences final : public Preferences {
   }
 
   fs::path file_;
-  Connection connection_;
-  bool writable_ = true;
+  std::optional<Connection> connection_;  // none while the file can only be read
+  Entries readOnlyCopy_;
   // Changes the file has not taken yet, by key; they win over what the file holds.
-  std::map<std::string, PrefValue, std::less<>> unsaved_;
-  bool toldUnsaved_;  // the log has said that progress cannot be saved
+  Entries unsaved_;
+  bool toldUnsaved_ = false;  // the log has said that progress cannot be saved
 };
 
 // Runs a statement that returns at most text rows, collecting the first column of each.
@@ -338,7 +365,9 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
 }
 
 // Opens without making or changing any file. When no log holds changes the main file is the
-// whole profile, and "immutable" lets SQLite read it without its shared-memory index as well.
+// whole profile, and "immutable" lets SQLite read it without its shared-memory index as well;
+// otherwise "readonly_shm" lets it build the index of the log in memory, where the file for it
+// cannot be grown (after a crash SQLite cuts that file to a few bytes and must grow it again).
 std::string readOnlyUri(const fs::path& file) {
   std::error_code ec;
   fs::path absolute = fs::absolute(file, ec);
@@ -355,7 +384,7 @@ std::string readOnlyUri(const fs::path& file) {
   }
   uri += "?mode=ro";
   const auto logSize = fs::file_size(withSuffix(file, "-wal"), ec);
-  if (ec || logSize == 0) uri += "&immutable=1";
+  uri += ec || logSize == 0 ? "&immutable=1" : "&readonly_shm=1";
   return uri;
 }
 
@@ -528,12 +557,11 @@ void createOwnFolders(const fs::path& folder, std::error_code& ec) {
 }
 
 std::unique_ptr<Preferences> makeStore(const fs::path& file, OpenResult opened) {
-  if (!opened.writable) {
-    logWarning("profile: " + file.string() + " can only be read, not written" +
-               (opened.error.empty() ? "" : " (" + opened.error + ")") +
-               "; progress cannot be saved, so this run keeps changes in memory");
-  }
-  return std::make_unique<SqlitePreferences>(file, std::move(*opened.connection), opened.writable);
+  if (opened.writable) return std::make_unique<SqlitePreferences>(file, std::move(*opened.connection));
+  logWarning("profile: " + file.string() + " can only be read, not written" +
+             (opened.error.empty() ? "" : " (" + opened.error + ")") +
+             "; progress cannot be saved, so this run keeps changes in memory and tries again with each one");
+  return std::make_unique<SqlitePreferences>(file, readEntries(*opened.connection));
 }
 
 std::unique_ptr<Preferences> memoryFallback(const std::string& why) {

@@ -27,23 +27,35 @@ bench: deps
 	cmake --build $(RELEASE) -j $(JOBS)
 	@for b in $(RELEASE)/bench_*; do echo "== $$b"; $$b; done
 
-# Fuzzes the table readers for FUZZ_SECONDS (default 60), starting from the built tables and
-# the kept regression inputs. Crashing inputs land in build/fuzz/crashes/: copy each one to
-# tests/fuzz_regressions/ so the tests replay it.
+# Fuzzes the table readers, the input-script reader and the settings overlay for FUZZ_SECONDS
+# each (default 60), each from its seeds and its kept regression inputs. Crashing inputs land
+# in build/fuzz/TARGET/crashes/: copy each one to the target's kept inputs so the tests replay
+# it (tests/fuzz_regressions/ for the tables, tests/fuzz_regressions_input_script/,
+# tests/fuzz_regressions_settings/).
+FUZZ_FLAGS := -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined -Isrc \
+  -DTEETER_ASSET_DIR='"$(CURDIR)/$(RELEASE)/assets"' -DTEETER_RESOURCE_DIR='"$(CURDIR)/resources"'
+
+# $(call fuzz_target,NAME,SEEDS,SOURCES AND LIBRARIES): builds fuzz/NAME_fuzz.cpp and runs it.
+define fuzz_target
+	mkdir -p $(FUZZ_DIR)/$(1)/corpus $(FUZZ_DIR)/$(1)/crashes
+	cp $(2) $(FUZZ_DIR)/$(1)/corpus/
+	clang++ $(FUZZ_FLAGS) fuzz/$(1)_fuzz.cpp $(3) -o $(FUZZ_DIR)/$(1)/$(1)_fuzz
+	$(FUZZ_DIR)/$(1)/$(1)_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
+	  -artifact_prefix=$(FUZZ_DIR)/$(1)/crashes/ $(FUZZ_DIR)/$(1)/corpus
+endef
+
 fuzz: FUZZ_DIR := build/fuzz
 fuzz: FUZZ_SECONDS ?= 60
 fuzz: deps
 	@fuzz/install-deps.sh
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DTEETER_TESTS=OFF
 	cmake --build $(RELEASE) --target tables -j $(JOBS)
-	mkdir -p $(FUZZ_DIR)/corpus $(FUZZ_DIR)/crashes
-	cp $(RELEASE)/assets/Tables/*.bytes tests/fuzz_regressions/* $(FUZZ_DIR)/corpus/
-	clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
-	  -Isrc -DTEETER_ASSET_DIR='"$(CURDIR)/$(RELEASE)/assets"' -DTEETER_RESOURCE_DIR='"$(CURDIR)/resources"' \
-	  fuzz/table_reader_fuzz.cpp src/foundation/tables.cpp src/foundation/table_bytes.cpp \
-	  src/platform/log.cpp src/platform/resources.cpp -o $(FUZZ_DIR)/table_reader_fuzz
-	$(FUZZ_DIR)/table_reader_fuzz -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 \
-	  -artifact_prefix=$(FUZZ_DIR)/crashes/ $(FUZZ_DIR)/corpus
+	$(call fuzz_target,table_reader,$(RELEASE)/assets/Tables/*.bytes tests/fuzz_regressions/*,\
+	  src/foundation/tables.cpp src/foundation/table_bytes.cpp src/platform/log.cpp src/platform/resources.cpp)
+	$(call fuzz_target,input_script,examples/*.txt tests/fuzz_regressions_input_script/*,src/app/input_script.cpp)
+	$(call fuzz_target,settings_overlay,resources/config/settings.json tests/fuzz_regressions_settings/*,\
+	  src/platform/settings.cpp src/platform/json_text.cpp src/platform/log.cpp src/platform/resources.cpp \
+	  src/platform/preferences_sqlite.cpp src/platform/preferences_memory.cpp -lsqlite3)
 
 # Writes every scene, template and test fixture in the one scene file form that the tests check.
 format-scenes: deps

@@ -24,6 +24,7 @@
 #include "services/ad_flow.h"
 #include "lab/ad_lab.h"
 #include "services/analytics_reports.h"
+#include "support/ad_options.h"
 #include "support/analytics_calls.h"
 
 namespace {
@@ -35,15 +36,7 @@ constexpr double kWorkerTimeoutSeconds = 5.0;  // real time; the worker answers 
 
 // A network that fills every request at once and plays videos of `videoSeconds`.
 AdNetworkOptions instantFill(float videoSeconds = 1.0f) {
-  AdNetworkOptions o;
-  o.fillRate = 1.0;
-  o.playbackErrorRate = 0.0;
-  o.fillDelayMinSeconds = 0.0;
-  o.fillDelayMaxSeconds = 0.0;
-  o.videoSeconds = videoSeconds;
-  o.endCardSeconds = 0.5f;
-  o.seed = 7;
-  return o;
+  return testsupport::instantAdNetwork(true, videoSeconds, 7);
 }
 
 struct LogLine {

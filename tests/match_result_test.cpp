@@ -26,6 +26,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "services/analytics_reports.h"
+#include "support/ad_options.h"
 #include "support/analytics_calls.h"
 #include "support/versus_match.h"
 #include "versus/game_scene.h"
@@ -91,15 +92,7 @@ TEST(PressRoutingTest, RewardButtonsGoToTheirControllerMethodByScene) {
 
 // A network that fills every request at once (or never) and plays videos of `videoSeconds`.
 platform::AdNetworkOptions network(bool fills, float videoSeconds = 2.0f) {
-  platform::AdNetworkOptions o;
-  o.fillRate = fills ? 1.0 : 0.0;
-  o.playbackErrorRate = 0.0;
-  o.fillDelayMinSeconds = 0.0;
-  o.fillDelayMaxSeconds = 0.0;
-  o.videoSeconds = videoSeconds;
-  o.endCardSeconds = 0.5f;
-  o.seed = 3;
-  return o;
+  return testsupport::instantAdNetwork(fills, videoSeconds, 3);
 }
 
 constexpr double kWorkerTimeoutSeconds = 5.0;  // real time; the worker answers at once

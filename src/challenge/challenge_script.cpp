@@ -21,15 +21,38 @@ constexpr platform::HandlerBinding<challengeScript> kHandlers[] = {
 }  // namespace
 
 void challengeScript::created() {
+  gold.created();
+  record.created();
   platform::bindObjects(scene(), *this, kObjects, kChallengePlay.controller);
   platform::setActive(recordPanel, false);
   platform::bindHandlers(*this, *this, kHandlers);
 }
 
 void challengeScript::started() {
+  gold.drawWind();
+  record.prepareReviveRing();
   showSwitch(&scene(), kVibrationSwitch);
   showSwitch(&scene(), kSoundEffectsSwitch);
+  gold.fillRefreshBag();
 }
+
+void challengeScript::modeSteps() {
+  record.reviveCountdownStep();
+  if (isShowContinue) {
+    record.showContinueResult();
+    isShowContinue = false;
+  }
+  if (field.isShowResult) {
+    field.isShowResult = false;
+    record.showContinue = false;
+    record.showRecordResult();
+  }
+  record.moveResultCamera();
+}
+
+void challengeScript::onPieceCreated(GameObject& piece) { gold.spawnWork(piece); }
+
+void challengeScript::onPieceReleased(GameObject& piece) { gold.releasePush(piece); }
 
 void challengeScript::changeSoundState() { toggleSwitch(&scene(), kVibrationSwitch); }
 

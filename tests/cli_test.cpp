@@ -389,7 +389,9 @@ TEST(InputScriptTest, GoodLinesBecomeEvents) {
       "8 text hello world\n"
       "9 text 名字 ok\r\n"
       "10 key Keypad Enter\n"
-      "11 key Backspace";
+      "11 key Backspace\n"
+      "12 compose wan jia\n"
+      "12 compose";
   const std::vector<teeter::ScriptEvent> events = teeter::parseInputScript(source);
   struct Expected {
     uint64_t tick;
@@ -412,6 +414,8 @@ TEST(InputScriptTest, GoodLinesBecomeEvents) {
       {9, Kind::Text, 0, 0, TouchPhase::Began, "名字 ok", 13},
       {10, Kind::Key, 0, 0, TouchPhase::Began, "Keypad Enter", 14},
       {11, Kind::Key, 0, 0, TouchPhase::Began, "Backspace", 15},
+      {12, Kind::Compose, 0, 0, TouchPhase::Began, "wan jia", 16},
+      {12, Kind::Compose, 0, 0, TouchPhase::Began, "", 17},
   };
   ASSERT_EQ(events.size(), std::size(expected));
   for (size_t i = 0; i < events.size(); ++i) {

@@ -283,6 +283,57 @@ TEST_F(UiTest, APressElsewhereEndsTheEditAndTheLimitCountsCharacters) {
   EXPECT_TRUE(h.find("nameField")->findChild("Placeholder")->activeSelf());
 }
 
+TEST_F(UiTest, AnInputMethodsCompositionShowsUntilCommittedAndTheCandidateWindowSitsAtTheField) {
+  auto& field = component<platform::InputField>("nameField");
+  field.bindEndEditByName("okClick");
+  auto* label = h.find("nameField")->findChild("Text")->getComponent<platform::Text>();
+  EXPECT_EQ(platform::eventSystem().textInputArea(), std::nullopt);
+  h.compose("wan");  // no field selected: nothing takes it
+  h.step();
+  EXPECT_EQ(field.composition(), "");
+
+  ASSERT_TRUE(h.click("nameField"));
+  h.step();
+  const std::optional<platform::Rect> area = platform::eventSystem().textInputArea();
+  ASSERT_TRUE(area.has_value());
+  const platform::Rect fieldRect = h.find("nameField")->getComponent<platform::RectTransform>()->screenRect();
+  EXPECT_EQ(area->x, fieldRect.x);
+  EXPECT_EQ(area->y, fieldRect.y);
+  EXPECT_EQ(area->width, fieldRect.width);
+  EXPECT_EQ(area->height, fieldRect.height);
+
+  struct Step {
+    enum { Compose, Commit, Key } what;
+    const char* input;
+    const char* text;   // the field's text afterwards
+    const char* shown;  // its label afterwards
+  };
+  const Step steps[] = {
+      {Step::Compose, "wan", "", "wan"},
+      {Step::Key, "Backspace", "", "wan"},  // the input method's own key
+      {Step::Compose, "玩jia", "", "玩jia"},
+      {Step::Commit, "玩家", "玩家", "玩家"},
+      {Step::Compose, "yi", "玩家", "玩家yi"},
+      {Step::Compose, "", "玩家", "玩家"},  // composition cancelled
+      {Step::Key, "Backspace", "玩", "玩"},
+      {Step::Compose, "ge", "玩", "玩ge"},
+  };
+  for (const Step& s : steps) {
+    if (s.what == Step::Compose) h.compose(s.input);
+    if (s.what == Step::Commit) h.text(s.input);
+    if (s.what == Step::Key) h.key(s.input);
+    h.step();
+    EXPECT_EQ(field.text(), s.text) << s.input;
+    EXPECT_EQ(label->text(), s.shown) << s.input;
+  }
+  // Leaving the field drops what was never committed and calls the handler bound by name.
+  tap(100, 1800);
+  EXPECT_EQ(field.text(), "玩");
+  EXPECT_EQ(label->text(), "玩");
+  EXPECT_EQ(clicks(), 1);
+  EXPECT_EQ(platform::eventSystem().textInputArea(), std::nullopt);
+}
+
 class ScrollTest : public UiTest {
  protected:
   ScrollTest() : scroll(component<platform::ScrollRect>("scroll")) {

@@ -91,6 +91,9 @@ bool Harness::click(const std::string& name) {
 }
 
 void Harness::text(const std::string& utf8) { engine_->queueInput({InputEvent::Kind::Text, {}, 0, utf8}); }
+void Harness::compose(const std::string& utf8) {
+  engine_->queueInput({InputEvent::Kind::Compose, {}, 0, utf8});
+}
 void Harness::key(const std::string& name) { engine_->queueInput({InputEvent::Kind::Key, {}, 0, name}); }
 
 void Harness::deliver(const ScriptEvent& e) {
@@ -112,6 +115,9 @@ void Harness::deliver(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::Text:
       text(e.text);
+      break;
+    case ScriptEvent::Kind::Compose:
+      compose(e.text);
       break;
     case ScriptEvent::Kind::Key:
       key(e.text);

@@ -47,6 +47,8 @@ class Harness {
   // Returns false (and logs) when there is no such object.
   bool click(const std::string& name);
   void text(const std::string& utf8);
+  // What an input method is composing for the selected field; empty ends the composition.
+  void compose(const std::string& utf8);
   void key(const std::string& name);
   // Queues one script event for the next tick.
   void deliver(const ScriptEvent& event);

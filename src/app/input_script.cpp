@@ -96,8 +96,8 @@ std::vector<ScriptEvent> parseInputScript(std::string_view source) {
       const size_t a = rest.find_first_not_of(" \t"), b = rest.find_last_not_of(" \t");
       if (a == std::string_view::npos) throw fail(std::string(verb) + " needs a name");
       e.text = std::string(rest.substr(a, b - a + 1));
-    } else if (verb == "text") {
-      e.kind = ScriptEvent::Kind::Text;
+    } else if (verb == "text" || verb == "compose") {
+      e.kind = verb == "text" ? ScriptEvent::Kind::Text : ScriptEvent::Kind::Compose;
       if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
       e.text = std::string(rest);
     } else if (verb.empty()) {

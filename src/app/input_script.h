@@ -5,6 +5,8 @@
 //   TICK touch began|moved|stationary|ended X Y     a single finger
 //   TICK click NAME                                 down and up on an interface object's centre
 //   TICK text UTF8...                               typed text (the rest of the line)
+//   TICK compose UTF8...                            an input method's composition (the rest of
+//                                                   the line; nothing after the word ends it)
 //   TICK key NAME                                   a key press, by SDL key name
 #pragma once
 
@@ -25,13 +27,13 @@ constexpr uint64_t kRunTickLimit = 24ull * 60 * 60 * 60;
 constexpr uint64_t kScriptByteLimit = 16ull << 20;
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Touch, Click, Text, Key };
+  enum class Kind { Down, Move, Up, Touch, Click, Text, Compose, Key };
   uint64_t tick = 0;
   Kind kind = Kind::Move;
   float x = 0.0f;
   float y = 0.0f;
   platform::TouchPhase phase = platform::TouchPhase::Began;
-  std::string text;  // object name, typed text or key name
+  std::string text;  // object name, typed or composed text, or key name
   int line = 0;
 };
 

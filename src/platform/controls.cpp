@@ -12,6 +12,22 @@
 
 namespace platform {
 
+namespace {
+
+// Calls the method a scene file bound by name on the scene's controller.
+void callControllerMethod(Component& control, const char* kind, const std::string& method) {
+  GameObject* controller = control.scene().mainCameraObject();
+  bool called = false;
+  // Index loop: a handler may add components to the controller's object (a first sound gives
+  // it an audio source), which moves the list.
+  if (controller)
+    for (size_t i = 0; i < controller->components().size(); ++i)
+      if (controller->components()[i]->callMethod(method)) called = true;
+  if (!called) logWarning(std::string(kind) + " " + control.gameObject().name() + ": no handler " + method);
+}
+
+}  // namespace
+
 // --- Button ---
 
 void Button::removeAllListeners() {
@@ -29,16 +45,7 @@ void Button::fire(const std::vector<Callback>& listeners, const char* what) {
 void Button::click() {
   if (!interactable() || !isActiveAndEnabled()) return;
   fire(clickListeners_, "onClick");
-  if (!boundMethod_.empty()) {
-    GameObject* controller = scene().mainCameraObject();
-    bool called = false;
-    // Index loop: a handler may add components to the controller's object (a first sound
-    // gives it an audio source), which moves the list.
-    if (controller)
-      for (size_t i = 0; i < controller->components().size(); ++i)
-        if (controller->components()[i]->callMethod(boundMethod_)) called = true;
-    if (!called) logWarning("button " + gameObject().name() + ": no handler " + boundMethod_);
-  }
+  if (!boundMethod_.empty()) callControllerMethod(*this, "button", boundMethod_);
 }
 
 void Button::pointerDown(Vec2) {
@@ -103,8 +110,9 @@ void InputField::setText(std::string text) {
 
 void InputField::refreshLabel() {
   if (GameObject* label = gameObject().findChild("Text"))
-    if (auto* t = label->getComponent<Text>()) t->setText(text_);
-  if (GameObject* placeholder = gameObject().findChild("Placeholder")) placeholder->setActive(text_.empty());
+    if (auto* t = label->getComponent<Text>()) t->setText(text_ + composition_);
+  if (GameObject* placeholder = gameObject().findChild("Placeholder"))
+    placeholder->setActive(text_.empty() && composition_.empty());
 }
 
 void InputField::selected() {
@@ -117,6 +125,8 @@ void InputField::deselected() {
 
 void InputField::textInput(const std::string& utf8) {
   if (!editing_) return;
+  // A commit replaces the composition it came from.
+  composition_.clear();
   std::string next = text_;
   // Add code point by code point so that a limit never splits a character.
   size_t i = 0;
@@ -136,8 +146,23 @@ void InputField::textInput(const std::string& utf8) {
   setText(std::move(next));
 }
 
+void InputField::textEditing(const std::string& utf8) {
+  if (!editing_) return;
+  composition_ = utf8;
+  refreshLabel();
+}
+
+std::optional<Rect> InputField::textInputArea() const {
+  if (!editing_ || !gameObject().activeInHierarchy()) return std::nullopt;
+  const auto* rect = gameObject().getComponent<RectTransform>();
+  if (!rect) return std::nullopt;
+  return rect->screenRect();
+}
+
 void InputField::keyPressed(const std::string& key) {
   if (!editing_) return;
+  // While an input method composes, its keys edit the composition, not the text.
+  if (!composition_.empty()) return;
   if (key == "Backspace") {
     std::string next = text_;
     popUtf8(next);
@@ -150,8 +175,14 @@ void InputField::keyPressed(const std::string& key) {
 
 void InputField::endEdit() {
   editing_ = false;
+  // A composition the input method never committed is dropped, as it is in every text field.
+  if (!composition_.empty()) {
+    composition_.clear();
+    refreshLabel();
+  }
   auto copy = listeners_;
   for (auto& l : copy) guardedCall(gameObject().name() + ".onEndEdit", [&] { l(text_); });
+  if (!boundEndEdit_.empty()) callControllerMethod(*this, "input field", boundEndEdit_);
 }
 
 // --- ScrollRect ---
@@ -239,6 +270,7 @@ void registerControlComponents() {
   registerComponentType("InputField", [](const SceneFields& f) {
     auto field = std::make_unique<InputField>();
     f.set(*field, &InputField::setCharacterLimit, "characterLimit");
+    f.set(*field, &InputField::bindEndEditByName, "onEndEdit");
     return field;
   });
   registerComponentType("ScrollRect", [](const SceneFields& f) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,12 @@ class Selectable : public Component {
   virtual void selected() {}
   virtual void deselected() {}
   virtual void textInput(const std::string&) {}
+  // Text an input method is still composing; empty when the composition ends.
+  virtual void textEditing(const std::string&) {}
   virtual void keyPressed(const std::string& /*sdlKeyName*/) {}
+  // Where typed text goes while this control takes it (screen pixels), so that an input
+  // method's candidate window can sit beside it; nullopt while it takes no text.
+  virtual std::optional<Rect> textInputArea() const { return std::nullopt; }
 
  private:
   bool interactable_ = true;
@@ -89,26 +95,37 @@ class Toggle : public Selectable {
 };
 
 // A one-line text field. Typing needs it selected; Return or a press elsewhere ends the edit.
+// The label (child "Text") shows the text followed by what an input method is composing; the
+// composition becomes text only when the input method commits it.
 class InputField : public Selectable {
  public:
   const std::string& text() const { return text_; }
   void setText(std::string text);
+  const std::string& composition() const { return composition_; }
   int characterLimit() const { return characterLimit_; }  // in characters; 0 = no limit
   void setCharacterLimit(int limit) { characterLimit_ = limit; }
   void onEndEdit(std::function<void(const std::string&)> listener) {
     listeners_.push_back(std::move(listener));
   }
   bool isEditing() const { return editing_; }
+  // Scene files bind the end of an edit by name: {"type": "InputField", "onEndEdit":
+  // "inputEndListener"} calls that method of the scene's controller after the listeners.
+  void bindEndEditByName(std::string method) { boundEndEdit_ = std::move(method); }
+  const std::string& boundEndEditMethod() const { return boundEndEdit_; }
 
   void selected() override;
   void deselected() override;
   void textInput(const std::string& utf8) override;
+  void textEditing(const std::string& utf8) override;
   void keyPressed(const std::string& key) override;
+  std::optional<Rect> textInputArea() const override;
 
  private:
   void endEdit();
   void refreshLabel();
   std::string text_;
+  std::string composition_;
+  std::string boundEndEdit_;
   int characterLimit_ = 0;
   bool editing_ = false;
   std::vector<std::function<void(const std::string&)>> listeners_;

@@ -136,6 +136,9 @@ void Engine::applyInput(const InputEvent& event) {
     case InputEvent::Kind::Text:
       eventSystem().textInput(event.text);
       break;
+    case InputEvent::Kind::Compose:
+      eventSystem().textEditing(event.text);
+      break;
     case InputEvent::Kind::Key:
       eventSystem().keyPressed(event.text);
       break;
@@ -220,6 +223,14 @@ void Engine::pollWindowEvents(bool& quit) {
       case SDL_TEXTINPUT:
         queueInput({InputEvent::Kind::Text, {}, 0, e.text.text});
         break;
+      case SDL_TEXTEDITING:
+        queueInput({InputEvent::Kind::Compose, {}, 0, e.edit.text});
+        break;
+      case SDL_TEXTEDITING_EXT:
+        // A composition longer than SDL_TEXTEDITING's 32 bytes, on a heap copy SDL lends us.
+        queueInput({InputEvent::Kind::Compose, {}, 0, e.editExt.text ? e.editExt.text : ""});
+        SDL_free(e.editExt.text);
+        break;
       case SDL_KEYDOWN:
         queueInput({InputEvent::Kind::Key, {}, 0, SDL_GetKeyName(e.key.keysym.sym)});
         break;
@@ -229,9 +240,31 @@ void Engine::pollWindowEvents(bool& quit) {
   }
 }
 
+void Engine::followTextInput() {
+  const std::optional<Rect> area = eventSystem().textInputArea();
+  if (!area) {
+    if (textInputRect_) SDL_StopTextInput();
+    textInputRect_.reset();
+    return;
+  }
+  const ScreenSize screen = screenSize();
+  const std::array<int, 4> rect{static_cast<int>(area->x),
+                                static_cast<int>(static_cast<float>(screen.height) - area->y - area->height),
+                                static_cast<int>(area->width), static_cast<int>(area->height)};
+  if (textInputRect_ == rect) return;
+  if (!textInputRect_) SDL_StartTextInput();
+  const SDL_Rect sdlRect{rect[0], rect[1], rect[2], rect[3]};
+  SDL_SetTextInputRect(&sdlRect);
+  textInputRect_ = rect;
+}
+
 void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>& beforeTick) {
   render();
-  SDL_StartTextInput();
+  // Compositions of any length arrive whole; text input stays off until a field is selected.
+  SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
+  SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+  SDL_StopTextInput();
+  textInputRect_.reset();
   using SteadyClock = std::chrono::steady_clock;
   const auto step =
       std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(kTickSeconds));
@@ -256,6 +289,7 @@ void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>&
       nextTick += step;
     }
     if (SteadyClock::now() > nextTick + step * 5) nextTick = SteadyClock::now();
+    followTextInput();
     // An idle scene draws nothing new: skip the frame instead of redrawing the same picture.
     const uint64_t digest = scene_ ? FrameRenderer::frameDigest(*scene_) : 0;
     if (digest != shownDigest_ || windowDirty_) {
@@ -264,7 +298,8 @@ void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>&
       windowDirty_ = false;
     }
   }
-  SDL_StopTextInput();
+  if (textInputRect_) SDL_StopTextInput();
+  textInputRect_.reset();
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,10 +30,11 @@ struct EngineOptions {
 
 // One pointer or keyboard happening, in screen pixels of the actual screen.
 struct InputEvent {
-  enum class Kind { Down, Move, Up, Touch, Text, Key } kind = Kind::Move;
+  // Compose: the text an input method is still composing (empty when it ends).
+  enum class Kind { Down, Move, Up, Touch, Text, Compose, Key } kind = Kind::Move;
   Vec2 position;
   int touchPhase = 0;  // TouchPhase for Kind::Touch
-  std::string text;    // typed text, or the SDL key name
+  std::string text;    // typed or composed text, or the SDL key name
 };
 
 class Engine {
@@ -79,6 +81,9 @@ class Engine {
  private:
   void applyInput(const InputEvent& event);
   void pollWindowEvents(bool& quit);
+  // Takes text from the keyboard and the input method only while a field edits, and keeps
+  // the input method's candidate window at that field.
+  void followTextInput();
 
   EngineOptions options_;
   std::unique_ptr<Scene> scene_;
@@ -94,6 +99,8 @@ class Engine {
   // Digest of the frame on screen; the windowed loop skips drawing an unchanged frame.
   uint64_t shownDigest_ = 0;
   bool windowDirty_ = true;
+  // The field area last given to SDL (window pixels, top-left origin), while text input is on.
+  std::optional<std::array<int, 4>> textInputRect_;
 };
 
 // Registers every component type the platform offers (idempotent).

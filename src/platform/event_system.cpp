@@ -112,6 +112,17 @@ void EventSystem::textInput(const std::string& utf8) {
     if (auto* sel = s->getComponent<Selectable>()) sel->textInput(utf8);
 }
 
+void EventSystem::textEditing(const std::string& utf8) {
+  if (GameObject* s = currentSelected())
+    if (auto* sel = s->getComponent<Selectable>()) sel->textEditing(utf8);
+}
+
+std::optional<Rect> EventSystem::textInputArea() const {
+  if (GameObject* s = currentSelected())
+    if (const auto* sel = s->getComponent<Selectable>()) return sel->textInputArea();
+  return std::nullopt;
+}
+
 void EventSystem::keyPressed(const std::string& key) {
   if (GameObject* s = currentSelected())
     if (auto* sel = s->getComponent<Selectable>()) sel->keyPressed(key);

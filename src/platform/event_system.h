@@ -3,6 +3,7 @@
 // and keys go to the selected control.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "platform/object.h"
@@ -19,7 +20,10 @@ class EventSystem {
   void pointerMove(Scene& scene, Vec2 screen);
   void pointerUp(Scene& scene, Vec2 screen);
   void textInput(const std::string& utf8);
+  void textEditing(const std::string& utf8);
   void keyPressed(const std::string& key);
+  // Where the selected control takes typed text (screen pixels), or nullopt when none does.
+  std::optional<Rect> textInputArea() const;
   void reset();
 
   // The topmost interface object under a screen point that catches the pointer, or nullptr.

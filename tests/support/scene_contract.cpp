@@ -20,14 +20,19 @@ bool isMethodOfController(const platform::Scene& scene, const std::string& metho
   return std::ranges::any_of(controller->components(), [&](const auto& c) { return c->hasMethod(method); });
 }
 
-// Controls that call a controller method by name: today the Button's click.
+// Controls that call a controller method by name: the Button's click and the InputField's end
+// of edit.
 void checkNamedHandlers(const platform::Scene& scene) {
+  auto check = [&](const platform::GameObject& object, const std::string& method, const char* what) {
+    if (method.empty() || isMethodOfController(scene, method)) return;
+    platform::reportLoadProblem(object.path(),
+                                std::string(what) + ": no handler \"" + method + "\" on the controller");
+  };
   scene.forEachObject([&](platform::GameObject& object) {
-    const auto* button = object.getComponent<platform::Button>();
-    if (!button || button->boundMethod().empty() || isMethodOfController(scene, button->boundMethod()))
-      return;
-    platform::reportLoadProblem(
-        object.path(), "Button.onClick: no handler \"" + button->boundMethod() + "\" on the controller");
+    if (const auto* button = object.getComponent<platform::Button>())
+      check(object, button->boundMethod(), "Button.onClick");
+    if (const auto* field = object.getComponent<platform::InputField>())
+      check(object, field->boundEndEditMethod(), "InputField.onEndEdit");
   });
 }
 

@@ -143,7 +143,9 @@ TEST_P(SwitchRuleTest, DisplayAndToggleRules) {
   h.step();                                                 // the challenge start shows both switches
   EXPECT_EQ(image->sprite()->name, c.shownSprite ? std::string(c.shownSprite) : "white");
   EXPECT_EQ(h.prefs().getInt(k::kEffectState), c.storedAfterShow);
-  h.stepSeconds(1.5f);  // the challenge's mask lifts once the first piece has popped in
+  h.stepSeconds(1.5f);    // the challenge's mask lifts once the first piece has popped in
+  h.click("settingBtn");  // the switches sit in the settings drop-down
+  h.stepSeconds(0.2f);
   h.click("effectBtn");
   h.step();
   EXPECT_EQ(h.prefs().getInt(k::kEffectState), c.storedAfterToggle);

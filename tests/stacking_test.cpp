@@ -574,11 +574,16 @@ TEST_F(StackingTest, PlayScenesHaveEveryObjectTheirControllersBindAndOfferTheirM
   EXPECT_TRUE(g->callMethod("refreshBtnClick"));
   EXPECT_FALSE(g->callMethod("effectClick"));
 
-  // A challenge controller in the versus scene misses its record panel, and says whose it is.
+  // A challenge controller in the versus scene misses its record panel (and the rest of its
+  // screen), and says whose they are.
   h.scene().createObject("stray").addComponent<teeter::challengeScript>();
-  ASSERT_EQ(problems.problems().size(), 1u);
-  EXPECT_EQ(problems.problems()[0].object, "recordPanel");
-  EXPECT_NE(problems.problems()[0].message().find("challengeScript"), std::string::npos);
+  ASSERT_FALSE(problems.problems().empty());
+  bool recordPanelMissed = false;
+  for (const auto& p : problems.problems()) {
+    recordPanelMissed = recordPanelMissed || p.object == "recordPanel";
+    EXPECT_NE(p.message().find("challengeScript"), std::string::npos) << p.message();
+  }
+  EXPECT_TRUE(recordPanelMissed);
 }
 
 TEST_F(StackingTest, NoPieceToCreateIsLoggedOncePerCauseAndAgainInTheNextScene) {

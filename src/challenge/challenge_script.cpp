@@ -1,38 +1,88 @@
 #include "challenge/challenge_script.h"
 
+#include "effects/digit_row.h"
 #include "foundation/feedback.h"
+#include "foundation/profile_keys.h"
 #include "platform/bindings.h"
+#include "platform/graphics.h"
+#include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/services.h"
+#include "platform/tween.h"
 
 namespace teeter {
 
 using platform::GameObject;
+using platform::setActive;
 
 namespace {
 
 constexpr platform::ObjectBinding<challengeScript> kObjects[] = {
+    {.member = &challengeScript::cloudPanel, .name = "cloudPanel", .required = false},
+    {.member = &challengeScript::resultUpPanel,
+     .name = "resultUpPanel",
+     .mayBeInactive = true,
+     .required = false},
+    {.member = &challengeScript::recordButtomPanel,
+     .name = "recordButtomPanel",
+     .mayBeInactive = true,
+     .required = false},
+    {.member = &challengeScript::gamePanel, .name = "gamePanel", .mayBeInactive = true},
+    {.member = &challengeScript::settingPanel, .name = "settingPanel", .mayBeInactive = true},
     {.member = &challengeScript::recordPanel, .name = "recordPanel", .mayBeInactive = true},
+    {.member = &challengeScript::heightestRecordImg, .name = "heightestRecordImg", .mayBeInactive = true},
+    {.member = &challengeScript::roundRecordText, .name = "roundRecordText", .mayBeInactive = true},
 };
+constexpr const char* kRoundImgNames[] = {"round1", "round2", "round3"};
+constexpr const char* kMoneyImgNames[] = {"zst1", "zst2", "zst3", "zst4"};
+
 constexpr platform::HandlerBinding<challengeScript> kHandlers[] = {
+    {.name = "settingClick", .method = &challengeScript::settingClick},
     {.name = "changeSoundState", .method = &challengeScript::changeSoundState},
     {.name = "effectClick", .method = &challengeScript::effectClick},
+    {.name = "refreshInfo", .method = &challengeScript::refreshInfo},
 };
+
+template <std::size_t N>
+void bindRow(platform::Scene& scene, std::array<platform::ObjectRef, N>& row, const char* const (&names)[N]) {
+  for (std::size_t i = 0; i < N; ++i)
+    row[i] =
+        platform::refTo(platform::resolveBinding(scene, names[i], true, true, kChallengePlay.controller));
+}
+
+template <std::size_t N>
+void showRow(const std::array<platform::ObjectRef, N>& row, const std::vector<std::optional<int>>& digits,
+             DigitSheet sheet) {
+  for (std::size_t i = 0; i < N; ++i) showGlyph(row[i].lock().get(), digits[i], sheet);
+}
 
 }  // namespace
 
+// Creation, after the play controller's videos, table, car list and blockers.
 void challengeScript::created() {
+  field.roundNum = 1;
   gold.created();
-  record.created();
   platform::bindObjects(scene(), *this, kObjects, kChallengePlay.controller);
-  platform::setActive(recordPanel, false);
+  record.created();
+  setActive(settingPanel, true);
+  setActive(heightestRecordImg, false);
+  bindRow(scene(), roundImgs, kRoundImgNames);
+  bindRow(scene(), moneyImgs, kMoneyImgNames);
   platform::bindHandlers(*this, *this, kHandlers);
 }
 
+// Before the first frame.
 void challengeScript::started() {
   gold.drawWind();
+  adaptScreen();
+  if (GameObject* b = field.bg.lock().get()) b->setLocalScale({1.2f, 1.2f, 1.0f});
+  heightRecord = platform::services().prefs().getFloat(keys::kHeighestRecord, 0.0f);
+  isCanShowHeight = heightMarkerInUse(heightRecord);
+  field.roundNum = 0;
   record.prepareReviveRing();
   showSwitch(&scene(), kVibrationSwitch);
   showSwitch(&scene(), kSoundEffectsSwitch);
+  refreshInfo();
   gold.fillRefreshBag();
 }
 
@@ -45,6 +95,8 @@ void challengeScript::modeSteps() {
   if (field.isShowResult) {
     field.isShowResult = false;
     record.showContinue = false;
+    setActive(gamePanel, false);
+    setActive(field.resultPanel, false);
     record.showRecordResult();
   }
   record.moveResultCamera();
@@ -53,6 +105,52 @@ void challengeScript::modeSteps() {
 void challengeScript::onPieceCreated(GameObject& piece) { gold.spawnWork(piece); }
 
 void challengeScript::onPieceReleased(GameObject& piece) { gold.releasePush(piece); }
+
+void challengeScript::afterHeightCheck() { heightMarkerStep(); }
+
+void challengeScript::heightMarkerStep() {
+  // Only a tower counts as a record, not the bare table.
+  auto& prefs = platform::services().prefs();
+  if (!field.haddrope.empty())
+    if (const std::optional<float> raised =
+            raisedHeightRecord(prefs.getFloat(keys::kHeighestRecord, 0.0f), field.distanceHeight))
+      prefs.setFloat(keys::kHeighestRecord, *raised);
+  if (!isCanShowHeight) return;
+  GameObject* marker = heightestRecordImg.lock().get();
+  GameObject* table = field.tableObject();
+  if (!marker || !table) return;
+  const bool shown = heightMarkerShown(isCanShowHeight, field.distanceHeight, heightLimit);
+  marker->setActive(shown);
+  if (shown) marker->setPosition({marker->position().x, table->position().y + heightRecord, 0.0f});
+}
+
+void challengeScript::refreshRound() {
+  showRow(roundImgs, roundCounterDigits(field.roundNum), DigitSheet::Round);
+}
+
+void challengeScript::refreshInfo() {
+  auto& prefs = platform::services().prefs();
+  showRow(moneyImgs, purseDigits(prefs.getInt(keys::kMoney, 0)), DigitSheet::Small);
+  if (GameObject* o = roundRecordText.lock().get())
+    if (auto* text = o->getComponent<platform::Text>())
+      text->setText(bestRoundText(prefs.getInt(keys::kBestScore, 0)));
+}
+
+void challengeScript::adaptScreen() {
+  const platform::ScreenSize screen = platform::screenSize();
+  if (!isWideScreen(screen.width, screen.height)) return;
+  for (const platform::ObjectRef& panel : {resultUpPanel, recordButtomPanel})
+    if (GameObject* o = panel.lock().get())
+      o->setLocalScale({kWideScreenPanelScale, kWideScreenPanelScale, kWideScreenPanelScale});
+}
+
+void challengeScript::settingClick() {
+  GameObject* panel = settingPanel.lock().get();
+  if (!panel) return;
+  const std::optional<float> to = settingPanelTarget(panel->localScale().y);
+  if (!to) return;
+  scene().tweens().play(platform::Tween::scaleY(*panel, *to, kSettingPanelSeconds));
+}
 
 void challengeScript::changeSoundState() { toggleSwitch(&scene(), kVibrationSwitch); }
 

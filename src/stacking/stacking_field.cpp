@@ -377,6 +377,11 @@ void StackingField::releaseStep() {
 
 void StackingField::heightStep() {
   if (isShowResult || !isCanGenerateV) return;
+  measureAndShift();
+  host_.afterHeightCheck();
+}
+
+void StackingField::measureAndShift() {
   GameObject* t = tableObject();
   if (!t) return;
   distanceHeight = getHeightestY() - t->position().y;

@@ -35,6 +35,9 @@ class StackingHost {
   virtual void onPieceCreated(platform::GameObject&) {}
   // Mode extras of a player release, after the piece became a falling body.
   virtual void onPieceReleased(platform::GameObject&) {}
+  // The height check ran (between a settle and the next spawn, while no result is requested),
+  // after measuring the stack and moving any shift on.
+  virtual void afterHeightCheck() {}
   // The round counter changed.
   virtual void redrawRound() {}
   // A restart cleared the field; its first piece comes next.
@@ -132,6 +135,7 @@ class StackingField {
   void dragStep(platform::Vec2 screen);
   void releaseStep();
   void heightStep();
+  void measureAndShift();
   void spawnStep();
   void popIn(platform::GameObject& piece);
   void popInEnded(platform::GameObject& piece);

@@ -19,6 +19,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of caches
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 
 import cars  # noqa: E402
+import challenge  # noqa: E402
 import interface  # noqa: E402
 import tables  # noqa: E402
 import versus  # noqa: E402
@@ -110,7 +111,7 @@ def make_tables():
 
 
 def make_interface():
-    for name, (svg, meta) in {**interface.build(), **versus.build()}.items():
+    for name, (svg, meta) in {**interface.build(), **versus.build(), **challenge.build()}.items():
         base = ART / pathlib.Path(name)
         write(base.with_name(base.name + ".svg"), svg)
         for suffix, data in meta.items():

@@ -134,16 +134,18 @@ def clock(tone):
     return out(d, canvas, "countdown clock")
 
 
-def round_panel():
-    w, h = 460, 130
+def round_panel(w=460, well_x=140, well_w=140, tone=YELLOW, title="round counter"):
+    """"第 __ 回合" on a slab, the digits' dark well `well_w` wide from `well_x`."""
+    h = 130
     d, canvas = fixed(w, h)
-    slab(d, 5, 5, w - 10, h - 12, YELLOW, 50, lip=10)
+    slab(d, 5, 5, w - 10, h - 12, tone, 50, lip=10)
     gloss(d, 40, h - 36, w - 80, 12)
-    d.rect(140, 22, 140, 88, NAVY, r=22, stroke=5)
-    d.raw('<rect x="148" y="-104" width="124" height="16" rx="8" fill="#ffffff" opacity="0.14"/>')
-    label(d, 78, 42, "第", 60)
-    label(d, 368, 42, "回合", 60)
-    return out(d, canvas, "round counter")
+    d.rect(well_x, 22, well_w, 88, NAVY, r=22, stroke=5)
+    d.raw('<rect x="%d" y="-104" width="%d" height="16" rx="8" fill="#ffffff" opacity="0.14"/>'
+          % (well_x + 8, well_w - 16))
+    label(d, well_x - 62, 42, "第", 60)
+    label(d, well_x + well_w + 88, 42, "回合", 60)
+    return out(d, canvas, title)
 
 
 def up_bar():
@@ -568,12 +570,11 @@ def emote_menu_button():
     return out(d, canvas, "emote menu button")
 
 
-def drop_panel():
-    w, h = 170, 480
+def drop_panel(w=170, h=480, title="emote drop-down"):
     d, canvas = fixed(w, h)
     slab(d, 5, 5, w - 10, h - 10, Tone(200, 0.7, 0.86), 50, lip=10)
     gloss(d, 34, h - 32, w - 68, 10, 0.6)
-    return out(d, canvas, "emote drop-down", border=[60, 60, 60, 60])
+    return out(d, canvas, title, border=[60, 60, 60, 60])
 
 
 def build():

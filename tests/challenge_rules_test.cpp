@@ -1,0 +1,91 @@
+// The challenge display's rules as plain functions: the round counter and purse digits, the
+// best-round text, the height-record marker and record, the settings panel's toggle and the
+// wide-screen test.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "challenge/challenge_rules.h"
+
+namespace {
+
+using namespace teeter;
+using Digits = std::vector<std::optional<int>>;
+constexpr std::nullopt_t _ = std::nullopt;
+
+TEST(ChallengeRules, RoundCounterShowsTensFromTenAndHundredsFromAHundred) {
+  const struct {
+    int round;
+    Digits digits;
+  } cases[] = {
+      {0, {_, _, 0}},
+      {1, {_, _, 1}},
+      {9, {_, _, 9}},
+      {10, {_, 1, 0}},
+      {99, {_, 9, 9}},
+      {100, {1, 0, 0}},
+      {305, {3, 0, 5}},
+      {999, {9, 9, 9}},
+      // Beyond three digits the counter stays full rather than asking for a digit 10.
+      {1000, {9, 9, 9}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(roundCounterDigits(c.round), c.digits) << c.round;
+}
+
+TEST(ChallengeRules, PurseShowsFourDigitsWithoutLeadingZeros) {
+  const struct {
+    int gold;
+    Digits digits;
+  } cases[] = {
+      {0, {_, _, _, 0}},     {7, {_, _, _, 7}},    {10, {_, _, 1, 0}},   {100, {_, 1, 0, 0}},
+      {999, {_, 9, 9, 9}},   {1000, {1, 0, 0, 0}}, {2045, {2, 0, 4, 5}}, {9999, {9, 9, 9, 9}},
+      {12000, {9, 9, 9, 9}}, {-5, {_, _, _, 0}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(purseDigits(c.gold), c.digits) << c.gold;
+}
+
+TEST(ChallengeRules, BestRoundText) {
+  EXPECT_EQ(bestRoundText(0), "最高回合 0");
+  EXPECT_EQ(bestRoundText(137), "最高回合 137");
+}
+
+TEST(ChallengeRules, HeightMarkerNeedsARecordOfEightAndAStackOfSevenAndAHalf) {
+  const struct {
+    float record, height;
+    bool shown;
+  } cases[] = {
+      {7.99f, 20.0f, false}, {0.0f, 7.5f, false}, {8.0f, 7.49f, false},
+      {8.0f, 7.5f, true},    {8.0f, 30.0f, true}, {12.5f, 7.6f, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(heightMarkerShown(heightMarkerInUse(c.record), c.height), c.shown)
+        << c.record << " " << c.height;
+}
+
+TEST(ChallengeRules, AHigherStackRaisesTheStoredHeightRecord) {
+  EXPECT_EQ(raisedHeightRecord(0.0f, 1.6f), 1.6f);
+  EXPECT_EQ(raisedHeightRecord(8.0f, 9.25f), 9.25f);
+  EXPECT_EQ(raisedHeightRecord(9.25f, 9.25f), std::nullopt);
+  EXPECT_EQ(raisedHeightRecord(9.25f, 4.0f), std::nullopt);
+}
+
+TEST(ChallengeRules, SettingPanelTogglesOnlyWhenItRests) {
+  EXPECT_EQ(settingPanelTarget(0.0f), 1.0f);
+  EXPECT_EQ(settingPanelTarget(1.0f), 0.0f);
+  for (float moving : {0.001f, 0.5f, 0.999f}) EXPECT_EQ(settingPanelTarget(moving), std::nullopt) << moving;
+}
+
+TEST(ChallengeRules, WideScreenIsARatioOfOneAndAHalfOrLess) {
+  const struct {
+    int width, height;
+    bool wide;
+  } cases[] = {
+      {720, 1080, true}, {1080, 1620, true}, {1080, 1621, false}, {1080, 1920, false},
+      {540, 960, false}, {1920, 1080, true}, {0, 1080, false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(isWideScreen(c.width, c.height), c.wide) << c.width << "x" << c.height;
+}
+
+}  // namespace

@@ -60,15 +60,13 @@ struct Match {
 TEST(Autoplay, PlaysTheMatchThroughThePointerUntilItsResult) {
   for (uint64_t seed : {1u, 2u, 3u}) {
     Match m(seed);
-    StackingField& field = m.h.scene().mainCameraObject()->getComponent<gameScene>()->field;
     const int ticks = m.run(20 * 60.0f);
     EXPECT_TRUE(m.autoplay.reachedResult()) << "seed " << seed;
     EXPECT_GE(m.autoplay.piecesPlayed(), 1) << "seed " << seed;
     // One drag per piece: the finger waits until the game has seen its release.
     EXPECT_EQ(m.autoplay.drags(), m.autoplay.piecesPlayed()) << "seed " << seed;
     EXPECT_GE(m.autoplay.rounds(), m.autoplay.piecesPlayed()) << "seed " << seed;
-    EXPECT_TRUE(platform::isActive(field.resultPanel)) << "seed " << seed;
-    // A reward was taken, and the result asked for the main menu.
+    // A reward was taken, and the result went back to the main menu.
     EXPECT_FALSE(m.autoplay.rewardsPressed().empty()) << "seed " << seed;
     EXPECT_TRUE(m.autoplay.backToMenu()) << "seed " << seed;
     EXPECT_EQ(m.h.engine().lastSceneRequest(), "MainScene") << "seed " << seed;
@@ -152,7 +150,7 @@ BlackBoxRun runGame(const testsupport::TempFolder& work, const std::string& args
 
 TEST(Autoplay, AHeadlessRunEndsWithTheMatchAndSaysHowItWent) {
   testsupport::TempFolder work;
-  const BlackBoxRun r = runGame(work, "--autoplay --seed 8");
+  const BlackBoxRun r = runGame(work, "--autoplay --scene GameScene --seed 8");
   EXPECT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("autoplay: "), std::string::npos) << r.out;
   EXPECT_TRUE(r.out.find(": won in round ") != std::string::npos ||

@@ -349,8 +349,9 @@ TEST_F(CliTest, APreparedProfileKeepsItsValuesAndPrefsWinOverThePreparation) {
   // A later named scene finds a prepared profile and changes none of it.
   const nlohmann::json second = dump("--scene CoreDump --frames 1", profile);
   EXPECT_EQ(second["prefs"], first["prefs"]);
-  // A plain start is a visit to the main menu: it rewrites the tuning values and keeps progress.
-  const nlohmann::json plain = dump("--frames 1", profile);
+  // A plain start goes through the boot scene to the main menu, whose visit rewrites the tuning
+  // values and keeps progress.
+  const nlohmann::json plain = dump("--frames 20", profile);
   EXPECT_FLOAT_EQ(plain["prefs"]["mass"].get<float>(), 1.0f);
   EXPECT_EQ(plain["prefs"]["money"], 500);
   EXPECT_EQ(plain["prefs"]["carRoomStr"], "21|30");

@@ -11,6 +11,6 @@ out="$(pwd)/build/demo.png"
 profile="$(mktemp -d)"
 trap 'rm -rf "$profile"' EXIT
 seed="${SEED:-$(date +%s)}"
-"$game" --headless --profile "$profile" --autoplay --seed "$seed" --screenshot "$out" \
+"$game" --headless --scene GameScene --profile "$profile" --autoplay --seed "$seed" --screenshot "$out" \
   2>"$(pwd)/build/demo.log" | grep '^autoplay:' || true
 echo "The demo played seed $seed (SEED=$seed make play plays it again); its last frame is in $out"

@@ -61,7 +61,8 @@ void Autoplay::beforeTick(Harness& h) {
   GameObject* camera = scene ? scene->mainCameraObject() : nullptr;
   gameScene* game = camera ? camera->getComponent<gameScene>() : nullptr;
   if (!game || h.engine().lastSceneRequest() == kMainMenuScene) {
-    backToMenu_ = game && reachedResult();
+    // The menu's load replaces the match at the end of the tick that asked for it.
+    backToMenu_ = reachedResult() && h.engine().lastSceneRequest() == kMainMenuScene;
     finished_ = true;
     return;
   }

@@ -4,6 +4,8 @@
 #include "lab/ad_lab.h"
 #include "lab/effects_lab.h"
 #include "lab/showroom.h"
+#include "menu/blank_script.h"
+#include "menu/main_script.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "services/ad_flow.h"
@@ -26,6 +28,8 @@ void registerGameComponents() {
   platform::registerSimpleComponentType<gameScene>("gameScene");
   registerEmoteBubbles();
   platform::registerSimpleComponentType<challengeScript>("challengeScript");
+  platform::registerSimpleComponentType<blankScript>("blankScript");
+  platform::registerSimpleComponentType<mainScript>("mainScript");
   // The development scenes' controllers: only the application knows them.
   platform::registerSimpleComponentType<showroomScript>("showroomScript");
   platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");

@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/date_option.h"
+
 namespace teeter {
 namespace {
 
@@ -29,6 +31,8 @@ std::string usageText() {
          "  --dump FILE          write scene, preferences and objects as JSON when the run ends\n"
          "  --window WxH         window (or headless frame) size in pixels, default 540x960\n"
          "  --pref KEY=VALUE     write a preference before the first scene loads (repeatable)\n"
+         "  --date D             the local clock shows D for the whole run: YYYY-MM-DD or\n"
+         "                       YYYY-MM-DDTHH:MM:SS (midnight when the time is left out)\n"
          "  --autoplay           play the player's side of the match like a finger would, and\n"
          "                       take a reward on the result; a headless run without --frames\n"
          "                       ends with the match\n"
@@ -58,6 +62,8 @@ Options parseOptions(int argc, const char* const* argv) {
       o.bareProfile = true;
     else if (arg == "--autoplay")
       o.autoplay = true;
+    else if (arg == "--date")
+      o.date = parseDateOption(value());
     else if (arg == "--frames")
       o.frames = parseUnsigned(arg, value());
     else if (arg == "--screenshot")

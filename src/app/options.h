@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/clock.h"
+
 namespace teeter {
 
 // Bad usage: the message names the problem; the program exits with status 2.
@@ -32,6 +34,7 @@ struct Options {
   int windowHeight = 960;
   std::vector<std::pair<std::string, std::string>> prefs;  // --pref KEY=VALUE, in order
   bool autoplay = false;                                   // the player's side plays itself
+  std::optional<platform::LocalTime> date;                 // --date: the local clock of the run
 };
 
 // Throws UsageError for unknown options, missing or malformed values.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <iostream>
 
 #include "app/autoplay.h"
@@ -12,6 +13,7 @@
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/preference_args.h"
+#include "effects/reward_effects.h"
 #include "foundation/profile.h"
 #include "foundation/profile_keys.h"
 #include "platform/controls.h"
@@ -24,9 +26,8 @@
 namespace teeter {
 namespace {
 
-// The scene a run starts in when none is named. Until the boot scene and the main menu exist,
-// a plain start goes straight into a match, with the profile prepared as the main menu would.
-constexpr const char* kFirstScene = "GameScene";
+// The scene a run starts in when none is named: the boot scene, which moves on to the main menu.
+constexpr const char* kFirstScene = "BootScene";
 // The scene --autoplay plays, and how long a headless autoplayed match may run at most without
 // --frames: half an hour of play.
 constexpr const char* kAutoplayScene = "GameScene";
@@ -114,7 +115,6 @@ nlohmann::json dumpState(platform::Engine& engine) {
 int runProgram(int argc, const char* const* argv) {
   Options options;
   std::vector<ScriptEvent> script;
-  bool startsPlain = false;
   try {
     options = parseOptions(argc, argv);
     if (options.help) {
@@ -126,8 +126,7 @@ int runProgram(int argc, const char* const* argv) {
                        " (24 hours at 60 ticks a second), not " + std::to_string(*options.frames));
     if (!options.inputFile.empty()) script = parseInputScript(readFile(options.inputFile));
     registerGameComponents();
-    startsPlain = options.scene.empty();
-    const std::string first = startsPlain ? kFirstScene : options.scene;
+    const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!platform::Engine::sceneExists(first)) throw UsageError("unknown scene \"" + first + "\"");
     options.scene = first;
     if (options.autoplay && first != kAutoplayScene)
@@ -152,10 +151,13 @@ int runProgram(int argc, const char* const* argv) {
         options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
     h.recordServices = false;
     Harness harness(h);
-    // A plain start stands for a visit to the main menu, which prepares the profile every time;
-    // a named scene prepares only a profile that no visit has prepared yet, so that it is
-    // playable on its own without undoing what an earlier run stored.
-    const bool prepares = !options.bareProfile && (startsPlain || !profilePrepared(harness.prefs()));
+    if (options.date)
+      platform::services().installClock(std::make_shared<platform::FixedClock>(*options.date));
+    // The boot scene and the main menu prepare the profile themselves, on every visit; any other
+    // named scene prepares only a profile that no visit has prepared yet, so that it is playable
+    // on its own without undoing what an earlier run stored.
+    const bool menuPrepares = options.scene == kFirstScene || options.scene == kMainMenuScene;
+    const bool prepares = !options.bareProfile && !menuPrepares && !profilePrepared(harness.prefs());
     if (prepares) prepareProfile(harness.prefs(), platform::services().clock().now(), h.seed);
     applyPreferenceArgs(options.prefs, harness.prefs());
     harness.load(options.scene);

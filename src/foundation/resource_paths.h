@@ -32,5 +32,7 @@ inline std::string tableTemplate(int design) { return "Prefabs/table/gear" + std
 // icon t + 1.
 inline constexpr int kRankIconCount = 10;
 inline std::string rankIconSprite(int icon) { return "Sprites/rank/rankIcon/" + std::to_string(icon); }
+// The tier badges of the main menu's rank button, numbered as the rank icons.
+inline std::string rankBadgeSprite(int icon) { return "Sprites/rank/main/icon_" + std::to_string(icon); }
 
 }  // namespace teeter

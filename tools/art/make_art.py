@@ -21,6 +21,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import cars  # noqa: E402
 import challenge  # noqa: E402
 import interface  # noqa: E402
+import menu  # noqa: E402
 import tables  # noqa: E402
 import versus  # noqa: E402
 from svgkit import Drawing, signed_area, silhouette, simple  # noqa: E402
@@ -111,7 +112,8 @@ def make_tables():
 
 
 def make_interface():
-    for name, (svg, meta) in {**interface.build(), **versus.build(), **challenge.build()}.items():
+    for name, (svg, meta) in {**interface.build(), **versus.build(), **challenge.build(),
+                              **menu.build()}.items():
         base = ART / pathlib.Path(name)
         write(base.with_name(base.name + ".svg"), svg)
         for suffix, data in meta.items():

@@ -1,0 +1,101 @@
+// The main menu's controller, on the main camera's object of "MainScene": the hub of the game.
+//
+// When its object is created it prepares the profile (tuning values, day count, first cars and
+// rank record) and binds the menu's objects; before its first frame it signs in to analytics,
+// picks the car on show, shows the switches, draws every number and halo, lays the mode buttons
+// out for the screen, sends the clouds off and plays the entrance. Each frame it brings clouds
+// that left the screen back in from the right. Its buttons lead to every other screen. The rules
+// it follows are plain functions in menu_rules.h.
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "menu/menu_rules.h"
+#include "platform/analytics.h"
+#include "platform/object.h"
+
+namespace platform {
+class InputField;
+}
+
+namespace teeter {
+
+inline constexpr const char* kMatchScene = "MatchScene";
+inline constexpr const char* kChallengeScene = "ChallengeScene";
+inline constexpr const char* kShopScene = "ShopScene";
+inline constexpr const char* kRankScene = "RankScene";
+// The name shown and stored while the player has entered none.
+inline constexpr const char* kDefaultPlayerName = "玩家1";
+
+class mainScript : public platform::Component {
+ public:
+  void awake() override;
+  void start() override;
+  void update() override;
+
+  // --- Numbers, car and tier ---
+  std::array<platform::ObjectRef, 4> scoreImgs;      // "score1".."score4": ladder score
+  std::array<platform::ObjectRef, 4> moneyImgs;      // "zst1".."zst4": gold
+  std::array<platform::ObjectRef, 4> bestScoreImgs;  // "bscore1".."bscore4": challenge best
+  platform::ObjectRef mainCarImg;
+  platform::ObjectRef startBtn;  // its child "Image" shows the rank tier icon
+  platform::ObjectRef challengeBtn;
+  platform::ObjectRef btnPanel;
+  platform::ObjectRef carShopBtn;     // its child text shows the collected cars
+  platform::ObjectRef guangquan;      // the shop button's halo
+  platform::ObjectRef ranScorekBtn;   // its child "icon" shows the tier badge
+  platform::ObjectRef guangquanRank;  // the rank button's halo
+
+  // --- Panels of the entrance ---
+  platform::ObjectRef settingPanel;
+  platform::ObjectRef mainColdPanel;
+  platform::ObjectRef totalImage;
+  platform::ObjectRef carPanel;
+  platform::ObjectRef rankPanel;
+  platform::ObjectRef blankImage;
+  platform::ObjectRef inputNamePanel;
+  platform::ObjectRef inputNameObject;  // "inputName", holding the name field
+  platform::ObjectRef testPanel;
+  // Holds everything above the mode buttons; hangs from the screen's top edge.
+  platform::ObjectRef upperPanel;
+
+  // --- Clouds ---
+  std::vector<platform::ObjectRef> clouds;  // filled by cloudAnim; the re-entry waits for ten
+  std::array<int, kCloudCount> cloudPosX = kCloudPosX;
+  std::array<bool, kCloudCount> cloudEnterLoop{};
+
+  platform::AccountHandle account;
+
+  // The name field of "inputName", or nullptr.
+  platform::InputField* inputName() const;
+
+  // Redraws the numbers, the car count, the tier icons and the halos from the profile.
+  void refreshInfo();
+  // Places the mode buttons for the screen's shape, and the panel above them under the top edge,
+  // shrunk where the screen is too short for it.
+  void adaptScreen();
+  // The clouds' first pass, from where they stand to past the left edge.
+  void cloudAnim();
+  // The panels slide and pop in as the cover fades.
+  void enterAnim();
+
+  // --- Handlers ---
+  void settingClick();
+  void effectClick();
+  void changeSoundState();
+  void gotoGame();
+  void challengeClick();
+  void clickShop();
+  void enterRank();
+  void clearClick();
+  void inputScoreClick();
+  void clearRankReward();
+
+ private:
+  void cloudReentry();
+  // The name in the field as it is stored: the default name for an empty field.
+  void storeName();
+};
+
+}  // namespace teeter

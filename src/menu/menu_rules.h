@@ -1,0 +1,87 @@
+// The main menu's rules as plain functions: the two halos, the collected-car text, the layout
+// of the mode buttons, the settings panel's click, the clouds' timing and the test panel's score.
+// Nothing here touches the scene or the store.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/math.h"
+
+namespace teeter {
+
+// --- Halos ---
+
+// The shop halo: the player can afford a draw (200 gold) and the shop still has a car to win.
+inline constexpr int kShopHaloMaxCars = 26;
+inline constexpr int kShopHaloMinGold = 200;
+bool shopHaloShown(int carnum, int money);
+
+// The rank halo: among the fields of tiers 1 to `tier` of a "rankReward" text (split at "|"),
+// one whose car or gold claim is still "0". Fields past the text's end are not looked at.
+bool rankHaloShown(std::string_view rankReward, int tier);
+
+// The shop button's count: "carnum" followed by "/27".
+std::string carCountText(int carnum);
+
+// --- Layout ---
+
+struct MenuLayout {
+  platform::Vec3 startBtn;      // world position, screen pixels
+  platform::Vec3 challengeBtn;  // world position, screen pixels
+  float btnPanelScale = 1.0f;   // local scale of "btnPanel" in x and y
+};
+// A screen whose height is at most 1.5 times its width is wide: the mode buttons shrink.
+inline constexpr float kWideScreenRatio = 1.5f;
+inline constexpr float kWideButtonScale = 0.8f;
+inline constexpr float kWideChallengeDrop = 150.0f;  // screen pixels
+MenuLayout menuLayout(int screenWidth, int screenHeight);
+bool isWideScreen(int screenWidth, int screenHeight);
+
+// The panel above the mode buttons hangs from the screen's top edge. Its scale: 1 when its
+// content, `contentHeight` pixels tall at scale 1, fits between the top edge and `margin` above
+// the versus button's top edge `buttonTop`; smaller (from the top edge) when it does not.
+float topPanelScale(float screenHeight, float contentHeight, float buttonTop, float margin);
+
+// --- Settings panel ---
+
+enum class SettingPanelStep { Open, Close, None };
+// Closed (y scale 0) opens, open (exactly 1) closes, anything between is an animation running.
+SettingPanelStep settingPanelStep(float scaleY);
+inline constexpr float kSettingPanelSeconds = 0.1f;
+
+// --- Entrance animation ---
+
+inline constexpr float kCoverFadeSeconds = 0.5f;
+inline constexpr float kEnterWaitSeconds = 0.5f;
+inline constexpr float kPanelSlideSeconds = 0.3f;
+inline constexpr float kPopSeconds = 0.5f;
+inline constexpr float kChallengeDelaySeconds = 0.3f;
+// Where the panels wait off screen: above the top edge, or past the right edge, in pixels.
+inline constexpr float kSettingPanelAbove = 100.0f;
+inline constexpr float kGoldPanelAbove = 150.0f;
+inline constexpr float kSidePanelsRight = 300.0f;
+
+// --- Clouds ---
+
+inline constexpr int kCloudCount = 10;
+// How far past the left edge cloud i goes (its x ends at minus this), and where it comes back
+// in past the right edge; screen pixels.
+inline constexpr std::array<int, kCloudCount> kCloudPosX{140, 60, 140, 100, 140, 140, 100, 100, 60, 100};
+// The first pass of cloud i, from where the scene put it to -kCloudPosX[i].
+inline constexpr std::array<float, kCloudCount> kCloudFirstPassSeconds{35, 28, 21, 28, 35,
+                                                                       42, 49, 56, 63, 70};
+// Every later pass of cloud i, from past the right edge to past the left edge.
+float cloudLoopSeconds(int cloud);
+
+// --- Test panel ---
+
+inline constexpr int kTestPanelGold = 2000;  // what the panel's reset leaves in the purse
+
+// The score typed into the test panel: a whole decimal number with an optional sign, nothing
+// else; nothing when the text is not one or does not fit a 32-bit integer.
+std::optional<int> parseTypedScore(std::string_view text);
+
+}  // namespace teeter

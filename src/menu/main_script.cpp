@@ -258,16 +258,8 @@ void mainScript::enterAnim() {
 void mainScript::settingClick() {
   GameObject* panel = settingPanel.lock().get();
   if (!panel) return;
-  switch (settingPanelStep(panel->localScale().y)) {
-    case SettingPanelStep::Open:
-      scene().tweens().play(Tween::scaleY(*panel, 1.0f, kSettingPanelSeconds));
-      break;
-    case SettingPanelStep::Close:
-      scene().tweens().play(Tween::scaleY(*panel, 0.0f, kSettingPanelSeconds));
-      break;
-    case SettingPanelStep::None:
-      break;
-  }
+  if (const std::optional<float> to = settingPanelTarget(panel->localScale().y))
+    scene().tweens().play(Tween::scaleY(*panel, *to, kSettingPanelSeconds));
 }
 
 void mainScript::effectClick() { toggleSwitch(&scene(), kSoundEffectsSwitch); }

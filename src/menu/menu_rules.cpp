@@ -22,10 +22,6 @@ bool rankHaloShown(std::string_view rankReward, int tier) {
 
 std::string carCountText(int carnum) { return std::to_string(carnum) + "/27"; }
 
-bool isWideScreen(int screenWidth, int screenHeight) {
-  return static_cast<float>(screenHeight) / static_cast<float>(screenWidth) <= kWideScreenRatio;
-}
-
 MenuLayout menuLayout(int screenWidth, int screenHeight) {
   const float x = static_cast<float>(screenWidth / 2);
   const float h = static_cast<float>(screenHeight);
@@ -42,12 +38,6 @@ float topPanelScale(float screenHeight, float contentHeight, float buttonTop, fl
   const float room = screenHeight - buttonTop - margin;
   if (contentHeight <= 0.0f || room >= contentHeight) return 1.0f;
   return std::max(room, 0.0f) / contentHeight;
-}
-
-SettingPanelStep settingPanelStep(float scaleY) {
-  if (scaleY == 0.0f) return SettingPanelStep::Open;
-  if (scaleY == 1.0f) return SettingPanelStep::Close;
-  return SettingPanelStep::None;
 }
 
 float cloudLoopSeconds(int cloud) { return 21.0f + 7.0f * static_cast<float>(cloud); }

@@ -1,6 +1,7 @@
 // The main menu's rules as plain functions: the two halos, the collected-car text, the layout
-// of the mode buttons, the settings panel's click, the clouds' timing and the test panel's score.
-// Nothing here touches the scene or the store.
+// of the mode buttons, the clouds' timing and the test panel's score. The settings panel's click
+// and the wide-screen test are the challenge screen's (challenge_rules.h), which has the same
+// panel. Nothing here touches the scene or the store.
 #pragma once
 
 #include <array>
@@ -8,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "challenge/challenge_rules.h"
 #include "platform/math.h"
 
 namespace teeter {
@@ -33,24 +35,16 @@ struct MenuLayout {
   platform::Vec3 challengeBtn;  // world position, screen pixels
   float btnPanelScale = 1.0f;   // local scale of "btnPanel" in x and y
 };
-// A screen whose height is at most 1.5 times its width is wide: the mode buttons shrink.
-inline constexpr float kWideScreenRatio = 1.5f;
+// On a wide screen (isWideScreen: height at most 1.5 times the width) the mode buttons shrink
+// and the challenge button moves down.
 inline constexpr float kWideButtonScale = 0.8f;
 inline constexpr float kWideChallengeDrop = 150.0f;  // screen pixels
 MenuLayout menuLayout(int screenWidth, int screenHeight);
-bool isWideScreen(int screenWidth, int screenHeight);
 
 // The panel above the mode buttons hangs from the screen's top edge. Its scale: 1 when its
 // content, `contentHeight` pixels tall at scale 1, fits between the top edge and `margin` above
 // the versus button's top edge `buttonTop`; smaller (from the top edge) when it does not.
 float topPanelScale(float screenHeight, float contentHeight, float buttonTop, float margin);
-
-// --- Settings panel ---
-
-enum class SettingPanelStep { Open, Close, None };
-// Closed (y scale 0) opens, open (exactly 1) closes, anything between is an animation running.
-SettingPanelStep settingPanelStep(float scaleY);
-inline constexpr float kSettingPanelSeconds = 0.1f;
 
 // --- Entrance animation ---
 

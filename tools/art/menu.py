@@ -1,14 +1,13 @@
 """Art of the main menu at the 1080 x 1920 reference (6 px outline): the sky with its hills and
 road, the title, the car's turntable, the score board, the two mode buttons, the shop
-and rank buttons with their halo, the tier badges, the name plate and the settings drop-down.
+and rank buttons with their halo, the tier badges, the name plate and the settings button.
 Canvases are fixed sizes with the origin at the bottom-left, y up."""
 import math
 import re
 
 from svgkit import GOLD, OUTLINE, Tone, fmt, pt
 from interface import ORANGE, SKY, YELLOW, fixed, out, outlined_stroke, round_button
-from versus import (NAVY, RANKS, drop_panel, gloss, label, rank_icon, slab, star,
-                    star_points, trophy)
+from versus import NAVY, RANKS, gloss, label, rank_icon, slab, star, star_points, trophy
 
 GRASS = Tone(120, 0.48, 0.55)
 ROAD = Tone(230, 0.18, 0.42)
@@ -342,7 +341,6 @@ def build():
         "Sprites/menu/rankBtn": side_button("rank"),
         "Sprites/menu/halo": halo(),
         "Sprites/menu/settingBtn": setting_button(),
-        "Sprites/menu/settingDrop": drop_panel(180, 380, "settings drop-down"),
         "Sprites/menu/namePlate": name_plate(),
     }
     for n in RANKS:

@@ -158,7 +158,7 @@ TEST_F(ChallengeFlowTest, HeightMarkerShowsAtTheRecordOnlyForARecordOfEightAndAS
   }
 }
 
-TEST_F(ChallengeFlowTest, MarkerFollowsTheTableThroughAShiftAndHidesWhenTheStackIsLow) {
+TEST_F(ChallengeFlowTest, MarkerFollowsTheTableThroughAShiftAndItsRestoreAndHidesWhenTheStackIsLow) {
   h.prefs().setFloat(teeter::keys::kHeighestRecord, 10.0f);
   start();
   GameObject& top = towerTop(8.2f);
@@ -170,6 +170,13 @@ TEST_F(ChallengeFlowTest, MarkerFollowsTheTableThroughAShiftAndHidesWhenTheStack
     EXPECT_NEAR(marker.position().y, field().tableObject()->position().y + 10.0f, 1e-4f);
   }
   EXPECT_LT(field().tableObject()->position().y, -7.4f);
+  // The record screen's restore brings the table back up, and the marker with it.
+  field().moveAllObjectToInitH();
+  field().isShowResult = true;
+  h.step();
+  ASSERT_TRUE(marker.activeSelf());
+  EXPECT_NEAR(marker.position().y, -5.0f + 10.0f, 1e-4f);
+  field().isShowResult = false;
   // The tower comes down to 3 units: the next height check hides the marker.
   top.setPosition({0.0f, field().tableObject()->position().y + 3.0f, 0.0f});
   if (GameObject* p = field().currentPiece()) p->broadcastMessage("DetroyMe");

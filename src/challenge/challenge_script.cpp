@@ -98,6 +98,8 @@ void challengeScript::modeSteps() {
     setActive(gamePanel, false);
     setActive(field.resultPanel, false);
     record.showRecordResult();
+    // The record screen brings the table back up; the marker stays on the tower.
+    placeHeightMarker();
   }
   record.moveResultCamera();
 }
@@ -116,12 +118,15 @@ void challengeScript::heightMarkerStep() {
             raisedHeightRecord(prefs.getFloat(keys::kHeighestRecord, 0.0f), field.distanceHeight))
       prefs.setFloat(keys::kHeighestRecord, *raised);
   if (!isCanShowHeight) return;
+  setActive(heightestRecordImg, heightMarkerShown(isCanShowHeight, field.distanceHeight, heightLimit));
+  placeHeightMarker();
+}
+
+void challengeScript::placeHeightMarker() {
   GameObject* marker = heightestRecordImg.lock().get();
   GameObject* table = field.tableObject();
-  if (!marker || !table) return;
-  const bool shown = heightMarkerShown(isCanShowHeight, field.distanceHeight, heightLimit);
-  marker->setActive(shown);
-  if (shown) marker->setPosition({marker->position().x, table->position().y + heightRecord, 0.0f});
+  if (marker && table && marker->activeSelf())
+    marker->setPosition({marker->position().x, table->position().y + heightRecord, 0.0f});
 }
 
 void challengeScript::refreshRound() {

@@ -82,6 +82,8 @@ class challengeScript : public PlayController, public SimplePieceReports {
  private:
   // Frame step 7: the marker follows the stack, and a higher stack is kept as the record.
   void heightMarkerStep();
+  // A shown marker at the record's height above the table where it stands now.
+  void placeHeightMarker();
 };
 
 }  // namespace teeter

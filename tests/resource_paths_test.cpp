@@ -6,6 +6,7 @@
 #include "foundation/resource_paths.h"
 #include "platform/resources.h"
 #include "platform/scene_file.h"
+#include "platform/sprite.h"
 
 namespace {
 
@@ -27,6 +28,12 @@ TEST(ResourcePaths, EveryTemplateResolves) {
   EXPECT_EQ(carTemplate(21), "Prefabs/car21");
   EXPECT_EQ(tableTemplate(8), "Prefabs/table/gear8");
   EXPECT_EQ(platform::loadTemplate(carTemplate(kCarCount + 1)), nullptr) << "no car beyond the last";
+}
+
+TEST(ResourcePaths, EveryCarSpriteResolves) {
+  for (int car = 1; car <= kCarCount; ++car)
+    EXPECT_NE(platform::loadSprite(carSprite(car)), nullptr) << carSprite(car);
+  EXPECT_EQ(carSprite(27), "Sprites/car27");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "lab/showroom.h"
 #include "menu/blank_script.h"
 #include "menu/main_script.h"
+#include "menu/match_script.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "services/ad_flow.h"
@@ -30,6 +31,8 @@ void registerGameComponents() {
   platform::registerSimpleComponentType<challengeScript>("challengeScript");
   platform::registerSimpleComponentType<blankScript>("blankScript");
   platform::registerSimpleComponentType<mainScript>("mainScript");
+  platform::registerSimpleComponentType<newMatchScript>("newMatchScript");
+  platform::registerSimpleComponentType<matchScript>("matchScript");
   // The development scenes' controllers: only the application knows them.
   platform::registerSimpleComponentType<showroomScript>("showroomScript");
   platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");

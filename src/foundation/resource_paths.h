@@ -23,6 +23,8 @@ inline constexpr const char* kExpressionRightTemplate = "Prefabs/expressionImgRi
 // Cars 1 to 36, each a piece template "Prefabs/car" followed by its number.
 inline constexpr int kCarCount = 36;
 inline std::string carTemplate(int car) { return "Prefabs/car" + std::to_string(car); }
+// The sprite of car `car`, as the interface shows it.
+inline std::string carSprite(int car) { return "Sprites/car" + std::to_string(car); }
 
 // Table designs 1 to 8, each "Prefabs/table/gear" followed by its number.
 inline constexpr int kTableDesignCount = 8;

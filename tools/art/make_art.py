@@ -22,6 +22,7 @@ import cars  # noqa: E402
 import challenge  # noqa: E402
 import interface  # noqa: E402
 import menu  # noqa: E402
+import match  # noqa: E402
 import tables  # noqa: E402
 import versus  # noqa: E402
 from svgkit import Drawing, signed_area, silhouette, simple  # noqa: E402
@@ -113,7 +114,7 @@ def make_tables():
 
 def make_interface():
     for name, (svg, meta) in {**interface.build(), **versus.build(), **challenge.build(),
-                              **menu.build()}.items():
+                              **menu.build(), **match.build()}.items():
         base = ART / pathlib.Path(name)
         write(base.with_name(base.name + ".svg"), svg)
         for suffix, data in meta.items():

@@ -171,14 +171,15 @@ def up_bar():
     return out(d, canvas, "top bar")
 
 
-def vs_badge():
-    w = h = 170
-    d, canvas = fixed(w, h)
-    c = 85
-    d.shape(star_points(c, c - 4, 80, 62, n=12, turn=0), GOLD.dark, r=4)
-    d.shape(star_points(c, c + 2, 80, 62, n=12, turn=0), GOLD, r=4)
-    d.circle(c, c + 2, 52, Tone(275, 0.62, 0.55), stroke=5, solid=False)
-    label(d, c, c - 22, "VS", 64, width=10)
+def vs_badge(size=170):
+    """The VS badge, `size` pixels square (170 on the match's top bar)."""
+    k = size / 170.0
+    d, canvas = fixed(size, size)
+    c = 85 * k
+    d.shape(star_points(c, c - 4 * k, 80 * k, 62 * k, n=12, turn=0), GOLD.dark, r=4 * k)
+    d.shape(star_points(c, c + 2 * k, 80 * k, 62 * k, n=12, turn=0), GOLD, r=4 * k)
+    d.circle(c, c + 2 * k, 52 * k, Tone(275, 0.62, 0.55), stroke=5, solid=False)
+    label(d, c, c - 22 * k, "VS", 64 * k, width=10 * k)
     return out(d, canvas, "vs badge")
 
 

@@ -186,6 +186,23 @@ TEST_F(MainMenuTest, TheRankHaloLooksAtTheClaimsOfTheTiersReached) {
   EXPECT_TRUE(shown("guangquanRank"));
 }
 
+TEST_F(MainMenuTest, AShownHaloPulsesFromHowTheScenePlacedIt) {
+  h.prefs().setInt(keys::kMoney, 500);
+  enter();
+  GameObject& halo = object("guangquan");
+  ASSERT_TRUE(halo.activeInHierarchy());
+  const auto alpha = [&] { return halo.getComponent<platform::Image>()->color().a; };
+  EXPECT_LT(alpha(), 0.05f);
+  EXPECT_FLOAT_EQ(halo.localScale().x, 1.0f);
+  h.stepSeconds(1.5f);  // lit, and well on its way to 1.7 times its size
+  EXPECT_FLOAT_EQ(alpha(), 1.0f);
+  EXPECT_GT(halo.localScale().x, 1.4f);
+  EXPECT_LT(halo.localScale().x, 1.7f);
+  h.stepSeconds(0.55f);  // 2.01 s a pulse: the next one has begun
+  EXPECT_LT(alpha(), 0.05f);
+  EXPECT_LT(halo.localScale().x, 1.01f);
+}
+
 TEST(MenuRulesTest, TheHalosFollowTheirRules) {
   EXPECT_TRUE(teeter::shopHaloShown(26, 200));
   EXPECT_FALSE(teeter::shopHaloShown(27, 200));

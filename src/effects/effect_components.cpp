@@ -1,6 +1,7 @@
 #include "effects/effect_components.h"
 
 #include "effects/button_press.h"
+#include "effects/halo_effect.h"
 #include "effects/standalone_effects.h"
 #include "platform/component_registry.h"
 
@@ -10,6 +11,7 @@ void registerEffectComponents() {
   platform::registerSimpleComponentType<FontEffect>("FontEffect");
   platform::registerSimpleComponentType<ColdAnim>("ColdAnim");
   platform::registerSimpleComponentType<btnClickScaleScript>("btnClickScaleScript");
+  platform::registerSimpleComponentType<quanEffect>("quanEffect");
 }
 
 }  // namespace teeter

@@ -3,7 +3,7 @@
 
 namespace teeter {
 
-// Registers "FontEffect", "ColdAnim" and "btnClickScaleScript".
+// Registers "FontEffect", "ColdAnim", "btnClickScaleScript" and "quanEffect".
 void registerEffectComponents();
 
 }  // namespace teeter

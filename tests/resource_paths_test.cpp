@@ -13,13 +13,13 @@ namespace {
 using namespace teeter;
 
 TEST(ResourcePaths, EverySoundResolves) {
-  for (const char* path : {kMyTurnSound, kDropSound, kRotateSound, kOverSound, kButtonSound})
+  for (const char* path : {kMyTurnSound, kDropSound, kRotateSound, kOverSound, kButtonSound, kColdSound})
     EXPECT_TRUE(platform::findResourceFile(path, {".wav", ".ogg"})) << path;
 }
 
 TEST(ResourcePaths, EveryTemplateResolves) {
   for (const char* path :
-       {kFontEffectTemplate, kCoinTemplate, kExpressionLeftTemplate, kExpressionRightTemplate})
+       {kFontEffectTemplate, kCoinTemplate, kColdTemplate, kExpressionLeftTemplate, kExpressionRightTemplate})
     EXPECT_NE(platform::loadTemplate(path), nullptr) << path;
   for (int car = 1; car <= kCarCount; ++car)
     EXPECT_NE(platform::loadTemplate(carTemplate(car)), nullptr) << carTemplate(car);

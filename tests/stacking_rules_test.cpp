@@ -138,6 +138,7 @@ TEST(StackingRules, PreviewedCarComesNextAndANewNextIsDrawn) {
   const std::optional<PreviewedCar> chosen = previewedCar(cars, 2, a);
   ASSERT_TRUE(chosen);
   EXPECT_EQ(chosen->car, 23) << "the previewed car";
+  EXPECT_EQ(chosen->index, 2);
   EXPECT_EQ(chosen->nextIndex, b.range(0, 3));
   EXPECT_GE(chosen->nextIndex, 0);
   EXPECT_LT(chosen->nextIndex, 3);

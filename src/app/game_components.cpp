@@ -1,5 +1,6 @@
 #include "app/harness.h"
 #include "challenge/challenge_script.h"
+#include "challenge/cold_script.h"
 #include "effects/effect_components.h"
 #include "lab/ad_lab.h"
 #include "lab/effects_lab.h"
@@ -33,6 +34,7 @@ void registerGameComponents() {
   platform::registerSimpleComponentType<mainScript>("mainScript");
   platform::registerSimpleComponentType<newMatchScript>("newMatchScript");
   platform::registerSimpleComponentType<matchScript>("matchScript");
+  platform::registerSimpleComponentType<coldScript>("coldScript");
   // The development scenes' controllers: only the application knows them.
   platform::registerSimpleComponentType<showroomScript>("showroomScript");
   platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");

@@ -157,6 +157,8 @@ void challengeScript::settingClick() {
   scene().tweens().play(platform::Tween::scaleY(*panel, *to, kSettingPanelSeconds));
 }
 
+void challengeScript::onFieldShifted(float dd) { gold.fieldShifted(dd); }
+
 void challengeScript::changeSoundState() { toggleSwitch(&scene(), kVibrationSwitch); }
 
 void challengeScript::effectClick() { toggleSwitch(&scene(), kSoundEffectsSwitch); }

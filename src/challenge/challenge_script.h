@@ -77,6 +77,7 @@ class challengeScript : public PlayController, public SimplePieceReports {
   void onPieceReleased(platform::GameObject& piece) override;
   void afterHeightCheck() override;
   void redrawRound() override { refreshRound(); }
+  void onFieldShifted(float dd) override;
   bool controlBlocked() const override;
 
  private:

@@ -12,10 +12,12 @@ inline constexpr const char* kDropSound = "Sounds/drop";         // a released p
 inline constexpr const char* kRotateSound = "Sounds/rotateBtn";  // the rotate button
 inline constexpr const char* kOverSound = "Sounds/over";         // a result: a short jingle
 inline constexpr const char* kButtonSound = "Sounds/beiginBtn";  // a button click
+inline constexpr const char* kColdSound = "Sounds/cold";         // a gold pickup taken
 
 // --- Templates ---
 inline constexpr const char* kFontEffectTemplate = "Prefabs/fontEffect";  // the rising amount
 inline constexpr const char* kCoinTemplate = "Prefabs/coldEffect";        // one coin of a flight
+inline constexpr const char* kColdTemplate = "Prefabs/cold";              // a challenge gold pickup
 // The emote bubbles of a versus match: the player's, and the computer's mirrored one.
 inline constexpr const char* kExpressionLeftTemplate = "Prefabs/expressionImgLeft";
 inline constexpr const char* kExpressionRightTemplate = "Prefabs/expressionImgRight";

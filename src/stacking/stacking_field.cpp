@@ -99,6 +99,7 @@ std::optional<int> StackingField::chooseCar() {
   if (variant_.carChoice == CarChoice::Uniform) return uniformCar(carList, platform::random());
   const std::optional<PreviewedCar> chosen = previewedCar(carList, nextObjectIndex, platform::random());
   if (!chosen) return std::nullopt;
+  currentObjectIndex = chosen->index;
   nextObjectIndex = chosen->nextIndex;
   showNextCar();
   return chosen->car;
@@ -144,17 +145,12 @@ void StackingField::randomGenerateObject() {
   GameObject* piece = scene().instantiate(path);
   scObject = piece->ref();
 
-  if (variant_.simplePieces) {
-    piece->removeComponent<drop>();
-    piece->addComponent<dropSimple>();
-  }
   if (variant_.spawnsAtBaseline) piece->setLocalScale({0.0f, 0.0f, 0.0f});
   const float h = spriteHeight(*piece);
   piece->setPosition({0.0f, generYV + h, poolObj->position().z});
   piece->setParent(poolObj, true);
 
-  if (auto* collider = piece->getComponent<platform::Collider2D>()) collider->setTrigger(true);
-  if (auto* r = piece->getComponent<platform::SpriteRenderer>()) r->setSortingOrder(1);
+  makeHovering(*piece);
   piece->setLocalScale({0.0f, 0.0f, 0.0f});
 
   isCanGenerateV = false;
@@ -165,6 +161,15 @@ void StackingField::randomGenerateObject() {
   if (roundNum == 1 && host_.isPlayerTurn()) setActive(touchImg, true);
   if (host_.isPlayerTurn()) playSound(scene().mainCameraObject(), kMyTurnSound);
   popIn(*piece);
+}
+
+void StackingField::makeHovering(GameObject& piece) {
+  if (variant_.simplePieces) {
+    piece.removeComponent<drop>();
+    piece.addComponent<dropSimple>();
+  }
+  if (auto* collider = piece.getComponent<platform::Collider2D>()) collider->setTrigger(true);
+  if (auto* r = piece.getComponent<platform::SpriteRenderer>()) r->setSortingOrder(1);
 }
 
 void StackingField::popIn(GameObject& piece) {
@@ -198,6 +203,7 @@ void StackingField::downTable(float dd) {
       piece->setPosition({at.x, at.y - dd, at.z});
     }
   }
+  host_.onFieldShifted(dd);
 }
 
 void StackingField::moveAllObjectToInitH() {

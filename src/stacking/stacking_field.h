@@ -38,6 +38,9 @@ class StackingHost {
   // The height check ran (between a settle and the next spawn, while no result is requested),
   // after measuring the stack and moving any shift on.
   virtual void afterHeightCheck() {}
+  // The field moved down by `dd` (up for a negative value), table and pool already moved:
+  // what else the mode keeps beside the tower moves with it.
+  virtual void onFieldShifted(float) {}
   // The round counter changed.
   virtual void redrawRound() {}
   // A restart cleared the field; its first piece comes next.
@@ -78,8 +81,10 @@ class StackingField {
   platform::ObjectRef fzLine;
   float fzLineW = 0.0f;
   bool isShowFZ = false;
-  // Challenge only: the car the next spawn takes (index into carList), -1 before the first.
+  // Challenge only: the car the next spawn takes (index into carList), -1 before the first,
+  // and the current piece's.
   int nextObjectIndex = -1;
+  int currentObjectIndex = -1;
   // Full-screen blockers of the controller; while either is active the player has no control.
   platform::ObjectRef maskPanel;
   platform::ObjectRef resultPanel;
@@ -113,6 +118,9 @@ class StackingField {
   // releases, height check, spawn check.
   void frameSteps();
 
+  // A new piece hovers: its collider a trigger, drawn over the tower, and (challenge) carrying
+  // `dropSimple` in place of the template's `drop`.
+  void makeHovering(platform::GameObject& piece);
   // A hovering piece becomes a falling body with the profile's tuning values.
   void solidify(platform::GameObject& piece);
   // The tuning values of the profile on a body (mass rule, drags, gravity scale).

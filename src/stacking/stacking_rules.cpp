@@ -51,7 +51,7 @@ std::optional<PreviewedCar> previewedCar(const std::vector<int>& cars, int nextI
   if (cars.empty()) return std::nullopt;
   const int count = static_cast<int>(cars.size());
   if (nextIndex < 0 || nextIndex >= count) nextIndex = random.range(0, count);
-  return PreviewedCar{cars[static_cast<size_t>(nextIndex)], random.range(0, count)};
+  return PreviewedCar{cars[static_cast<size_t>(nextIndex)], nextIndex, random.range(0, count)};
 }
 
 TurnFrame advanceTurn(int clicks, float turnedDegrees) {

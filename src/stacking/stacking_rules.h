@@ -72,6 +72,7 @@ std::optional<int> uniformCar(const std::vector<int>& cars, platform::Random& ra
 
 struct PreviewedCar {
   int car = 0;        // the car of this spawn
+  int index = 0;      // its index into the list
   int nextIndex = 0;  // index into the list of the car shown as "next"
 };
 // Challenge: the car shown as "next" at the previous spawn comes now (one is drawn when there

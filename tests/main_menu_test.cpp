@@ -306,15 +306,15 @@ TEST_F(MainMenuTest, ThePanelsComeInAsTheCoverFades) {
 
 TEST_F(MainMenuTest, CloudsThatLeaveOnTheLeftComeBackFromTheRightForEver) {
   enter();
-  ASSERT_EQ(menu().clouds.size(), 10u);
+  for (const platform::ObjectRef& cloud : menu().clouds.clouds) ASSERT_FALSE(cloud.expired());
   const float width = static_cast<float>(platform::screenSize().width);
   // Cloud 3 has the shortest first pass: 21 s to x = -140.
   GameObject& cloud = object("cloud3");
   const float y = cloud.position().y;
   h.stepSeconds(21.0f);
   h.step(1);
-  EXPECT_TRUE(menu().cloudEnterLoop[2]);
-  EXPECT_FALSE(menu().cloudEnterLoop[0]);
+  EXPECT_TRUE(menu().clouds.cloudEnterLoop[2]);
+  EXPECT_FALSE(menu().clouds.cloudEnterLoop[0]);
   EXPECT_NEAR(cloud.position().x, width + 140.0f, (width + 280.0f) / (35.0f * 60.0f) * 2.0f);
   EXPECT_FLOAT_EQ(cloud.position().y, y);
   // Its endless pass takes 21 + 7 x 2 = 35 s from the right edge to -140, then starts over.
@@ -322,7 +322,7 @@ TEST_F(MainMenuTest, CloudsThatLeaveOnTheLeftComeBackFromTheRightForEver) {
   EXPECT_NEAR(cloud.position().x, -140.0f, 5.0f);
   h.stepSeconds(0.5f);
   EXPECT_GT(cloud.position().x, width);
-  EXPECT_TRUE(menu().cloudEnterLoop[2]);
+  EXPECT_TRUE(menu().clouds.cloudEnterLoop[2]);
 }
 
 TEST_F(MainMenuTest, TheSettingsPanelOpensAndClosesButNotWhileItMoves) {

@@ -132,7 +132,7 @@ void mainScript::start() {
   if (platform::InputField* field = inputName()) field->setText(name.empty() ? kDefaultPlayerName : name);
 }
 
-void mainScript::update() { cloudReentry(); }
+void mainScript::update() { clouds.reenter(scene()); }
 
 platform::InputField* mainScript::inputName() const {
   GameObject* o = inputNameObject.lock().get();
@@ -183,35 +183,7 @@ void mainScript::adaptScreen() {
   upper->setLocalScale({scale, scale, 1.0f});
 }
 
-void mainScript::cloudAnim() {
-  clouds.clear();
-  for (int i = 0; i < kCloudCount; ++i) {
-    GameObject* cloud = scene().find("cloud" + std::to_string(i + 1));
-    if (!cloud) continue;
-    clouds.push_back(cloud->ref());
-    scene().tweens().play(Tween::moveX(*cloud, static_cast<float>(-cloudPosX[static_cast<size_t>(i)]),
-                                       kCloudFirstPassSeconds[static_cast<size_t>(i)])
-                              .setEase(platform::Ease::Linear));
-  }
-}
-
-void mainScript::cloudReentry() {
-  if (clouds.size() != kCloudCount) return;
-  const float width = static_cast<float>(platform::screenSize().width);
-  for (size_t i = 0; i < clouds.size(); ++i) {
-    GameObject* cloud = clouds[i].lock().get();
-    const float posX = static_cast<float>(cloudPosX[i]);
-    if (!cloud || cloudEnterLoop[i] || cloud->position().x > -posX) continue;
-    const Vec3 at = cloud->position();
-    cloud->setPosition({width + posX, at.y, at.z});
-    scene()
-        .tweens()
-        .play(Tween::moveX(*cloud, -posX, cloudLoopSeconds(static_cast<int>(i)))
-                  .setEase(platform::Ease::Linear))
-        ->setLoops(-1, platform::LoopType::Restart);
-    cloudEnterLoop[i] = true;
-  }
-}
+void mainScript::cloudAnim() { clouds.cloudAnim(scene()); }
 
 void mainScript::enterAnim() {
   const platform::ScreenSize screen = platform::screenSize();

@@ -9,8 +9,8 @@
 #pragma once
 
 #include <array>
-#include <vector>
 
+#include "effects/cloud_drift.h"
 #include "menu/menu_rules.h"
 #include "platform/analytics.h"
 #include "platform/object.h"
@@ -60,10 +60,8 @@ class mainScript : public platform::Component {
   // Holds everything above the mode buttons; hangs from the screen's top edge.
   platform::ObjectRef upperPanel;
 
-  // --- Clouds ---
-  std::vector<platform::ObjectRef> clouds;  // filled by cloudAnim; the re-entry waits for ten
-  std::array<int, kCloudCount> cloudPosX = kCloudPosX;
-  std::array<bool, kCloudCount> cloudEnterLoop{};
+  // The clouds, filled by cloudAnim; their re-entry is the menu's frame step.
+  CloudDrift clouds;
 
   platform::AccountHandle account;
 
@@ -93,7 +91,6 @@ class mainScript : public platform::Component {
   void clearRankReward();
 
  private:
-  void cloudReentry();
   // The name in the field as it is stored: the default name for an empty field.
   void storeName();
 };

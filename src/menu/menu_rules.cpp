@@ -40,8 +40,6 @@ float topPanelScale(float screenHeight, float contentHeight, float buttonTop, fl
   return std::max(room, 0.0f) / contentHeight;
 }
 
-float cloudLoopSeconds(int cloud) { return 21.0f + 7.0f * static_cast<float>(cloud); }
-
 std::optional<int> parseTypedScore(std::string_view text) {
   if (text.size() > 1 && text[0] == '+' && text[1] != '-') text.remove_prefix(1);
   int value = 0;

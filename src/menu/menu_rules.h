@@ -1,10 +1,9 @@
 // The main menu's rules as plain functions: the two halos, the collected-car text, the layout
-// of the mode buttons, the clouds' timing and the test panel's score. The settings panel's click
+// of the mode buttons and the test panel's score. The settings panel's click
 // and the wide-screen test are the challenge screen's (challenge_rules.h), which has the same
 // panel. Nothing here touches the scene or the store.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -57,18 +56,6 @@ inline constexpr float kChallengeDelaySeconds = 0.3f;
 inline constexpr float kSettingPanelAbove = 100.0f;
 inline constexpr float kGoldPanelAbove = 150.0f;
 inline constexpr float kSidePanelsRight = 300.0f;
-
-// --- Clouds ---
-
-inline constexpr int kCloudCount = 10;
-// How far past the left edge cloud i goes (its x ends at minus this), and where it comes back
-// in past the right edge; screen pixels.
-inline constexpr std::array<int, kCloudCount> kCloudPosX{140, 60, 140, 100, 140, 140, 100, 100, 60, 100};
-// The first pass of cloud i, from where the scene put it to -kCloudPosX[i].
-inline constexpr std::array<float, kCloudCount> kCloudFirstPassSeconds{35, 28, 21, 28, 35,
-                                                                       42, 49, 56, 63, 70};
-// Every later pass of cloud i, from past the right edge to past the left edge.
-float cloudLoopSeconds(int cloud);
 
 // --- Test panel ---
 

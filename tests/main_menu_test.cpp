@@ -29,6 +29,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "support/analytics_calls.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -270,6 +271,7 @@ TEST_P(MainMenuLayoutTest, TheModeButtonsSitWhereTheScreenAsks) {
   const platform::Rect start = object("startBtn").getComponent<platform::RectTransform>()->screenRect();
   EXPECT_LE(purse.y + purse.height, static_cast<float>(c.height));
   EXPECT_GE(name.y, start.y + start.height);
+  EXPECT_GE(object("challengeBtn").getComponent<platform::RectTransform>()->screenRect().y, 0.0f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -277,7 +279,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LayoutCase{1080, 1620, {540, 519.75f, 0}, {540, 162.1875f, 0}, 0.8f},  // exactly 1.5
                       LayoutCase{1080, 1920, {540, 616, 0}, {540, 370, 0}, 1.0f},
                       LayoutCase{540, 960, {270, 308, 0}, {270, 185, 0}, 1.0f},
-                      LayoutCase{1081, 1620, {540, 519.75f, 0}, {540, 162.1875f, 0}, 0.8f},
+                      LayoutCase{1081, 1620, {540, 519.75f, 0}, {540, 162.0486f, 0}, 0.8f},
+                      // A small wide window: the drop shrinks with the screen, the button stays on it.
+                      LayoutCase{540, 810, {270, 259.875f, 0}, {270, 81.09375f, 0}, 0.8f},
                       LayoutCase{1080, 2340, {540, 750.75f, 0}, {540, 450.9375f, 0}, 1.0f}));
 
 // --- The entrance, the clouds and the settings panel ---
@@ -391,6 +395,19 @@ TEST_F(MainMenuTest, EveryButtonLeadsToItsScreen) {
     EXPECT_EQ(h.audio()->played[0].objectName, soundOn);
     EXPECT_EQ(h.audio()->played[0].clipPath, teeter::kButtonSound);
   }
+}
+
+TEST_F(MainMenuTest, AScreenNotBuiltYetIsAskedForAndLoggedOnce) {
+  testsupport::WarningCapture warnings;
+  enter();
+  h.stepSeconds(kEntranceSeconds);
+  for (int press = 0; press < 2; ++press) {
+    ASSERT_TRUE(h.click("carShopBtn"));
+    h.step(1);
+  }
+  EXPECT_EQ(h.scene().name(), teeter::kMainMenuScene) << "the menu stays";
+  EXPECT_EQ(h.engine().sceneRequests(), (std::vector<std::string>{"ShopScene", "ShopScene"}));
+  EXPECT_EQ(warnings.countContaining("ShopScene"), 1u);
 }
 
 TEST_F(MainMenuTest, TheVersusButtonStoresTheName) {

@@ -29,7 +29,7 @@ MenuLayout menuLayout(int screenWidth, int screenHeight) {
                     .challengeBtn = {x, h * 370.0f / 1920.0f, 0.0f}};
   if (isWideScreen(screenWidth, screenHeight)) {
     layout.btnPanelScale = kWideButtonScale;
-    layout.challengeBtn.y -= kWideChallengeDrop;
+    layout.challengeBtn.y -= kWideChallengeDrop * static_cast<float>(screenWidth) / 1080.0f;
   }
   return layout;
 }

@@ -35,9 +35,10 @@ struct MenuLayout {
   float btnPanelScale = 1.0f;   // local scale of "btnPanel" in x and y
 };
 // On a wide screen (isWideScreen: height at most 1.5 times the width) the mode buttons shrink
-// and the challenge button moves down.
+// and the challenge button moves down, by 150 pixels of a screen 1080 pixels wide and in
+// proportion on others, so that on a small window it does not leave the screen.
 inline constexpr float kWideButtonScale = 0.8f;
-inline constexpr float kWideChallengeDrop = 150.0f;  // screen pixels
+inline constexpr float kWideChallengeDrop = 150.0f;  // pixels of the 1080-wide reference
 MenuLayout menuLayout(int screenWidth, int screenHeight);
 
 // The panel above the mode buttons hangs from the screen's top edge. Its scale: 1 when its

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Plays many seeded --autoplay matches headless, each on a fresh profile of its own, and checks
-# that every one ends on a result and a reward that leads back to the main menu, with no crash
+# Plays many seeded --autoplay runs headless, each on a fresh profile of its own: from the boot
+# scene through the main menu's versus button and matchmaking into a match. Checks that every
+# one ends on a result and a reward that leads back to the main menu, with no crash
 # and nothing from the sanitizers. Odd seeds play the first result of a profile, even seeds a
 # later one (so the video and back buttons are taken too). Prints the rounds per match and the
 # share of wins.

@@ -6,6 +6,9 @@
 
 #include "app/harness.h"
 #include "effects/reward_effects.h"
+#include "menu/blank_script.h"
+#include "menu/main_script.h"
+#include "menu/match_script.h"
 #include "platform/ad_video_overlay.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
@@ -43,6 +46,15 @@ constexpr float kPressRetryStep = 140.0f;
 constexpr int kRewardWait = 160;
 constexpr int kRewardRetry = 480;
 constexpr int kNothingOffered = 600;
+// On the main menu: its entrance takes 1.3 s, so the finger waits 2 s (and as long again after
+// taking a sign-in reward, at most twice); a versus button that leaves the menu standing for
+// 3 s ends the run.
+constexpr int kMenuSettle = 120;
+constexpr int kMenuStays = 180;
+constexpr int kSignInClaims = 2;
+constexpr const char* kVersusButton = "startBtn";
+constexpr const char* kSignInPanel = "qiandaoPanel";
+constexpr const char* kSignInClaimButton = "getBtn";
 
 bool offered(Harness& h, const char* name) {
   GameObject* button = h.find(name);
@@ -53,25 +65,69 @@ bool offered(Harness& h, const char* name) {
 
 }  // namespace
 
-Autoplay::Autoplay(uint64_t seed) : random_(seed ^ 0x5eed0f1a9e75ull) {}
+Autoplay::Autoplay(uint64_t seed) : random_(seed ^ 0x5eed0f1a9e75ull) {
+  menuHesitation_ = random_.range(kHesitationMin, kHesitationMax + 1);
+}
 
 void Autoplay::beforeTick(Harness& h) {
   if (finished_) return;
   platform::Scene* scene = h.engine().scene();
+  const std::string name = scene ? scene->name() : "";
   GameObject* camera = scene ? scene->mainCameraObject() : nullptr;
   gameScene* game = camera ? camera->getComponent<gameScene>() : nullptr;
-  if (!game || h.engine().lastSceneRequest() == kMainMenuScene) {
-    // The menu's load replaces the match at the end of the tick that asked for it.
-    backToMenu_ = reachedResult() && h.engine().lastSceneRequest() == kMainMenuScene;
+  if (reachedResult() && h.engine().lastSceneRequest() == kMainMenuScene) backToMenu_ = true;
+  if (backToMenu_)
+    waitForMenu(h);
+  else if (game)
+    playMatch(h, *game);
+  else if (name == kMainMenuScene)
+    pressVersus(h);
+  else if (name != kBootScene && name != kMatchScene)
+    finished_ = true;  // nothing the autoplay plays; the boot and matchmaking screens move on alone
+  ++tick_;
+}
+
+void Autoplay::pressVersus(Harness& h) {
+  if (menuSince_ < 0) menuSince_ = tick_;
+  if (versusPressTick_ >= 0) {
+    // The button was pressed and the menu is still there: it did not let the match start.
+    if (tick_ - versusPressTick_ >= kMenuStays) finished_ = true;
+    return;
+  }
+  // The menu's entrance has played, and the finger hesitates a little.
+  if (tick_ - menuSince_ < kMenuSettle + menuHesitation_) return;
+  // A sign-in reward on offer is taken first, as a player would, before the versus button.
+  GameObject* signIn = h.find(kSignInPanel);
+  if (signIn && signIn->localScale().x > 0.99f && signInClaims_ < kSignInClaims) {
+    ++signInClaims_;
+    h.click(kSignInClaimButton);
+    menuSince_ = tick_;
+    return;
+  }
+  if (h.click(kVersusButton)) versusPressTick_ = tick_;
+}
+
+// Back from the match: a run that came through the menu ends once the menu has settled; one
+// that started in the match ends with it.
+void Autoplay::waitForMenu(Harness& h) {
+  if (!cameFromMenu()) {
     finished_ = true;
     return;
   }
+  platform::Scene* scene = h.engine().scene();
+  if (!scene || scene->name() != kMainMenuScene) return;
+  if (menuBackSince_ < 0) menuBackSince_ = tick_;
+  if (tick_ - menuBackSince_ >= kMenuSettle) finished_ = true;
+}
+
+void Autoplay::playMatch(Harness& h, gameScene& game) {
+  enteredMatch_ = true;
   deliverDue(h);
-  StackingField& field = game->field;
+  StackingField& field = game.field;
   if (resultTick_ < 0 && (field.isShowResult || platform::isActive(field.resultPanel))) {
     resultTick_ = tick_;
     // The side holding the current piece when something fell loses (the opponent: a win).
-    won_ = game->isOppentOrder;
+    won_ = game.isOppentOrder;
     rounds_ = field.roundNum;
     // A finger still on the screen lifts.
     const auto held = std::find_if(presses_.begin(), presses_.end(),
@@ -82,8 +138,7 @@ void Autoplay::beforeTick(Harness& h) {
   if (reachedResult())
     takeReward(h);
   else
-    playPiece(h, *game);
-  ++tick_;
+    playPiece(h, game);
 }
 
 void Autoplay::deliverDue(Harness& h) {
@@ -189,6 +244,10 @@ std::string Autoplay::summary() const {
   std::ostringstream s;
   const char* pieces = piecesPlayed_ == 1 ? " piece played" : " pieces played";
   s << "autoplay: ";
+  if (cameFromMenu() && !enteredMatch_) {
+    s << "the main menu's versus button led to no match, " << static_cast<double>(tick_) / 60.0 << " s";
+    return s.str();
+  }
   if (!reachedResult()) {
     s << "no result after " << piecesPlayed_ << pieces << ", " << static_cast<double>(tick_) / 60.0
       << " s of play";
@@ -202,6 +261,7 @@ std::string Autoplay::summary() const {
   s << (backToMenu_ ? ", back to the main menu"
         : finished_ ? ", nothing more offered"
                     : ", still on the result");
+  if (cameFromMenu()) s << " (the match came from the main menu through matchmaking)";
   return s.str();
 }
 

@@ -1,5 +1,8 @@
-// Plays the player's side of a versus match unattended, the way a finger would: on each of the
-// player's pieces it aims by the computer opponent's placement rules, clicks "rotateBtn" for
+// Plays the player's side of a versus match unattended, the way a finger would. A run that
+// starts in the boot scene or the main menu goes through them as a player does: it waits for the
+// menu's entrance, presses the versus button, watches the matchmaking screen, plays the match
+// and ends once the main menu is back and has settled. In the match, on each of the player's
+// pieces it aims by the computer opponent's placement rules, clicks "rotateBtn" for
 // every 30-degree step of the turn, presses on the car, drags it over the target and lets go;
 // on the result it takes one of the offered reward buttons, chosen by the seed (and closes a
 // video once it has played). Every press goes through the harness's pointer events, so the
@@ -29,9 +32,12 @@ class Autoplay {
   // Before every tick: looks at the scene and queues this tick's presses.
   void beforeTick(Harness& harness);
 
-  // The match has ended: the result asked for the main menu after the reward, or the result
-  // came and offered nothing to take for `kNothingOfferedTicks`.
+  // The match has ended: the result asked for the main menu after the reward (and, on a run
+  // that came from the menu, the menu is back), or the result came and offered nothing to take
+  // for `kNothingOfferedTicks`, or the run is in a scene the autoplay does not play.
   bool finished() const { return finished_; }
+  // The run came through the main menu and its versus button.
+  bool cameFromMenu() const { return versusPressTick_ >= 0; }
 
   // What the match came to, for the run's report.
   bool reachedResult() const { return resultTick_ >= 0; }
@@ -60,6 +66,9 @@ class Autoplay {
     std::string name;          // Click
   };
 
+  void playMatch(Harness& harness, gameScene& game);
+  void pressVersus(Harness& harness);
+  void waitForMenu(Harness& harness);
   void playPiece(Harness& harness, gameScene& game);
   void takeReward(Harness& harness);
   void deliverDue(Harness& harness);
@@ -70,6 +79,12 @@ class Autoplay {
   int settlesAt_ = 0;          // the tick from which the last press has been seen by the game
   platform::ObjectRef piece_;  // the player's piece being played
   int pressAttempts_ = 0;      // presses on it that landed on a control
+  int menuSince_ = -1;         // the tick from which the main menu has been waited on
+  int menuHesitation_ = 0;     // ticks the finger waits on the menu beyond its entrance
+  int signInClaims_ = 0;       // sign-in rewards claimed on the way
+  int versusPressTick_ = -1;   // the tick the versus button was pressed
+  bool enteredMatch_ = false;
+  int menuBackSince_ = -1;  // the tick from which the menu has been back after the match
   int resultTick_ = -1;
   int lastRewardTry_ = -1;
   std::vector<std::string> triedRewards_;

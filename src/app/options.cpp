@@ -33,9 +33,11 @@ std::string usageText() {
          "  --pref KEY=VALUE     write a preference before the first scene loads (repeatable)\n"
          "  --date D             the local clock shows D for the whole run: YYYY-MM-DD or\n"
          "                       YYYY-MM-DDTHH:MM:SS (midnight when the time is left out)\n"
-         "  --autoplay           play the player's side of the match like a finger would, and\n"
-         "                       take a reward on the result; a headless run without --frames\n"
-         "                       ends with the match\n"
+         "  --autoplay           play the player's side of a versus match like a finger would\n"
+         "                       and take a reward on the result; from the boot scene or the\n"
+         "                       main menu it presses the versus button, watches matchmaking,\n"
+         "                       plays the match and comes back to the menu; a headless run\n"
+         "                       without --frames ends there\n"
          "  --help               show this text\n";
 }
 

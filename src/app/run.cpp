@@ -15,6 +15,8 @@
 #include "app/preference_args.h"
 #include "effects/reward_effects.h"
 #include "foundation/profile.h"
+#include "menu/blank_script.h"
+#include "menu/match_script.h"
 #include "foundation/profile_keys.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
@@ -27,11 +29,15 @@ namespace teeter {
 namespace {
 
 // The scene a run starts in when none is named: the boot scene, which moves on to the main menu.
-constexpr const char* kFirstScene = "BootScene";
-// The scene --autoplay plays, and how long a headless autoplayed match may run at most without
-// --frames: half an hour of play.
-constexpr const char* kAutoplayScene = "GameScene";
+constexpr const char* kFirstScene = kBootScene;
+// How long a headless autoplayed run may last at most without --frames: half an hour of play.
 constexpr uint64_t kAutoplayTickLimit = 60 * 60 * 30;
+
+// --autoplay plays a versus match: in the match itself, or from the boot scene or the main
+// menu through the versus button and matchmaking.
+bool autoplayStartsIn(const std::string& scene) {
+  return scene == kFirstScene || scene == kMainMenuScene || scene == kVersusScene;
+}
 
 nlohmann::json vec3(platform::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
 
@@ -129,9 +135,9 @@ int runProgram(int argc, const char* const* argv) {
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
     if (!platform::Engine::sceneExists(first)) throw UsageError("unknown scene \"" + first + "\"");
     options.scene = first;
-    if (options.autoplay && first != kAutoplayScene)
-      throw UsageError("--autoplay plays a versus match (scene " + std::string(kAutoplayScene) + "), not \"" +
-                       first + "\"");
+    if (options.autoplay && !autoplayStartsIn(first))
+      throw UsageError("--autoplay plays a versus match, from " + std::string(kFirstScene) + ", " +
+                       kMainMenuScene + " or " + kVersusScene + ", not \"" + first + "\"");
     validatePreferenceArgs(options.prefs);
   } catch (const UsageError& e) {
     std::cerr << "teeter: " << e.what() << "\n";

@@ -6,6 +6,7 @@
 
 namespace teeter {
 
+inline constexpr const char* kBootScene = "BootScene";
 inline constexpr float kBootSeconds = 0.1f;
 
 class blankScript : public platform::Component {

@@ -28,6 +28,7 @@
 #include "services/analytics_reports.h"
 #include "support/ad_options.h"
 #include "support/analytics_calls.h"
+#include "support/digit_rows.h"
 #include "support/versus_match.h"
 #include "versus/game_scene.h"
 #include "versus/result_rules.h"
@@ -176,17 +177,7 @@ class MatchResultTest : public ::testing::Test {
   std::vector<std::string> events() const { return testsupport::eventIds(*analytics); }
   // The digits a row shows, most significant first; -1 for a hidden slot.
   std::vector<int> digits(std::initializer_list<const char*> slots, teeter::DigitSheet sheet) {
-    const auto& sprites = teeter::digitSprites(sheet);
-    std::vector<int> out;
-    for (const char* name : slots) {
-      GameObject& slot = object(name);
-      int shownDigit = -1;
-      if (slot.activeSelf())
-        for (size_t d = 0; d < 10; ++d)
-          if (slot.getComponent<platform::Image>()->sprite() == sprites[d]) shownDigit = static_cast<int>(d);
-      out.push_back(shownDigit);
-    }
-    return out;
+    return testsupport::shownDigits(h.scene(), slots, sheet);
   }
   std::vector<int> purse() { return digits({"zst1", "zst2", "zst3", "zst4"}, teeter::DigitSheet::Small); }
   // The coin flight's return: "MainScene" does not exist yet, so the request is what is seen.

@@ -159,6 +159,30 @@ TEST_F(RenderTest, HalfTurnsAboutYAndXMirrorSpritesAndImagesAcrossTheMatchingAxi
   }
 }
 
+// A ring's radial fill is drawn whole at every amount: a fan whose edge points land a rounding
+// error outside the image used to be refused, and the ring vanished for some amounts.
+TEST_F(RenderTest, ARadialFillFromTheBottomDrawsEveryAmountClockwise) {
+  GameObject& ring = image("ring", "Canvas", {540, 960, 0}, 440);
+  auto& fill = *ring.getComponent<platform::Image>();
+  fill.setSprite(platform::loadSprite("Sprites/renderWhite"));
+  fill.setType(platform::ImageType::Filled);
+  fill.setFillMethod(platform::FillMethod::Radial360);
+  fill.setFillOrigin(0);
+  fill.setFillClockwise(true);
+  constexpr Rgb kWhite{255, 255, 255};
+  // 30 pixels left and right of the bottom point, 80 below the centre (270, 480): the first and
+  // the last twentieth of a clockwise turn from the bottom.
+  for (int percent = 10; percent <= 90; percent += 3) {
+    fill.setFillAmount(static_cast<float>(percent) / 100.0f);
+    h.step();
+    Frame frame(h, art.path() / ("fill" + std::to_string(percent) + ".png"));
+    ASSERT_TRUE(frame.ok());
+    EXPECT_EQ(frame.at(240, 400), kWhite)
+        << percent << "%: just past the start " << describe(frame.at(240, 400));
+    EXPECT_NE(frame.at(300, 400), kWhite) << percent << "%: short of a whole turn";
+  }
+}
+
 // --- Cameras ---
 
 // The far camera stands twice as far back as the main one and shows the world at half size.

@@ -548,7 +548,8 @@ TEST_F(StackingTest, ChallengeFallOffFirstOffersTheReviveThenEndsThePlay) {
       EXPECT_EQ(c.fuhuoCount, 1);
       EXPECT_FALSE(c.field.isShowResult);
       // Revived: a fresh piece.
-      c.field.isCanGenerateV = true;
+      h.step();
+      EXPECT_TRUE(c.callMethod("continueClick"));
       h.step();
       h.stepSeconds(1.0f);
     } else {
@@ -578,12 +579,15 @@ TEST_F(StackingTest, PlayScenesHaveEveryObjectTheirControllersBindAndOfferTheirM
   // screen), and says whose they are.
   h.scene().createObject("stray").addComponent<teeter::challengeScript>();
   ASSERT_FALSE(problems.problems().empty());
-  bool recordPanelMissed = false;
+  std::vector<std::string> missing;
   for (const auto& p : problems.problems()) {
-    recordPanelMissed = recordPanelMissed || p.object == "recordPanel";
+    missing.push_back(p.object);
     EXPECT_NE(p.message().find("challengeScript"), std::string::npos) << p.message();
   }
-  EXPECT_TRUE(recordPanelMissed);
+  for (const char* name : {"recordPanel", "loadingBar", "recordBackBtn"})
+    EXPECT_NE(std::find(missing.begin(), missing.end(), name), missing.end()) << name;
+  for (const char* name : {"winAdsBtn", "resultCamera"})
+    EXPECT_EQ(std::find(missing.begin(), missing.end(), name), missing.end()) << name << " is in both scenes";
 }
 
 TEST_F(StackingTest, NoPieceToCreateIsLoggedOncePerCauseAndAgainInTheNextScene) {

@@ -91,10 +91,6 @@ GameObject* childOf(const ObjectRef& ref, std::string_view name) {
   return o ? o->findChild(name) : nullptr;
 }
 
-void setUniformScale(const ObjectRef& ref, float s) {
-  if (GameObject* o = ref.lock().get()) o->setLocalScale({s, s, 1.0f});
-}
-
 // Room kept between the name plate and the versus button, reference pixels.
 constexpr float kTopPanelMargin = 16.0f;
 
@@ -165,7 +161,7 @@ void mainScript::adaptScreen() {
   const platform::ScreenSize screen = platform::screenSize();
   const MenuLayout layout = menuLayout(screen.width, screen.height);
   // The panel's scale first, so that the positions below are where the buttons end up.
-  setUniformScale(btnPanel, layout.btnPanelScale);
+  platform::setUniformScale(btnPanel, layout.btnPanelScale);
   if (GameObject* b = startBtn.lock().get()) b->setPosition(layout.startBtn);
   if (GameObject* b = challengeBtn.lock().get()) b->setPosition(layout.challengeBtn);
 
@@ -206,8 +202,8 @@ void mainScript::enterAnim() {
   placeAt(cars, width + kSidePanelsRight, std::nullopt);
   placeAt(ranks, width + kSidePanelsRight, std::nullopt);
   const std::array<ObjectRef, 4> popping{totalImage, mainCarImg, startBtn, inputNamePanel};
-  for (const ObjectRef& o : popping) setUniformScale(o, 0.0f);
-  setUniformScale(challengeBtn, 0.0f);
+  for (const ObjectRef& o : popping) platform::setUniformScale(o, 0.0f);
+  platform::setUniformScale(challengeBtn, 0.0f);
 
   auto seq = scene().tweens().sequence(gameObject().ref());
   if (GameObject* cover = blankImage.lock().get())

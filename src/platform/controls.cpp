@@ -281,4 +281,9 @@ void registerControlComponents() {
   });
 }
 
+void setInteractable(const ObjectRef& button, bool interactable) {
+  if (GameObject* o = button.lock().get())
+    if (auto* b = o->getComponent<Button>()) b->setInteractable(interactable);
+}
+
 }  // namespace platform

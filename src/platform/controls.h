@@ -67,6 +67,9 @@ class Button : public Selectable {
   std::string boundMethod_;
 };
 
+// Makes the button on the referenced object clickable or not; nothing when either is gone.
+void setInteractable(const ObjectRef& button, bool interactable);
+
 class ToggleGroup : public Component {
  public:
   bool allowSwitchOff() const { return allowSwitchOff_; }

@@ -219,5 +219,9 @@ inline bool isActive(const ObjectRef& ref) {
 inline void setActive(const ObjectRef& ref, bool active) {
   if (GameObject* o = ref.lock().get()) o->setActive(active);
 }
+// The same local scale on x and y (z 1) for the referenced object, if it still exists.
+inline void setUniformScale(const ObjectRef& ref, float scale) {
+  if (GameObject* o = ref.lock().get()) o->setLocalScale({scale, scale, 1.0f});
+}
 
 }  // namespace platform

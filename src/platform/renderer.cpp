@@ -372,7 +372,10 @@ void FrameRenderer::drawImage(const Image& image) {
     const float amount = image.fillAmount();
     if (amount <= 0.0f) return;
     auto uvAt = [&](Vec2 p) {  // local point -> texture coordinate
-      const float fx = (p.x - local.x) / local.width, fy = (p.y - local.y) / local.height;
+      // A point on the rect's edge may land a rounding error outside it, and the renderer
+      // refuses a whole fan whose texture coordinates leave 0..1.
+      const float fx = std::clamp((p.x - local.x) / local.width, 0.0f, 1.0f);
+      const float fy = std::clamp((p.y - local.y) / local.height, 0.0f, 1.0f);
       return Vec2{lerp(u0, u1, fx), lerp(vBottom, vTop, fy)};
     };
     if (image.fillMethod() == FillMethod::Radial360) {

@@ -26,11 +26,6 @@ constexpr platform::ObjectBinding<RewardedVideo> kVideoObjects[] = {
     {.member = &RewardedVideo::maskPanel, .name = kMaskPanel, .mayBeInactive = true, .required = false},
 };
 
-void setInteractable(const platform::ObjectRef& ref, bool interactable) {
-  if (GameObject* o = ref.lock().get())
-    if (auto* button = o->getComponent<platform::Button>()) button->setInteractable(interactable);
-}
-
 }  // namespace
 
 // --- Listeners ---
@@ -181,7 +176,7 @@ bool RewardedVideo::startVideo(std::string_view entryPoint) {
     return false;
   }
   const RewardedVideoKind& kind = row_.kinds[static_cast<size_t>(i)];
-  setInteractable(objects_[static_cast<size_t>(i)].disabledButton, false);
+  platform::setInteractable(objects_[static_cast<size_t>(i)].disabledButton, false);
   if (kind.clearsClickNoThanks && clickNoThanks_) *clickNoThanks_ = false;
   if (const auto& hook = hooks_[static_cast<size_t>(i)].beforeShow) hook();
   if (!kind.eventId.empty()) reportEvent(kind.eventId);
@@ -228,7 +223,7 @@ void RewardedVideo::runClosingAction() {
   const KindObjects& objects = objects_[static_cast<size_t>(i)];
   if (row_.kinds[static_cast<size_t>(i)].closedHidesMaskPanel) platform::setActive(maskPanel, false);
   platform::setActive(objects.closedHidesObject, false);
-  setInteractable(objects.disabledButton, true);
+  platform::setInteractable(objects.disabledButton, true);
   if (const auto& hook = hooks_[static_cast<size_t>(i)].closed) hook();
 }
 

@@ -93,15 +93,6 @@ std::array<GameObject*, N> objectsOf(const std::array<ObjectRef, N>& refs) {
   return out;
 }
 
-void setInteractable(const ObjectRef& ref, bool interactable) {
-  if (GameObject* o = ref.lock().get())
-    if (auto* button = o->getComponent<platform::Button>()) button->setInteractable(interactable);
-}
-
-void setScale(const ObjectRef& ref, float scale) {
-  if (GameObject* o = ref.lock().get()) o->setLocalScale({scale, scale, 1.0f});
-}
-
 }  // namespace
 
 // What tells the win screen from the lose screen in its reveal.
@@ -166,28 +157,25 @@ void MatchResult::created() {
   platform::setActive(mainColdPanel, false);
   const platform::ScreenSize screen = platform::screenSize();
   if (static_cast<float>(screen.height) / static_cast<float>(screen.width) <= kShortScreenAspect) {
-    setScale(winButtomPanel, kShortScreenBottomScale);
-    setScale(loseButtomPanel, kShortScreenBottomScale);
+    platform::setUniformScale(winButtomPanel, kShortScreenBottomScale);
+    platform::setUniformScale(loseButtomPanel, kShortScreenBottomScale);
   }
   platform::setActive(sahuaPanel2, false);
   prepareButtons();
   platform::setActive(winPanel, false);
   platform::setActive(losePanel, false);
-  if (GameObject* cam = resultCamera.lock().get()) {
-    cam->setPosition(kResultCameraStart);
-    cam->setActive(false);
-  }
+  placeResultCamera(resultCamera);
   hookVideos();
 }
 
 void MatchResult::prepareButtons() {
   for (const ObjectRef* button : {&winAdsBtn, &winNoAdsBtn, &loseAdsBtn, &loseNoAdsBtn})
-    setScale(*button, 0.0f);
+    platform::setUniformScale(*button, 0.0f);
   for (const ObjectRef* back : {&winBackBtn, &loseBackBtn}) {
     GameObject* o = back->lock().get();
     if (!o) continue;
     o->setActive(false);
-    setInteractable(*back, false);
+    platform::setInteractable(*back, false);
     if (auto* image = o->getComponent<platform::Image>()) image->setColor({1.0f, 1.0f, 1.0f, 0.0f});
   }
 }
@@ -245,17 +233,7 @@ void MatchResult::showResult() {
   }
 }
 
-void MatchResult::moveResultCamera() {
-  if (cameraMoveStop) return;
-  GameObject* cam = resultCamera.lock().get();
-  if (!cam) return;
-  cam->setActive(true);
-  const float z = cam->position().z - kResultCameraSpeed * platform::frameTime();
-  if (z >= kResultCameraFarthestZ)
-    cam->setPosition({0.0f, 0.0f, z});
-  else
-    cameraMoveStop = true;
-}
+void MatchResult::moveResultCamera() { teeter::moveResultCamera(resultCamera, cameraMoveStop); }
 
 void MatchResult::winResultEffect() {
   // The sunburst behind the win header turns slowly for as long as the screen shows.
@@ -292,7 +270,7 @@ void MatchResult::revealScreen(const ResultScreenRow& row) {
   });
   seq->insertCallback(kRevealScreenAt + kRewardButtonGrowSeconds, [this, r] { startPulses(*r); });
   const ObjectRef back = this->*row.backBtn;
-  seq->insertCallback(kBackButtonAt, [back] { setInteractable(back, true); });
+  seq->insertCallback(kBackButtonAt, [back] { platform::setInteractable(back, true); });
   if (GameObject* b = back.lock().get())
     seq->insert(kBackButtonAt, Tween::fade(*b, 1.0f, kBackButtonFadeSeconds));
 }

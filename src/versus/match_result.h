@@ -11,6 +11,7 @@
 
 #include <array>
 
+#include "effects/result_camera.h"
 #include "effects/reward_effects.h"
 #include "platform/object.h"
 #include "platform/tween.h"
@@ -25,12 +26,6 @@ struct ResultScreenRow;
 inline constexpr const char* kResultCanvasNames[] = {"Canvas", "Canvas1"};
 // The confetti of the win screen, under "sahuaPanel2", started in this order.
 inline constexpr const char* kConfettiNames[] = {"Particle11", "Particle12", "Particle21", "Particle22"};
-
-// The result camera, world units and seconds: it starts just in front of the main camera and
-// backs away at 50 units per second until it would pass -28.
-inline constexpr platform::Vec3 kResultCameraStart{0.0f, 0.0f, -9.95f};
-inline constexpr float kResultCameraSpeed = 50.0f;
-inline constexpr float kResultCameraFarthestZ = -28.0f;
 
 // Reveal of a result screen, seconds from its start.
 inline constexpr float kRevealScreenAt = 0.3f;

@@ -21,6 +21,7 @@ sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent))
 import cars  # noqa: E402
 import challenge  # noqa: E402
 import challenge_gold  # noqa: E402
+import challenge_record  # noqa: E402
 import interface  # noqa: E402
 import menu  # noqa: E402
 import match  # noqa: E402
@@ -115,7 +116,7 @@ def make_tables():
 
 def make_interface():
     for name, (svg, meta) in {**interface.build(), **versus.build(), **challenge.build(),
-                              **challenge_gold.build(), **menu.build(), **match.build()}.items():
+                              **challenge_gold.build(), **challenge_record.build(), **menu.build(), **match.build()}.items():
         base = ART / pathlib.Path(name)
         write(base.with_name(base.name + ".svg"), svg)
         for suffix, data in meta.items():

@@ -360,8 +360,7 @@ def rays():
     return out(d, canvas, "sunburst")
 
 
-def result_panel(tone, title):
-    w, h = 900, 760
+def result_panel(tone, title, w=900, h=760):
     d, canvas = fixed(w, h)
     d.rect(5, 5, w - 10, h - 10, tone.dark, r=60)
     d.rect(5, 17, w - 10, h - 22, tone, r=60)

@@ -19,7 +19,7 @@ TEST(ResourcePaths, EverySoundResolves) {
 
 TEST(ResourcePaths, EveryTemplateResolves) {
   for (const char* path :
-       {kFontEffectTemplate, kCoinTemplate, kColdTemplate, kExpressionLeftTemplate, kExpressionRightTemplate})
+       {kFontEffectTemplate, kCoinTemplate, kColdTemplate, kCarEffectTemplate, kExpressionLeftTemplate, kExpressionRightTemplate})
     EXPECT_NE(platform::loadTemplate(path), nullptr) << path;
   for (int car = 1; car <= kCarCount; ++car)
     EXPECT_NE(platform::loadTemplate(carTemplate(car)), nullptr) << carTemplate(car);

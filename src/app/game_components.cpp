@@ -8,6 +8,7 @@
 #include "menu/blank_script.h"
 #include "menu/main_script.h"
 #include "menu/match_script.h"
+#include "menu/name_entry.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
 #include "services/ad_flow.h"
@@ -35,6 +36,7 @@ void registerGameComponents() {
   platform::registerSimpleComponentType<newMatchScript>("newMatchScript");
   platform::registerSimpleComponentType<matchScript>("matchScript");
   platform::registerSimpleComponentType<coldScript>("coldScript");
+  registerNameComponents();
   // The development scenes' controllers: only the application knows them.
   platform::registerSimpleComponentType<showroomScript>("showroomScript");
   platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");

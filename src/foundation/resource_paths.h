@@ -18,6 +18,8 @@ inline constexpr const char* kColdSound = "Sounds/cold";         // a gold picku
 inline constexpr const char* kFontEffectTemplate = "Prefabs/fontEffect";  // the rising amount
 inline constexpr const char* kCoinTemplate = "Prefabs/coldEffect";        // one coin of a flight
 inline constexpr const char* kColdTemplate = "Prefabs/cold";              // a challenge gold pickup
+// The car won on a sign-in day, flying from its day to the screen centre.
+inline constexpr const char* kCarEffectTemplate = "Prefabs/carEffect";
 // The emote bubbles of a versus match: the player's, and the computer's mirrored one.
 inline constexpr const char* kExpressionLeftTemplate = "Prefabs/expressionImgLeft";
 inline constexpr const char* kExpressionRightTemplate = "Prefabs/expressionImgRight";

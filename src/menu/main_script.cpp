@@ -49,7 +49,6 @@ constexpr platform::ObjectBinding<mainScript> kObjects[] = {
     {.member = &mainScript::rankPanel, .name = "rankPanel"},
     {.member = &mainScript::blankImage, .name = "blankImage"},
     {.member = &mainScript::inputNamePanel, .name = "inputNamePanel"},
-    {.member = &mainScript::inputNameObject, .name = "inputName"},
     {.member = &mainScript::testPanel, .name = "testPanel"},
     {.member = &mainScript::upperPanel, .name = "upperPanel"},
 };
@@ -107,6 +106,8 @@ void mainScript::awake() {
   bindRow(scene(), moneyImgs, "zst");
   bindRow(scene(), bestScoreImgs, "bscore");
   platform::bindHandlers(*this, *this, kHandlers);
+  signIn.awake();
+  nameEntry.awake();
   setActive(guangquan, false);
   setActive(guangquanRank, false);
   setActive(testPanel, false);
@@ -124,16 +125,10 @@ void mainScript::start() {
   adaptScreen();
   cloudAnim();
   enterAnim();
-  const std::string name = prefs.getString(keys::kName, "");
-  if (platform::InputField* field = inputName()) field->setText(name.empty() ? kDefaultPlayerName : name);
+  nameEntry.showStoredName();
 }
 
 void mainScript::update() { clouds.reenter(scene()); }
-
-platform::InputField* mainScript::inputName() const {
-  GameObject* o = inputNameObject.lock().get();
-  return o ? o->getComponent<platform::InputField>() : nullptr;
-}
 
 void mainScript::refreshInfo() {
   auto& prefs = platform::services().prefs();
@@ -213,6 +208,7 @@ void mainScript::enterAnim() {
   seq->appendInterval(kEnterWaitSeconds);
   // Everything of the second step starts together, as one group of the timeline.
   const float group = kCoverFadeSeconds + kEnterWaitSeconds;
+  seq->insertCallback(group, [this] { signIn.showQD(); });
   if (setting) seq->insert(group, Tween::moveY(*setting, settingY, kPanelSlideSeconds));
   if (gold) seq->insert(group, Tween::moveY(*gold, goldY, kPanelSlideSeconds));
   if (cars) seq->insert(group, Tween::moveX(*cars, carsX, kPanelSlideSeconds));
@@ -234,14 +230,8 @@ void mainScript::effectClick() { toggleSwitch(&scene(), kSoundEffectsSwitch); }
 
 void mainScript::changeSoundState() { toggleSwitch(&scene(), kVibrationSwitch); }
 
-void mainScript::storeName() {
-  const platform::InputField* field = inputName();
-  const std::string name = field ? field->text() : "";
-  platform::services().prefs().setString(keys::kName, name.empty() ? kDefaultPlayerName : name);
-}
-
 void mainScript::gotoGame() {
-  storeName();
+  if (!nameEntry.checkForVersus()) return;
   reportEvent(kEventBattleMode);
   playSoundOn(scene(), "startBtn", kButtonSound);
   loadScene(kMatchScene);

@@ -12,6 +12,8 @@
 
 #include "effects/cloud_drift.h"
 #include "menu/menu_rules.h"
+#include "menu/name_entry.h"
+#include "menu/sign_in.h"
 #include "platform/analytics.h"
 #include "platform/object.h"
 
@@ -25,8 +27,6 @@ inline constexpr const char* kMatchScene = "MatchScene";
 inline constexpr const char* kChallengeScene = "ChallengeScene";
 inline constexpr const char* kShopScene = "ShopScene";
 inline constexpr const char* kRankScene = "RankScene";
-// The name shown and stored while the player has entered none.
-inline constexpr const char* kDefaultPlayerName = "玩家1";
 
 class mainScript : public platform::Component {
  public:
@@ -55,7 +55,6 @@ class mainScript : public platform::Component {
   platform::ObjectRef rankPanel;
   platform::ObjectRef blankImage;
   platform::ObjectRef inputNamePanel;
-  platform::ObjectRef inputNameObject;  // "inputName", holding the name field
   platform::ObjectRef testPanel;
   // Holds everything above the mode buttons; hangs from the screen's top edge.
   platform::ObjectRef upperPanel;
@@ -65,8 +64,12 @@ class mainScript : public platform::Component {
 
   platform::AccountHandle account;
 
+  // The daily sign-in panel and the name field, the parts of the menu with panels of their own.
+  SignIn signIn{*this};
+  NameEntry nameEntry{*this};
+
   // The name field of "inputName", or nullptr.
-  platform::InputField* inputName() const;
+  platform::InputField* inputName() const { return nameEntry.inputName(); }
 
   // Redraws the numbers, the car count, the tier icons and the halos from the profile.
   void refreshInfo();
@@ -89,10 +92,6 @@ class mainScript : public platform::Component {
   void clearClick();
   void inputScoreClick();
   void clearRankReward();
-
- private:
-  // The name in the field as it is stored: the default name for an empty field.
-  void storeName();
 };
 
 }  // namespace teeter

@@ -1,0 +1,147 @@
+// The player-name rule: the expression, the sensitive words of the "banid" table, the verdicts
+// of the test component, and the name field of the main menu.
+#include "menu/name_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/tables.h"
+
+namespace teeter {
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void appendInt(Bytes& bytes, int32_t value) {
+  for (int shift = 0; shift < 32; shift += 8)
+    bytes.push_back(static_cast<uint8_t>(static_cast<uint32_t>(value) >> shift));
+}
+
+void appendText(Bytes& bytes, const std::string& text) {
+  bytes.push_back(static_cast<uint8_t>(text.size()));  // the words here are short
+  bytes.insert(bytes.end(), text.begin(), text.end());
+}
+
+// A "banid" table of the given words by ID.
+Bytes banidTable(const std::map<int32_t, std::string>& words) {
+  Bytes bytes;
+  appendInt(bytes, static_cast<int32_t>(words.size()));
+  for (const auto& [id, word] : words) {
+    appendInt(bytes, id);
+    appendText(bytes, "test");
+    appendText(bytes, word);
+  }
+  return bytes;
+}
+
+// Serves a "banid" table of its own to the readers.
+class OwnWordsTest : public ::testing::Test {
+ protected:
+  void use(const std::map<int32_t, std::string>& words) {
+    banidReader::Reset();
+    TableBytesLoader::Load([bytes = banidTable(words)](const std::string& name) -> std::optional<Bytes> {
+      if (name == "banid") return bytes;
+      return std::nullopt;
+    });
+  }
+  void TearDown() override {
+    TableBytesLoader::Load(nullptr);
+    banidReader::Reset();
+  }
+};
+
+TEST(NameExpressionTest, IdeographsLettersAndDigitsOnly) {
+  struct Case {
+    const char* name;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"玩家1", true},
+      {"Abc123", true},
+      {"一龥", true},                 // the first and last ideograph of the range
+      {"", false},                    // one character at least
+      {"a b", false},                 // space
+      {"a-b", false},                 // hyphen
+      {"a_b", false},                 // underscore
+      {"ab\xF0\x9F\x98\x80", false},  // emoji U+1F600
+      {"\xEF\xBC\xA1"
+       "bc",
+       false},                  // full-width A, U+FF21
+      {"\xE9\xBE\xA6", false},  // U+9FA6, just past the range
+      {"\xE3\x80\x87", false},  // the ideographic zero U+3007
+      {"caf\xC3\xA9", false},   // é
+      {"ab\xFF", false},        // not UTF-8
+      {"ab\n", false},          // a line end after the name
+      {"\xEF\xBC\x91", false},  // full-width digit 1
+  };
+  for (const Case& c : cases) EXPECT_EQ(fitsNameExpression(c.name), c.fits) << c.name;
+}
+
+TEST_F(OwnWordsTest, AWordAnywhereRefusesInItsOwnLetterCaseOnly) {
+  use({{1, "admin"}, {2, ""}, {4, "坏蛋"}, {7, "Admin"}, {4040, "zzz"}});
+  struct Case {
+    const char* name;
+    int refusedBy;  // ID of the word found, 0 for none
+  };
+  const Case cases[] = {
+      {"admin", 1},    {"xadminx", 1}, {"myadmin", 1},    {"ADMIN", 0}, {"aDmin", 0},
+      {"好坏蛋人", 4}, {"坏人蛋", 0},  {"AdminAdmin", 7}, {"zzz", 0},  // past the last ID looked at
+      {"abc", 0},  // the empty word at ID 2 refuses nothing
+  };
+  for (const Case& c : cases) {
+    const banid* word = sensitiveWordIn(c.name);
+    EXPECT_EQ(word ? word->ID : 0, c.refusedBy) << c.name;
+  }
+}
+
+TEST_F(OwnWordsTest, VerdictsComeInTheOrderOfTheRule) {
+  use({{1, "admin"}});
+  struct Case {
+    const char* name;
+    NameVerdict verdict;
+  };
+  const Case cases[] = {
+      {"", NameVerdict::Empty},
+      {"admin!", NameVerdict::SpecialCharacter},  // the expression is checked first
+      {"a b", NameVerdict::SpecialCharacter},
+      {"myadmin", NameVerdict::SensitiveWord},
+      {"玩家1", NameVerdict::Valid},
+      {"Admin", NameVerdict::Valid},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(judgeName(c.name), c.verdict) << c.name;
+    EXPECT_EQ(judgeInputSuccess(c.name), c.verdict == NameVerdict::Valid) << c.name;
+  }
+  EXPECT_EQ(nameToStore(""), kDefaultPlayerName);
+  EXPECT_EQ(nameToStore("admin!"), "admin!");
+}
+
+TEST_F(OwnWordsTest, WithoutATableEveryNameThatFitsPasses) {
+  banidReader::Reset();
+  TableBytesLoader::Load([](const std::string&) -> std::optional<Bytes> { return std::nullopt; });
+  EXPECT_EQ(judgeName("admin"), NameVerdict::Valid);
+}
+
+class BuiltWordsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TableBytesLoader::Load(nullptr);
+    banidReader::Reset();
+  }
+  void TearDown() override { banidReader::Reset(); }
+};
+
+TEST_F(BuiltWordsTest, TheGamesTableRefusesStaffAndAbuseButNotOrdinaryNames) {
+  for (const char* refused :
+       {"管理员小王", "GM007", "官方客服", "傻逼", "xxFuckxx", "bigSHIT", "Bordel9", "做爱"})
+    EXPECT_EQ(judgeName(refused), NameVerdict::SensitiveWord) << refused;
+  for (const char* passes : {"玩家1", "Abc123", "Michael", "Peacock", "Hello", "Jason", "Panorama", "小明"})
+    EXPECT_EQ(judgeName(passes), NameVerdict::Valid) << passes;
+}
+
+}  // namespace
+}  // namespace teeter

@@ -122,6 +122,16 @@ TEST(MatchmakingRules, NamesAndScoresComeFromTheTablesByIndex) {
     EXPECT_EQ(std::count(kOpScores.begin(), kOpScores.end(), offset), 3) << offset;
 }
 
+TEST(MatchmakingRules, ThePanelShrinksOnlyToFitAScreenWiderThanTheLayout) {
+  const struct {
+    int width, height;
+    float scale;
+  } cases[] = {{1080, 1920, 1.0f},   {540, 960, 1.0f},          {1080, 2340, 1.0f}, {1080, 1620, 0.84375f},
+               {540, 810, 0.84375f}, {1920, 1080, 0.31640625f}, {0, 960, 1.0f}};
+  for (const auto& c : cases)
+    EXPECT_FLOAT_EQ(matchPanelScale(c.width, c.height), c.scale) << c.width << " x " << c.height;
+}
+
 TEST(MatchmakingRules, TimeAndTheOlderScreensOpponentScoreStayInTheirRanges) {
   std::set<int> seconds, low, high;
   for (uint64_t seed = 1; seed <= 200; ++seed) {

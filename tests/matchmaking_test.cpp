@@ -18,6 +18,7 @@
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "fixtures/fixture_roots.h"
 #include "support/versus_match.h"
 
 namespace {
@@ -192,6 +193,27 @@ TEST_F(MatchmakingTest, EntranceSlidesTheSidesInAndGrowsTheBadge) {
   EXPECT_NEAR(std::remainder(h.find("quan")->eulerAngles().z - angle, 360.0f), -30.0f, 0.01f);
 }
 
+TEST(MatchmakingLayout, TheWholeScreenFitsAWideWindowAndFillsATallOne) {
+  for (const auto& [width, height] : {std::pair{540, 960}, std::pair{1080, 1620}, std::pair{540, 720}}) {
+    Harness h(HarnessOptions{.width = width, .height = height});
+    testsupport::prepareOneCarProfile(h.prefs());
+    h.load("MatchScene");
+    h.step(40);  // past the entrance
+    const auto rect = [&](const char* name) {
+      return h.find(name)->getComponent<platform::RectTransform>()->screenRect();
+    };
+    const platform::Rect title = rect("titleImg");
+    const platform::Rect plate = rect("searchPlate");
+    EXPECT_LE(title.y + title.height, static_cast<float>(height) + 0.5f) << width << " x " << height;
+    EXPECT_GE(plate.y, -0.5f) << width << " x " << height;
+    // Centred, and as wide as the layout allows.
+    const platform::Rect card = rect("myScore");
+    EXPECT_NEAR(card.x + card.width / 2.0f, width / 2.0f, 0.5f);
+    const float share = card.width / static_cast<float>(width);
+    EXPECT_NEAR(share, 940.0f / 1080.0f * matchPanelScale(width, height), 0.002f) << width << " x " << height;
+  }
+}
+
 TEST_F(MatchmakingTest, CloudsComeBackPastTheRightEdgeAndKeepCrossing) {
   load(3, 50);
   h.step();
@@ -206,6 +228,84 @@ TEST_F(MatchmakingTest, CloudsComeBackPastTheRightEdgeAndKeepCrossing) {
   // Its later passes take 21 + 7 x 2 = 35 s each, from W + 140 to -140.
   h.stepSeconds(17.5f);
   EXPECT_NEAR(cloud->position().x, (width + 140.0f + -140.0f) / 2.0f, 12.0f);
+}
+
+// The older controller, on a scene of its own that only the tests use.
+class OlderMatchScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::prepareOneCarProfile(h.prefs());
+    h.prefs().setInt(keys::kMainCar, 22);
+    h.prefs().setString(keys::kOppentName, "上一个对手");
+  }
+  void load(uint64_t seed, int score) {
+    h.prefs().setInt(keys::kScore, score);
+    platform::random().setSeed(seed);
+    h.load("OlderMatchScene");
+    h.step();
+  }
+  // The number a four-slot row "mscore" or "oscore" shows, from its active digit sprites.
+  int shownNumber(const std::string& prefix) {
+    std::string digits;
+    for (int place = 1; place <= 4; ++place) {
+      GameObject* slot = h.find(prefix + std::to_string(place));
+      if (!slot) continue;
+      const std::string& path = slot->getComponent<platform::Image>()->sprite()->path;
+      digits += path.substr(path.rfind('_') + 1);
+    }
+    return digits.empty() ? -1 : std::stoi(digits);
+  }
+  std::string oppentCar() { return h.find("oppentImg")->getComponent<platform::Image>()->sprite()->path; }
+
+  testsupport::FixtureRoots roots;
+  Harness h;
+};
+
+TEST_F(OlderMatchScreenTest, StoresTheOpponentsScoreAtStartShowsBothAndCyclesOnlyTheCar) {
+  std::set<int> low, high;
+  bool fullCycle = false;
+  for (uint64_t seed = 1; seed <= 8; ++seed) {
+    for (const int score : {10, 100}) {
+      load(seed, score);
+      // Stored before the first frame is over, and shown beside the player's score.
+      const int opponent = h.prefs().getInt(keys::kOppentScore, -999);
+      (score < 20 ? low : high).insert(opponent);
+      EXPECT_EQ(shownNumber("mscore"), score);
+      EXPECT_EQ(shownNumber("oscore"), opponent);
+      EXPECT_EQ(h.find("myImg")->getComponent<platform::Image>()->sprite()->path, "Sprites/car22");
+      std::vector<std::string> cars;
+      const size_t requests = h.engine().sceneRequests().size();
+      for (int tick = 0; tick < 400 && h.engine().sceneRequests().size() == requests; ++tick) {
+        if (cars.empty() || cars.back() != oppentCar()) cars.push_back(oppentCar());
+        h.step();
+      }
+      EXPECT_EQ(h.engine().lastSceneRequest(), kVersusScene);
+      EXPECT_EQ(h.prefs().getString(keys::kOppentName, ""), "上一个对手")
+          << "the older screen names no opponent";
+      EXPECT_EQ(h.prefs().getInt(keys::kOppentScore, -999), opponent)
+          << "and leaves the score as it stored it";
+      // cars[0] is the scene's own picture; the cycle follows.
+      if (cars.size() > static_cast<size_t>(kCandidateCount)) {
+        fullCycle = true;
+        EXPECT_EQ(cars[kCandidateCount], "Sprites/car27");
+      }
+    }
+  }
+  for (const int opponent : low)
+    EXPECT_TRUE(opponent >= 20 && opponent <= 35 && opponent % 5 == 0) << opponent;
+  EXPECT_GT(low.size(), 1u);
+  for (const int opponent : high)
+    EXPECT_TRUE(opponent >= 80 && opponent <= 115 && opponent % 5 == 0) << opponent;
+  EXPECT_GT(high.size(), 4u);
+  EXPECT_TRUE(fullCycle);
+}
+
+TEST_F(OlderMatchScreenTest, CloudsMakeOnePassAndStay) {
+  load(2, 50);
+  h.scene().mainCameraObject()->getComponent<matchScript>()->timer = 1000.0f;
+  h.stepSeconds(23.0f);
+  EXPECT_FLOAT_EQ(h.find("cloud3")->position().x, -140.0f) << "past its 21 s pass, not brought back";
+  EXPECT_GT(h.find("cloud1")->position().x, -140.0f) << "still on its 35 s pass";
 }
 
 }  // namespace

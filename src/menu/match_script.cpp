@@ -8,6 +8,7 @@
 #include "foundation/resource_paths.h"
 #include "foundation/tables.h"
 #include "platform/bindings.h"
+#include "platform/canvas.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
 #include "platform/random.h"
@@ -29,6 +30,7 @@ constexpr float kEnterSeconds = 0.5f;
 constexpr float kQuanDegreesPerFrame = -6.0f;
 
 constexpr platform::ObjectBinding<MatchScreen> kScreenObjects[] = {
+    {.member = &MatchScreen::matchPanel, .name = "matchPanel", .required = false},
     {.member = &MatchScreen::quan, .name = "quan"},
     {.member = &MatchScreen::vsImage, .name = "vsImage"},
     {.member = &MatchScreen::myScore, .name = "myScore"},
@@ -71,6 +73,7 @@ float worldX(const platform::ObjectRef& ref) {
 
 void MatchScreen::awake() {
   platform::bindObjects(scene(), *this, kScreenObjects, controllerName());
+  adaptScreen();
   myArearX = worldX(myScore);
   oppenTransX = worldX(oppentScore);
 }
@@ -112,6 +115,20 @@ void MatchScreen::enterAnim() {
     o->setLocalScale({0.0f, 0.0f, 0.0f});
     seq->insert(0.0f, Tween::scale(*o, 1.0f, kEnterSeconds));
   }
+}
+
+void MatchScreen::adaptScreen() {
+  GameObject* panel = matchPanel.lock().get();
+  if (!panel) return;
+  const platform::ScreenSize screen = platform::screenSize();
+  const float scale = matchPanelScale(screen.width, screen.height);
+  // Reference pixels: the screen is 1080 wide and as high as its shape makes it.
+  const float referenceHeight =
+      screen.width > 0
+          ? platform::kReferenceWidth * static_cast<float>(screen.height) / static_cast<float>(screen.width)
+          : platform::kReferenceHeight;
+  panel->setLocalPosition({platform::kReferenceWidth / 2.0f, referenceHeight / 2.0f, 0.0f});
+  panel->setLocalScale({scale, scale, 1.0f});
 }
 
 void MatchScreen::showCar(const platform::ObjectRef& image, int car) {

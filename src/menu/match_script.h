@@ -24,7 +24,8 @@ inline constexpr const char* kVersusScene = "GameScene";
 // of the opponent's car and the entrance animation.
 class MatchScreen : public platform::Component {
  public:
-  platform::ObjectRef quan;  // the spinning ring around the VS badge
+  platform::ObjectRef matchPanel;  // everything but the sky and the clouds
+  platform::ObjectRef quan;        // the spinning ring around the VS badge
   platform::ObjectRef vsImage;
   platform::ObjectRef myScore;      // the player's side
   platform::ObjectRef oppentScore;  // the opponent's side
@@ -49,6 +50,8 @@ class MatchScreen : public platform::Component {
   // The entrance: the player's side slides in from the left, the opponent's car from the right,
   // the ring and the VS badge grow in.
   void enterAnim();
+  // Centres the panel on the screen and, on a screen wider than the layout's, shrinks it to fit.
+  void adaptScreen();
 
  protected:
   void awake() override;

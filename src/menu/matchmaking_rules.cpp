@@ -1,9 +1,11 @@
 #include "menu/matchmaking_rules.h"
 
+#include <algorithm>
 #include <climits>
 #include <numeric>
 
 #include "foundation/counters.h"
+#include "platform/canvas.h"
 #include "platform/random.h"
 
 namespace teeter {
@@ -86,6 +88,13 @@ CycleFrame advanceCandidateCycle(const CandidateCycle& cycle, float frameSeconds
   frame.shown = next.idxer;
   ++next.idxer;
   return frame;
+}
+
+float matchPanelScale(int screenWidth, int screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0) return 1.0f;
+  const float fit = static_cast<float>(screenHeight) / static_cast<float>(screenWidth) *
+                    (platform::kReferenceWidth / platform::kReferenceHeight);
+  return std::min(1.0f, fit);
 }
 
 int olderOpponentScore(int score, platform::Random& random) {

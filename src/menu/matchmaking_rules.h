@@ -67,6 +67,12 @@ struct CycleFrame {
 // The index wraps to candidate 0 after candidate 26, so the cycle repeats in the same order.
 CycleFrame advanceCandidateCycle(const CandidateCycle& cycle, float frameSeconds);
 
+// --- Layout ---
+
+// The screen is laid out for 1080 x 1920. On a screen wider than that (a height below 16/9 of
+// its width) its panel shrinks by this factor, so that the whole layout fits the height.
+float matchPanelScale(int screenWidth, int screenHeight);
+
 // --- The older screen ---
 
 // The older screen's opponent score, decided at start: with a player score of 20 or more, the

@@ -2,14 +2,18 @@
 JOBS ?= $(shell nproc)
 RELEASE := build/release
 DEBUG := build/debug
+WEB := build/web
+# The native build whose generated assets (art, sounds, tables) the browser build preloads.
+WEB_ASSETS_FROM ?= $(RELEASE)
 
-.PHONY: play test deps build-release build-debug bench fuzz format-scenes clean
+.PHONY: play test deps build-release build-debug bench fuzz format-scenes clean web web-serve web-test
 
 play: deps build-release
 	@tools/play.sh $(RELEASE)/teeter
 
 test: deps build-debug
 	cd $(DEBUG) && ctest --output-on-failure -j $(JOBS)
+	$(MAKE) web-test WEB_ASSETS_FROM=$(DEBUG)
 
 deps:
 	@tools/install-deps.sh
@@ -26,6 +30,27 @@ bench: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DTEETER_TESTS=OFF
 	cmake --build $(RELEASE) -j $(JOBS)
 	@for b in $(RELEASE)/bench_*; do echo "== $$b"; $$b; done
+
+# The browser build: the libraries from Debian's source packages (built once into
+# build/web-deps/), then the game as build/web/teeter.html with its .js, .wasm and .data.
+web: deps
+	@JOBS=$(JOBS) tools/web/build-deps.sh
+	@[ -f $(WEB_ASSETS_FROM)/CMakeCache.txt ] || \
+	  cmake -S . -B $(WEB_ASSETS_FROM) -DCMAKE_BUILD_TYPE=Release -DTEETER_TESTS=OFF
+	cmake --build $(WEB_ASSETS_FROM) --target assets tables -j $(JOBS)
+	NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B $(WEB) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DTEETER_TESTS=OFF -DTEETER_BENCH=OFF -DTEETER_WEB_ASSETS=$(CURDIR)/$(WEB_ASSETS_FROM)/assets
+	NODE_PATH=/usr/share/nodejs cmake --build $(WEB) -j $(JOBS)
+
+# Serves the browser build on 127.0.0.1:8080; `make web-serve LAN=1` on the local network too,
+# for a phone; PORT=N picks another port.
+web-serve: web
+	tools/web/serve.py --dir $(WEB) --port $(or $(PORT),8080) $(if $(LAN),--lan)
+
+# Plays the browser build in headless Chromium (tools/web/smoke_test.py); screenshots, the page's
+# log and the measured sizes and times land in build/web-smoke/.
+web-test: web
+	tools/web/smoke_test.py --dir $(WEB) --out build/web-smoke
 
 # Fuzzes the table readers, the input-script reader and the settings overlay for FUZZ_SECONDS
 # each (default 60), each from its seeds and its kept regression inputs. Crashing inputs land

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/options.h"
+#include "platform/from_chars.h"
 
 namespace teeter {
 namespace {
@@ -24,7 +25,7 @@ std::string_view nextWord(std::string_view& rest) {
 float parseCoordinate(std::string_view word, int line) {
   if (word.empty()) throw UsageError("line " + std::to_string(line) + ": a coordinate is missing");
   float value = 0.0f;
-  auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+  auto [end, ec] = platform::fromChars(word.data(), word.data() + word.size(), value);
   if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
     throw UsageError("line " + std::to_string(line) + ": bad coordinate \"" + std::string(word) + "\"");
   return value;

@@ -5,13 +5,14 @@
 
 #include "app/options.h"
 #include "foundation/profile_keys.h"
+#include "platform/from_chars.h"
 
 namespace teeter {
 namespace {
 
 template <class T>
 bool parseNumber(const std::string& text, T& out) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  auto [end, ec] = platform::fromChars(text.data(), text.data() + text.size(), out);
   return !text.empty() && ec == std::errc{} && end == text.data() + text.size();
 }
 

@@ -24,6 +24,9 @@
 #include "platform/render.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser_loop_web.h"
+#endif
 
 namespace teeter {
 namespace {
@@ -184,6 +187,9 @@ int runProgram(int argc, const char* const* argv) {
         harness.step();
       }
     } else {
+#ifdef __EMSCRIPTEN__
+      platform::setPageState([&harness] { return dumpState(harness.engine()).dump(); });
+#endif
       harness.engine().runWindowed(options.frames.value_or(0), feed);
     }
 

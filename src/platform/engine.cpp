@@ -23,6 +23,9 @@
 #include "platform/controls.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/browser_loop_web.h"
+#endif
 
 namespace platform {
 namespace {
@@ -265,41 +268,48 @@ void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>&
   SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
   SDL_StopTextInput();
   textInputRect_.reset();
-  using SteadyClock = std::chrono::steady_clock;
-  const auto step =
-      std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(kTickSeconds));
-  auto nextTick = SteadyClock::now();
-  bool quit = false;
-  uint64_t ran = 0;
-  while (!quit && (maxTicks == 0 || ran < maxTicks)) {
-    pollWindowEvents(quit);
-    const auto now = SteadyClock::now();
-    if (now < nextTick) {
-      // Sleep until the next tick is due instead of spinning; input is polled again then.
-      std::this_thread::sleep_until(std::min(nextTick, now + std::chrono::milliseconds(4)));
-      continue;
-    }
-    // Catch up at most a few ticks after a stall, then let the clock slip.
-    int caught = 0;
-    while (SteadyClock::now() >= nextTick && caught < 5 && (maxTicks == 0 || ran < maxTicks)) {
-      if (beforeTick) beforeTick(ticks_);
-      tick();
-      ++ran;
-      ++caught;
-      nextTick += step;
-    }
-    if (SteadyClock::now() > nextTick + step * 5) nextTick = SteadyClock::now();
-    followTextInput();
-    // An idle scene draws nothing new: skip the frame instead of redrawing the same picture.
-    const uint64_t digest = scene_ ? FrameRenderer::frameDigest(*scene_) : 0;
-    if (digest != shownDigest_ || windowDirty_) {
-      render();
-      shownDigest_ = digest;
-      windowDirty_ = false;
-    }
+  WindowLoop loop{.maxTicks = maxTicks, .beforeTick = beforeTick, .nextTick = WindowLoop::Clock::now()};
+#ifdef __EMSCRIPTEN__
+  // The browser owns the loop: it calls back once per display frame and never returns here.
+  runBrowserLoop(*this, std::move(loop));
+#else
+  while (windowFrame(loop)) {
+    // Sleep until the next tick is due instead of spinning; input is polled again then.
+    const auto now = WindowLoop::Clock::now();
+    if (now < loop.nextTick)
+      std::this_thread::sleep_until(std::min(loop.nextTick, now + std::chrono::milliseconds(4)));
   }
   if (textInputRect_) SDL_StopTextInput();
   textInputRect_.reset();
+#endif
+}
+
+bool Engine::windowFrame(WindowLoop& loop) {
+  using Clock = WindowLoop::Clock;
+  const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTickSeconds));
+  auto more = [&] { return !loop.quit && (loop.maxTicks == 0 || loop.ran < loop.maxTicks); };
+  if (!more()) return false;
+  pollWindowEvents(loop.quit);
+  if (Clock::now() < loop.nextTick) return more();
+  // Catch up at most a few ticks after a stall, then let the clock slip.
+  int caught = 0;
+  while (Clock::now() >= loop.nextTick && caught < 5 && more()) {
+    if (loop.beforeTick) loop.beforeTick(ticks_);
+    tick();
+    ++loop.ran;
+    ++caught;
+    loop.nextTick += step;
+  }
+  if (Clock::now() > loop.nextTick + step * 5) loop.nextTick = Clock::now();
+  followTextInput();
+  // An idle scene draws nothing new: skip the frame instead of redrawing the same picture.
+  const uint64_t digest = scene_ ? FrameRenderer::frameDigest(*scene_) : 0;
+  if (digest != shownDigest_ || windowDirty_) {
+    render();
+    shownDigest_ = digest;
+    windowDirty_ = false;
+  }
+  return more();
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // The engine: owns the current scene, runs the fixed 60-tick loop and renders frames.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <array>
 #include <functional>
@@ -16,6 +17,16 @@
 namespace platform {
 
 class FrameRenderer;
+
+// Where a windowed run stands between two frames of its loop.
+struct WindowLoop {
+  using Clock = std::chrono::steady_clock;
+  uint64_t maxTicks = 0;  // 0: no limit
+  std::function<void(uint64_t)> beforeTick;
+  Clock::time_point nextTick;  // when the next tick is due
+  uint64_t ran = 0;            // ticks run so far
+  bool quit = false;           // the window was closed
+};
 
 // Logic always advances by this much per tick, whatever the display does.
 constexpr float kTickSeconds = 1.0f / 60.0f;
@@ -75,6 +86,9 @@ class Engine {
   // between ticks. `beforeTick` runs at the start of every tick (the input script feeds
   // events from it).
   void runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>& beforeTick);
+  // One frame of that loop: polls the window, runs the ticks that are due (a few at most after
+  // a stall) and draws the frame if it changed. Returns whether the loop goes on.
+  bool windowFrame(WindowLoop& loop);
 
   bool headless() const { return options_.headless; }
 

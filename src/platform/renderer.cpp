@@ -93,8 +93,14 @@ FrameRenderer::FrameRenderer(bool headless, ScreenSize size, const std::string& 
     if (!surface_) throw std::runtime_error(std::string("cannot make a frame: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
   } else {
+#ifdef __EMSCRIPTEN__
+    // The page hands over the canvas size in device pixels already; SDL would scale it again.
+    const Uint32 flags = SDL_WINDOW_SHOWN;
+#else
+    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+#endif
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                               size.height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI);
+                               size.height, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -10,16 +10,26 @@
 // joined before those go.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+// The browser gives the game one thread: there the same worker is a step of the frame loop.
+#include "platform/frame_step_worker.h"
+
+namespace platform {
+template <class Item>
+using WorkerThread = FrameStepWorker<Item>;
+}  // namespace platform
+#else
+
 #include <chrono>
 #include <condition_variable>
-#include <cstddef>
 #include <functional>
-#include <limits>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/worker_types.h"
 
 namespace platform {
 
@@ -27,17 +37,8 @@ template <class Item>
 class WorkerThread {
  public:
   using Clock = std::chrono::steady_clock;
-
-  // `items`: what was posted since the last call, in order (empty when only the handler's own
-  // time came). `stopping`: the last call, which must settle everything it is given.
-  // Returns when to be called again even if nothing new is posted; nullopt: only for new items.
-  using Handler = std::function<std::optional<Clock::time_point>(std::vector<Item>& items, bool stopping)>;
-
-  struct Options {
-    std::size_t capacity = std::numeric_limits<std::size_t>::max();  // items the queue holds
-    // Runs on the worker before it takes its first item (to open what it writes to).
-    std::function<void()> prepare;
-  };
+  using Handler = typename WorkerTypes<Item>::Handler;
+  using Options = typename WorkerTypes<Item>::Options;
 
   // Starts the thread.
   explicit WorkerThread(Handler handler, Options options = {})
@@ -124,3 +125,5 @@ class WorkerThread {
 };
 
 }  // namespace platform
+
+#endif

@@ -37,5 +37,9 @@ target_link_options(teeter PRIVATE
   # SDL built outside emscripten's ports needs two functions of emscripten's own library; their
   # names start with "$", so they are read from a file rather than through the shell.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json)
+# The preloaded files are packed at link time, so a changed one links the page again.
+file(GLOB_RECURSE preloaded CONFIGURE_DEPENDS ${TEETER_WEB_ASSETS}/*
+  ${CMAKE_SOURCE_DIR}/resources/Scenes/* ${CMAKE_SOURCE_DIR}/resources/Prefabs/*
+  ${CMAKE_SOURCE_DIR}/resources/config/*)
 set_property(TARGET teeter APPEND PROPERTY LINK_DEPENDS
-  ${web}/shell.html ${web}/pre.js ${web}/library_functions.json)
+  ${web}/shell.html ${web}/pre.js ${web}/library_functions.json ${preloaded} ${TEETER_WEB_FONTS})

@@ -1,7 +1,8 @@
 // The whole way through the game, black box: the built game started plainly with --autoplay
 // boots, waits for the main menu, presses its versus button, watches the matchmaking screen,
 // plays the match, takes a reward and comes back to the main menu; the dump at the end shows
-// the profile the run left, and a second run carries on from it.
+// the profile the run left, and later runs carry on from it, one of them on the next day past
+// the sign-in reward.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -31,16 +32,17 @@ std::string readAll(const std::filesystem::path& file) {
   return text.str();
 }
 
-// A plain start (no --scene) of the built game, headless, on the profile in `work`, on one
-// day: the sign-in counts of the profile follow the date.
-GameRun play(const testsupport::TempFolder& work, uint64_t seed) {
+// A plain start (no --scene) of the built game, headless, on the profile in `work`, with the
+// clock at `date`: the sign-in counts of the profile follow the date.
+GameRun play(const testsupport::TempFolder& work, uint64_t seed,
+             const std::string& date = "2026-03-14T10:00:00") {
   const auto dumpFile = work.path() / "dump.json";
   const auto outFile = work.path() / "stdout.txt";
   std::filesystem::remove(dumpFile);
-  const std::string command = std::string("'") + TEETER_BINARY +
-                              "' --headless --date 2026-03-14T10:00:00 --autoplay --seed " +
-                              std::to_string(seed) + " --profile '" + (work.path() / "profile").string() +
-                              "' --dump '" + dumpFile.string() + "' >'" + outFile.string() + "' 2>/dev/null";
+  const std::string command = std::string("'") + TEETER_BINARY + "' --headless --date " + date +
+                              " --autoplay --seed " + std::to_string(seed) + " --profile '" +
+                              (work.path() / "profile").string() + "' --dump '" + dumpFile.string() + "' >'" +
+                              outFile.string() + "' 2>/dev/null";
   const int raw = std::system(command.c_str());
   GameRun r{.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, .out = readAll(outFile)};
   if (std::filesystem::exists(dumpFile)) r.dump = nlohmann::json::parse(readAll(dumpFile));
@@ -108,6 +110,21 @@ TEST(MenuRun, FromBootThroughMatchmakingAndAMatchBackToTheMainMenu) {
   const bool wonAgain = second.out.find(": won in round ") != std::string::npos;
   EXPECT_EQ(later["score"], wonAgain ? score + 10 : score - 5) << second.out;
   EXPECT_GE(later["money"].get<int>(), money);
+  // Back on the menu after the first day's second result, the sign-in panel has opened.
+  bool signInOpen = false;
+  for (const auto& o : second.dump["objects"])
+    if (o["name"] == "qiandaoPanel") signInOpen = o["scale"][0] == 1.0;
+  EXPECT_TRUE(signInOpen);
+
+  // The next day the panel opens as the menu comes in: the run takes the second day's 200 gold
+  // first, then plays.
+  const GameRun third = play(work, 7, "2026-03-15T10:00:00");
+  ASSERT_EQ(third.status, 0) << third.out;
+  EXPECT_NE(third.out.find("back to the main menu"), std::string::npos) << third.out;
+  const nlohmann::json& nextDay = third.dump["prefs"];
+  EXPECT_EQ(nextDay["signDay"], 2);
+  EXPECT_GE(nextDay["money"].get<int>(), later["money"].get<int>() + 200);
+  EXPECT_EQ(shownNumber(third.dump, "zst"), nextDay["money"].get<int>());
 }
 
 }  // namespace

@@ -9,7 +9,19 @@
 #include <string>
 #include <vector>
 
+#include "app/harness.h"
+#include "effects/reward_effects.h"
+#include "foundation/profile_keys.h"
 #include "foundation/tables.h"
+#include "menu/main_script.h"
+#include "platform/canvas.h"
+#include "platform/controls.h"
+#include "platform/engine.h"
+#include "platform/event_system.h"
+#include "platform/graphics.h"
+#include "platform/scene.h"
+#include "platform/services.h"
+#include "support/analytics_calls.h"
 
 namespace teeter {
 namespace {
@@ -141,6 +153,135 @@ TEST_F(BuiltWordsTest, TheGamesTableRefusesStaffAndAbuseButNotOrdinaryNames) {
     EXPECT_EQ(judgeName(refused), NameVerdict::SensitiveWord) << refused;
   for (const char* passes : {"玩家1", "Abc123", "Michael", "Peacock", "Hello", "Jason", "Panorama", "小明"})
     EXPECT_EQ(judgeName(passes), NameVerdict::Valid) << passes;
+}
+
+// --- The name field of the main menu ---
+
+// The entrance has popped the name plate and the buttons in by 2.5 s.
+constexpr float kEntranceSeconds = 2.5f;
+
+class MenuNameTest : public ::testing::Test {
+ protected:
+  MenuNameTest() : h({.seed = 9}) { platform::services().installAnalytics(analytics); }
+
+  void enter() {
+    h.load(kMainMenuScene);
+    h.stepSeconds(kEntranceSeconds);
+  }
+  platform::InputField& field() {
+    return *h.scene().mainCameraObject()->getComponent<mainScript>()->inputName();
+  }
+  bool refusalShown() {
+    platform::GameObject* o = h.scene().findIncludingInactive("weiJinImg");
+    return o && o->activeInHierarchy();
+  }
+  // Selects the field, types `text` and ends the edit with Return.
+  void type(const std::string& text) {
+    ASSERT_TRUE(h.click("inputName"));
+    h.step();
+    for (int i = 0; i < 12; ++i) h.key("Backspace");
+    h.text(text);
+    h.key("Return");
+    h.step();
+  }
+  void pressStart() {
+    ASSERT_TRUE(h.click("startBtn"));
+    h.step();
+  }
+
+  Harness h;
+  std::shared_ptr<platform::RecordingAnalytics> analytics = std::make_shared<platform::RecordingAnalytics>();
+};
+
+TEST_F(MenuNameTest, AnEmptyFieldStartsTheMatchAsTheDefaultName) {
+  enter();
+  EXPECT_EQ(field().text(), kDefaultPlayerName);  // nothing stored yet
+  type("");
+  EXPECT_EQ(h.prefs().getString(keys::kName), "");  // the edit stores the field as it is
+  pressStart();
+  EXPECT_EQ(h.prefs().getString(keys::kName), kDefaultPlayerName);
+  EXPECT_EQ(h.engine().lastSceneRequest(), "MatchScene");
+  EXPECT_EQ(testsupport::eventIds(*analytics), std::vector<std::string>{"battleMode"});
+  EXPECT_FALSE(refusalShown());
+}
+
+TEST_F(MenuNameTest, ARefusedNameStaysStoredAndBlocksOnlyTheVersusStart) {
+  enter();
+  type("傻逼王");
+  EXPECT_EQ(h.prefs().getString(keys::kName), "傻逼王");
+  analytics->clear();
+  pressStart();
+  EXPECT_TRUE(refusalShown());
+  EXPECT_EQ(h.engine().lastSceneRequest(), "");
+  EXPECT_TRUE(testsupport::eventIds(*analytics).empty());
+  // A second refusal 1.5 s later starts its own timer; the first one to run out hides the notice.
+  h.stepSeconds(1.5f);
+  pressStart();
+  h.stepSeconds(0.4f);
+  EXPECT_TRUE(refusalShown());
+  h.stepSeconds(0.2f);
+  EXPECT_FALSE(refusalShown());
+  EXPECT_EQ(h.engine().lastSceneRequest(), "");
+
+  // The next visit shows the stored name again; the other screens are open to it.
+  enter();
+  EXPECT_EQ(field().text(), "傻逼王");
+  ASSERT_TRUE(h.click("challengeBtn"));
+  h.step();
+  EXPECT_EQ(h.engine().lastSceneRequest(), "ChallengeScene");
+}
+
+TEST_F(MenuNameTest, TheFieldTakesAnInputMethodsCompositionAtTheFieldAndAcceptsTheName) {
+  enter();
+  ASSERT_TRUE(h.click("inputName"));
+  h.step();
+  const std::optional<platform::Rect> area = platform::eventSystem().textInputArea();
+  ASSERT_TRUE(area.has_value());
+  EXPECT_TRUE(area->contains(
+      h.scene().find("inputName")->getComponent<platform::RectTransform>()->screenRect().center()));
+  for (int i = 0; i < 3; ++i) h.key("Backspace");
+  h.compose("xiao");
+  h.step();
+  EXPECT_EQ(field().text(), "");
+  h.compose("小ming");
+  h.step();
+  h.text("小明");
+  h.text("007");
+  h.key("Return");
+  h.step();
+  EXPECT_EQ(h.prefs().getString(keys::kName), "小明007");
+  pressStart();
+  EXPECT_EQ(h.engine().lastSceneRequest(), "MatchScene");
+}
+
+// The development scene "NameTest": the test component says why a name fails.
+TEST(NameTestSceneTest, TheTipNamesTheFirstRuleANameFails) {
+  Harness h({.seed = 1});
+  TableBytesLoader::Load(nullptr);
+  h.load("NameTest");
+  h.step();
+  auto* controller = h.scene().mainCameraObject();
+  auto& tip = *h.find("tipText")->getComponent<platform::Text>();
+  auto& field = *h.find("InputField")->getComponent<platform::InputField>();
+  struct Case {
+    const char* name;
+    const std::string& tip;
+  };
+  const Case cases[] = {
+      {"", nameTest::kTipEmpty},
+      {"a b", nameTest::kTipSpecialCharacter},
+      {"客服小王", nameTest::kTipSensitiveWord},
+      {"玩家1", nameTest::kTipReset},
+  };
+  for (const Case& c : cases) {
+    tip.setText("left over");
+    field.setText(c.name);
+    ASSERT_TRUE(h.click("sureBtn"));
+    h.step();
+    EXPECT_EQ(tip.text(), c.tip) << c.name;
+  }
+  controller->getComponent<nameTipScript>()->changeText("换个名字吧");
+  EXPECT_EQ(h.find("hintText")->getComponent<platform::Text>()->text(), "换个名字吧");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "foundation/resource_paths.h"
 #include "platform/scene.h"
 #include "stacking/stacking_field.h"
+#include "support/ad_options.h"
 #include "support/temp_folder.h"
 #include "versus/game_scene.h"
 
@@ -26,19 +27,24 @@ namespace {
 
 using namespace teeter;
 
-// Runs an autoplayed match for `seed` until the autoplay is done or `seconds` of play passed.
+// Runs an autoplayed match (or challenge run) for `seed` until the autoplay is done or `seconds`
+// of play passed.
 struct Match {
-  explicit Match(uint64_t seed, bool laterResult = false, std::shared_ptr<platform::AdNetwork> ads = nullptr)
+  explicit Match(uint64_t seed, bool laterResult = false, std::shared_ptr<platform::AdNetwork> ads = nullptr,
+                 const char* scene = "GameScene")
       : h(HarnessOptions{.seed = seed}), autoplay(seed) {
     if (ads) {
       platform::connectAdVideoOverlay(*ads);
       platform::services().installAdNetwork(ads);
     }
     writeTuningValues(h.prefs());
-    if (laterResult) h.prefs().setInt(keys::kEnterResult, 1);
+    if (laterResult) {
+      h.prefs().setInt(keys::kEnterResult, 1);
+      h.prefs().setInt(keys::kEnterChallengeResult, 1);
+    }
     h.prefs().setString(keys::kCarRoomStr, "21|22|23|24|25|26|27");
     h.prefs().setInt(keys::kEffectState, 1);
-    h.load("GameScene");
+    h.load(scene);
   }
   int run(float seconds) {
     int ticks = 0;
@@ -158,8 +164,57 @@ TEST(Autoplay, AHeadlessRunEndsWithTheMatchAndSaysHowItWent) {
       << r.out;
   EXPECT_NE(r.out.find("back to the main menu"), std::string::npos) << r.out;
 
-  // Only the versus match plays itself.
-  EXPECT_EQ(runGame(work, "--autoplay --scene ChallengeScene --frames 5").status, 2);
+  // The challenge plays itself too, and says what it earned.
+  const BlackBoxRun c = runGame(work, "--autoplay --scene ChallengeScene --seed 8");
+  EXPECT_EQ(c.status, 0);
+  EXPECT_NE(c.out.find("autoplay: challenge over in round "), std::string::npos) << c.out;
+  EXPECT_NE(c.out.find(" gold earned, "), std::string::npos) << c.out;
+  EXPECT_NE(c.out.find("back to the main menu"), std::string::npos) << c.out;
+
+  // A screen without play does not.
+  EXPECT_EQ(runGame(work, "--autoplay --scene Showroom --frames 5").status, 2);
+}
+
+TEST(Autoplay, PlaysAChallengeRunThroughTheReviveOfferToARecordReward) {
+  std::set<std::string> answers;
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    const bool later = seed % 2 == 0;
+    Match m(seed, later, nullptr, "ChallengeScene");
+    const int moneyBefore = m.h.prefs().getInt(keys::kMoney, 0);
+    m.run(5 * 60 * 60.0f);
+    const Autoplay& a = m.autoplay;
+    EXPECT_TRUE(a.playedChallenge()) << a.summary();
+    EXPECT_TRUE(a.reachedResult()) << a.summary();
+    EXPECT_FALSE(a.reviveTaken().empty()) << "the first fall offers the revive: " << a.summary();
+    answers.insert(a.reviveTaken());
+    EXPECT_GE(a.rounds(), a.piecesPlayed()) << a.summary();
+    EXPECT_EQ(a.drags(), a.piecesPlayed()) << a.summary();
+    ASSERT_FALSE(a.rewardsPressed().empty()) << a.summary();
+    EXPECT_EQ(a.rewardsPressed().front() == "recordNoAdsBtn", !later)
+        << "only the first record screen offers the free reward: " << a.summary();
+    EXPECT_TRUE(a.backToMenu()) << a.summary();
+    EXPECT_EQ(m.h.engine().lastSceneRequest(), "MainScene") << a.summary();
+    EXPECT_EQ(a.goldEarned(), m.h.prefs().getInt(keys::kMoney, 0) - moneyBefore) << a.summary();
+    EXPECT_GE(a.goldEarned(), std::min(a.rounds(), 80)) << a.summary();
+    EXPECT_GE(m.h.prefs().getInt(keys::kBestScore, 0), a.rounds());
+  }
+  EXPECT_GE(answers.size(), 2u) << "the seed chooses how the revive offer is answered";
+}
+
+TEST(Autoplay, TakesTheReviveVideoByTheSeedAndPlaysOnAfterIt) {
+  int revived = 0;
+  for (uint64_t seed = 1; seed <= 12 && revived < 1; ++seed) {
+    auto ads = std::make_shared<platform::AdNetwork>(testsupport::instantAdNetwork(true, 2.0f, seed));
+    Match m(seed, true, ads, "ChallengeScene");
+    ASSERT_TRUE(ads->waitUntilIdle(5.0));
+    m.run(5 * 60 * 60.0f);
+    if (m.autoplay.reviveTaken() != "video") continue;
+    ++revived;
+    EXPECT_TRUE(m.autoplay.revived()) << m.autoplay.summary();
+    EXPECT_NE(m.autoplay.summary().find("revive video, reward"), std::string::npos) << m.autoplay.summary();
+    EXPECT_TRUE(m.autoplay.backToMenu()) << m.autoplay.summary();
+  }
+  EXPECT_EQ(revived, 1) << "no seed of the twelve took the revive video";
 }
 
 }  // namespace

@@ -99,6 +99,7 @@ class ChallengeRecordTest : public ::testing::Test {
     platform::connectAdVideoOverlay(*ads);
     platform::services().installAdNetwork(ads);
     platform::random().setSeed(7);
+    requestsBefore = h.engine().sceneRequests().size();
     h.load("ChallengeScene");
     h.step();
     ASSERT_TRUE(ads->waitUntilIdle(kWorkerTimeoutSeconds));
@@ -155,15 +156,17 @@ class ChallengeRecordTest : public ::testing::Test {
   std::vector<int> digits(std::initializer_list<const char*> slots, teeter::DigitSheet sheet) {
     return testsupport::shownDigits(h.scene(), slots, sheet);
   }
+  // Requests for the main menu since this run's scene loaded.
   size_t menuRequests() {
-    size_t n = 0;
-    for (const std::string& s : h.engine().sceneRequests()) n += s == "MainScene";
-    return n;
+    const auto& all = h.engine().sceneRequests();
+    return static_cast<size_t>(
+        std::count(all.begin() + static_cast<std::ptrdiff_t>(requestsBefore), all.end(), "MainScene"));
   }
 
   teeter::Harness h;
   std::shared_ptr<platform::RecordingAnalytics> analytics;
   std::shared_ptr<platform::AdNetwork> ads;
+  size_t requestsBefore = 0;  // scene requests of the runs before this one
 };
 
 TEST_F(ChallengeRecordTest, FirstFallOffersTheReviveAndTheRingRunsOutInFiveSecondsOntoTheRecordScreen) {
@@ -235,6 +238,25 @@ TEST_F(ChallengeRecordTest, AFallWhileTheReviveIsOfferedChangesNothing) {
   const auto& calls = h.haptics()->calls;
   EXPECT_EQ(std::count(calls.begin(), calls.end(), platform::HapticPattern::Failure), 1)
       << "one failure vibration, at the first fall only";
+}
+
+TEST_F(ChallengeRecordTest, TwoPiecesFallingInTheSameFrameAreOneFallThatOffersTheRevive) {
+  startRun();
+  placePieceOnTable();
+  GameObject* standing = field().haddrope.front().lock().get();
+  GameObject* current = field().currentPiece();
+  ASSERT_NE(standing, nullptr);
+  ASSERT_NE(current, nullptr);
+  field().solidify(*current);
+  for (GameObject* piece : {standing, current}) {
+    piece->getComponent<platform::Rigidbody2D>()->setGravityScale(0.0f);
+    piece->setPosition({0.0f, -20.0f, 0.0f});
+  }
+  h.step(2);
+  EXPECT_TRUE(shown("resultPanel"));
+  EXPECT_FALSE(shown("recordPanel"));
+  EXPECT_FALSE(field().isShowResult);
+  EXPECT_TRUE(record().showContinue);
 }
 
 struct ReviveCase {
@@ -364,6 +386,14 @@ TEST_F(ChallengeRecordTest, TheFirstRecordScreenOffersOnlyTheFreeReward) {
   EXPECT_FALSE(run().clickNoThanks);
   EXPECT_FALSE(button("recordNoAdsBtn").interactable());
   EXPECT_NE(h.find("cold0"), nullptr) << "the coins fly";
+
+  // The coins land after 1.3 s and the amount rises under the purse; the main menu follows.
+  h.stepSeconds(1.35f);
+  EXPECT_NE(h.find("fontEffect"), nullptr);
+  EXPECT_EQ(menuRequests(), 0u);
+  h.stepSeconds(1.1f);
+  EXPECT_EQ(menuRequests(), 1u);
+  EXPECT_EQ(pref(teeter::keys::kMoney), gold + 80) << "paid once";
 }
 
 TEST_F(ChallengeRecordTest, LaterRecordScreensPayTheRoundsByTheBackButtonUsableAfterTwoSeconds) {
@@ -430,6 +460,8 @@ TEST_F(ChallengeRecordTest, TheRecordVideoPaysEightyOnlyWhenWatchedAndItsCoinsFl
     EXPECT_EQ(h.find("cold0"), nullptr);
     h.stepSeconds(0.5f);
     EXPECT_NE(h.find("cold0"), nullptr) << "the coins fly 0.5 s after the close";
+    h.stepSeconds(2.5f);
+    EXPECT_EQ(menuRequests(), 1u) << "the rising amount of 80 ends the run either way";
   }
 }
 

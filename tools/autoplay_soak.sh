@@ -15,6 +15,8 @@ jobs="${JOBS:-6}"
 [ -x "$game" ] || { echo "no game binary at $game (build it first)" >&2; exit 2; }
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
+# shellcheck source=tools/soak_runs.sh
+source "$(dirname "$0")/soak_runs.sh"
 
 play_one() {
   local seed="$1" dir="$work/$1"
@@ -31,31 +33,13 @@ export game work
 
 seq 1 "$matches" | xargs -P "$jobs" -I{} bash -c 'play_one {}'
 
-failed=0
-for seed in $(seq 1 "$matches"); do
-  dir="$work/$seed"
-  line="$(grep '^autoplay:' "$dir/out" || true)"
-  problem=""
-  [ "$(cat "$dir/status")" = 0 ] || problem="exit status $(cat "$dir/status")"
-  grep -qE 'runtime error|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer' "$dir/err" &&
-    problem="a sanitizer report"
-  [[ "$line" == *"back to the main menu"* ]] || problem="${problem:-no reward that led back: ${line:-no summary}}"
-  if [ -n "$problem" ]; then
-    failed=$((failed + 1))
-    echo "seed $seed: $problem"
-    grep -E 'runtime error|Sanitizer|ERROR' "$dir/err" | head -5 || true
-  fi
-  echo "$line" >>"$work/summary"
-done
+soak_verdicts "$matches" "back to the main menu"
 
 echo "== $matches matches, $failed failed"
 echo "rounds per match (rounds: matches):"
-sed -nE 's/.* in round ([0-9]+) .*/\1/p' "$work/summary" | sort -n | uniq -c | awk '{printf "  %3d: %d\n", $2, $1}'
-sed -nE 's/.* in round ([0-9]+) .*/\1/p' "$work/summary" | sort -n |
-  awk '{r[NR]=$1; s+=$1} END {if (NR) printf "min %d, median %d, mean %.1f, max %d\n", r[1], r[int((NR+1)/2)], s/NR, r[NR]}'
+sed -nE 's/.* in round ([0-9]+) .*/\1/p' "$work/summary" | soak_spread
 wins=$(grep -c ': won in round' "$work/summary" || true)
 echo "wins: $wins of $matches ($(awk -v w="$wins" -v n="$matches" 'BEGIN {printf "%.0f", 100*w/n}')%)"
 echo "rewards pressed:"
-sed -nE 's/.*, reward (.*), [0-9.]+ s of play, .*$/\1/p' "$work/summary" |
-  sort | uniq -c | awk '{c=$1; $1=""; printf "  %4d %s\n", c, $0}'
+sed -nE 's/.*, reward (.*), [0-9.]+ s of play, .*$/\1/p' "$work/summary" | soak_count
 [ "$failed" -eq 0 ]

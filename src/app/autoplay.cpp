@@ -5,7 +5,9 @@
 #include <sstream>
 
 #include "app/harness.h"
+#include "challenge/challenge_script.h"
 #include "effects/reward_effects.h"
+#include "foundation/profile_keys.h"
 #include "menu/blank_script.h"
 #include "menu/main_script.h"
 #include "menu/match_script.h"
@@ -27,6 +29,22 @@ namespace {
 // The reward buttons of the two result screens; the result shows those it offers.
 constexpr std::array<const char*, 6> kRewardButtons = {"winNoAdsBtn", "loseNoAdsBtn", "winAdsBtn",
                                                        "loseAdsBtn",  "winBackBtn",   "loseBackBtn"};
+// The record screen's reward buttons, and the revive panel's two.
+constexpr std::array<const char*, 3> kRecordRewardButtons = {"recordNoAdsBtn", "recordAdsBtn",
+                                                             "recordBackBtn"};
+constexpr const char* kReviveVideoButton = "winAdsBtn";
+constexpr const char* kReviveGiveUpButton = "giveUpBtn";
+// What the finger does at the revive offer, drawn by the seed, and how long it looks first.
+constexpr std::array<const char*, 3> kReviveChoices = {"video", "declined", "ran out"};
+constexpr int kReviveHesitation = 45;
+// The challenge hand tires: its aim at the tower's top strays by up to this much either way,
+// world units, growing with every round, so that a run ends within some tens of rounds.
+constexpr float kAimSpreadStart = 0.1f;
+constexpr float kAimSpreadPerRound = 0.03f;
+// The share of the last piece's miss the hand corrects at the next, and the most it corrects,
+// world units.
+constexpr float kAimLearning = 1.0f;
+constexpr float kAimCorrectionLimit = 3.0f;
 
 // A finger's pace, in ticks (60 a second).
 constexpr int kHesitationMin = 20;  // before the first press on a new piece
@@ -56,6 +74,16 @@ constexpr const char* kVersusButton = "startBtn";
 constexpr const char* kSignInPanel = "qiandaoPanel";
 constexpr const char* kSignInClaimButton = "getBtn";
 
+// The x of the highest placed piece, world units; the table's middle while none stands.
+float towerTopX(const StackingField& field) {
+  const GameObject* top = nullptr;
+  for (const platform::ObjectRef& ref : field.haddrope)
+    if (const GameObject* piece = ref.lock().get();
+        piece && (!top || piece->position().y > top->position().y))
+      top = piece;
+  return top ? top->position().x : 0.0f;
+}
+
 bool offered(Harness& h, const char* name) {
   GameObject* button = h.find(name);
   if (!button) return false;
@@ -75,11 +103,17 @@ void Autoplay::beforeTick(Harness& h) {
   const std::string name = scene ? scene->name() : "";
   GameObject* camera = scene ? scene->mainCameraObject() : nullptr;
   gameScene* game = camera ? camera->getComponent<gameScene>() : nullptr;
-  if (reachedResult() && h.engine().lastSceneRequest() == kMainMenuScene) backToMenu_ = true;
+  challengeScript* run = camera ? camera->getComponent<challengeScript>() : nullptr;
+  if (reachedResult() && !backToMenu_ && h.engine().lastSceneRequest() == kMainMenuScene) {
+    backToMenu_ = true;
+    if (challenge_) goldEarned_ = h.prefs().getInt(keys::kMoney, 0) - goldAtStart_;
+  }
   if (backToMenu_)
     waitForMenu(h);
   else if (game)
     playMatch(h, *game);
+  else if (run)
+    playChallenge(h, *run);
   else if (name == kMainMenuScene)
     pressVersus(h);
   else if (name != kBootScene && name != kMatchScene)
@@ -129,16 +163,65 @@ void Autoplay::playMatch(Harness& h, gameScene& game) {
     // The side holding the current piece when something fell loses (the opponent: a win).
     won_ = game.isOppentOrder;
     rounds_ = field.roundNum;
-    // A finger still on the screen lifts.
-    const auto held = std::find_if(presses_.begin(), presses_.end(),
-                                   [](const Press& p) { return p.kind == Press::Kind::Up; });
-    if (held != presses_.end()) h.up(held->x, held->y);
-    presses_.clear();
+    liftFinger(h);
   }
   if (reachedResult())
-    takeReward(h);
+    takeReward(h, kRewardButtons);
   else
-    playPiece(h, game);
+    playPiece(h, field, game);
+}
+
+void Autoplay::liftFinger(Harness& h) {
+  const auto held = std::find_if(presses_.begin(), presses_.end(),
+                                 [](const Press& p) { return p.kind == Press::Kind::Up; });
+  if (held != presses_.end()) h.up(held->x, held->y);
+  presses_.clear();
+}
+
+void Autoplay::playChallenge(Harness& h, challengeScript& run) {
+  if (!challenge_) {
+    challenge_ = true;
+    goldAtStart_ = h.prefs().getInt(keys::kMoney, 0);
+  }
+  deliverDue(h);
+  StackingField& field = run.field;
+  if (resultTick_ < 0 && platform::isActive(run.recordPanel)) {
+    resultTick_ = tick_;
+    rounds_ = field.roundNum;
+    liftFinger(h);
+  }
+  if (reachedResult()) {
+    takeReward(h, kRecordRewardButtons);
+  } else if (closeOrWatchVideo(h)) {
+    return;  // the revive video
+  } else if (platform::isActive(field.resultPanel)) {
+    answerRevive(h);
+  } else {
+    // Play goes on after the offer: the video revived the run.
+    if (revive_ == kReviveChoices[0]) revived_ = true;
+    playPiece(h, field, run, kAimSpreadStart + kAimSpreadPerRound * static_cast<float>(field.roundNum));
+  }
+}
+
+void Autoplay::answerRevive(Harness& h) {
+  if (reviveShownTick_ < 0) {
+    reviveShownTick_ = tick_;
+    reviveChoice_ = random_.range(0, static_cast<int>(kReviveChoices.size()));
+    liftFinger(h);
+  }
+  if (!revive_.empty() || tick_ - reviveShownTick_ < kReviveHesitation) return;
+  revive_ = kReviveChoices[static_cast<size_t>(reviveChoice_)];
+  if (reviveChoice_ == 0) h.click(kReviveVideoButton);
+  if (reviveChoice_ == 1) h.click(kReviveGiveUpButton);
+}
+
+bool Autoplay::closeOrWatchVideo(Harness& h) {
+  // A video that has played to its end card is closed; one still playing is watched.
+  if (h.find(platform::kAdEndCard)) {
+    if (tick_ % 30 == 0) h.click(platform::kAdCloseButton);
+    return true;
+  }
+  return h.find(platform::kAdPlayingGroup) != nullptr;
 }
 
 void Autoplay::deliverDue(Harness& h) {
@@ -164,9 +247,9 @@ void Autoplay::deliverDue(Harness& h) {
   }
 }
 
-void Autoplay::playPiece(Harness& h, gameScene& game) {
+void Autoplay::playPiece(Harness& h, StackingField& field, const StackingHost& host,
+                         std::optional<float> aimSpread) {
   if (!presses_.empty() || tick_ < settlesAt_) return;
-  StackingField& field = game.field;
   GameObject* piece = field.currentPiece();
   platform::Camera* camera = h.scene().mainCamera();
   if (!piece || !camera || !field.controlGate(false)) return;
@@ -180,9 +263,23 @@ void Autoplay::playPiece(Harness& h, gameScene& game) {
     ++piecesPlayed_;
   }
 
-  ComputerOpponent aim(field, game, random_);
+  // The match is aimed by the computer opponent's rules; the challenge at the top of the tower,
+  // without turns, straying more with every round.
+  ComputerOpponent aim(field, host, random_);
   aim.measureTable();
   aim.getOppentXAndAngle();
+  if (aimSpread) {
+    // Where the last piece came to rest against where it was aimed teaches the hand how far the
+    // wind (or the slope it landed on) carries a piece.
+    if (const GameObject* last = lastAimed_.lock().get()) {
+      aimCorrection_ = std::clamp(aimCorrection_ + kAimLearning * (lastAimX_ - last->position().x),
+                                  -kAimCorrectionLimit, kAimCorrectionLimit);
+    }
+    aim.randomAIX = towerTopX(field) + aimCorrection_ + random_.range(-*aimSpread, *aimSpread);
+    aim.randomAIRotate = 0.0f;
+    lastAimed_ = piece->ref();
+    lastAimX_ = aim.randomAIX;
+  }
 
   auto toReference = [&](platform::Vec3 world) {
     const platform::Vec3 s = camera->worldToScreenPoint(world);
@@ -214,19 +311,14 @@ void Autoplay::playPiece(Harness& h, gameScene& game) {
                       .y = pressY});
 }
 
-void Autoplay::takeReward(Harness& h) {
-  // A video that has played to its end card is closed; one still playing is watched.
-  if (h.find(platform::kAdEndCard)) {
-    if (tick_ % 30 == 0) h.click(platform::kAdCloseButton);
-    return;
-  }
-  if (h.find(platform::kAdPlayingGroup)) return;
+void Autoplay::takeReward(Harness& h, std::span<const char* const> buttons) {
+  if (closeOrWatchVideo(h)) return;
   const int since = tick_ - std::max(resultTick_, lastRewardTry_);
   if (tick_ - resultTick_ < kRewardWait) return;
   if (lastRewardTry_ >= 0 && since < kRewardRetry) return;
 
   std::vector<const char*> choices;
-  for (const char* name : kRewardButtons)
+  for (const char* name : buttons)
     if (offered(h, name) &&
         std::find(triedRewards_.begin(), triedRewards_.end(), name) == triedRewards_.end())
       choices.push_back(name);
@@ -253,10 +345,18 @@ std::string Autoplay::summary() const {
       << " s of play";
     return s.str();
   }
-  s << (won_ ? "won" : "lost") << " in round " << rounds_ << " (" << piecesPlayed_ << pieces << ")";
+  if (challenge_) {
+    s << "challenge over in round " << rounds_ << " (" << piecesPlayed_ << pieces << "), revive ";
+    s << (revive_.empty()                             ? "not offered"
+          : revive_ == kReviveChoices[0] && !revived_ ? "video, none ready"
+                                                      : revive_);
+  } else {
+    s << (won_ ? "won" : "lost") << " in round " << rounds_ << " (" << piecesPlayed_ << pieces << ")";
+  }
   s << ", reward ";
   if (triedRewards_.empty()) s << "none offered";
   for (size_t i = 0; i < triedRewards_.size(); ++i) s << (i ? " then " : "") << triedRewards_[i];
+  if (challenge_ && backToMenu_) s << ", " << goldEarned_ << " gold earned";
   s << ", " << static_cast<double>(tick_) / 60.0 << " s of play";
   s << (backToMenu_ ? ", back to the main menu"
         : finished_ ? ", nothing more offered"

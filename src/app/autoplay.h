@@ -5,8 +5,13 @@
 // pieces it aims by the computer opponent's placement rules, clicks "rotateBtn" for
 // every 30-degree step of the turn, presses on the car, drags it over the target and lets go;
 // on the result it takes one of the offered reward buttons, chosen by the seed (and closes a
-// video once it has played). Every press goes through the harness's pointer events, so the
-// game sees nothing it would not see from a player.
+// video once it has played).
+//
+// A run started in "ChallengeScene" plays the challenge the same way, aiming each piece at the
+// tower a little less surely every round, as a tiring hand does, so that a run ends. At the
+// first fall it watches the revive video, gives up or lets the ring run out, by the seed; on
+// the record screen it takes one of the offered rewards. Every press goes through the harness's pointer
+// events, so the game sees nothing it would not see from a player.
 //
 // Its own draws come from a random source of its own, seeded from the run's seed, so that the
 // game's draws stay the game's.
@@ -14,6 +19,8 @@
 
 #include <cstdint>
 #include <deque>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,6 +30,9 @@
 namespace teeter {
 
 class Harness;
+class StackingField;
+class StackingHost;
+class challengeScript;
 class gameScene;
 
 class Autoplay {
@@ -52,6 +62,14 @@ class Autoplay {
   // by another; the last one led back to the main menu.
   const std::vector<std::string>& rewardsPressed() const { return triedRewards_; }
 
+  // The challenge: whether it was played, what the finger did at the revive offer ("video",
+  // "declined", "ran out"; "" when none came) and the gold the run earned, pickups included.
+  bool playedChallenge() const { return challenge_; }
+  const std::string& reviveTaken() const { return revive_; }
+  // Play went on after the revive video.
+  bool revived() const { return revived_; }
+  int goldEarned() const { return goldEarned_; }
+
   // Ticks the autoplay has looked at (60 a second of play).
   int ticks() const { return tick_; }
 
@@ -69,8 +87,17 @@ class Autoplay {
   void playMatch(Harness& harness, gameScene& game);
   void pressVersus(Harness& harness);
   void waitForMenu(Harness& harness);
-  void playPiece(Harness& harness, gameScene& game);
-  void takeReward(Harness& harness);
+  void playChallenge(Harness& harness, challengeScript& run);
+  void answerRevive(Harness& harness);
+  // A finger still on the screen lifts and the presses planned are dropped.
+  void liftFinger(Harness& harness);
+  // Closes a video at its end card; true while one shows.
+  bool closeOrWatchVideo(Harness& harness);
+  // `aimSpread`: aim at the tower's top, straying up to that far (the challenge); none: aim by
+  // the computer opponent's rules (the match).
+  void playPiece(Harness& harness, StackingField& field, const StackingHost& host,
+                 std::optional<float> aimSpread = std::nullopt);
+  void takeReward(Harness& harness, std::span<const char* const> buttons);
   void deliverDue(Harness& harness);
 
   platform::Random random_;
@@ -94,6 +121,17 @@ class Autoplay {
   int rounds_ = 0;
   int piecesPlayed_ = 0;
   int drags_ = 0;
+  // The challenge.
+  bool challenge_ = false;
+  int goldAtStart_ = 0;
+  int goldEarned_ = 0;
+  int reviveShownTick_ = -1;  // the tick the revive offer was first seen
+  int reviveChoice_ = -1;     // 0 video, 1 give up, 2 let it run out; drawn when the offer shows
+  std::string revive_;
+  bool revived_ = false;           // play came back after the revive video
+  platform::ObjectRef lastAimed_;  // the last piece aimed at the tower, and where
+  float lastAimX_ = 0.0f;
+  float aimCorrection_ = 0.0f;  // world units added to the aim
 };
 
 }  // namespace teeter

@@ -36,8 +36,9 @@ std::string usageText() {
          "  --autoplay           play the player's side of a versus match like a finger would\n"
          "                       and take a reward on the result; from the boot scene or the\n"
          "                       main menu it presses the versus button, watches matchmaking,\n"
-         "                       plays the match and comes back to the menu; a headless run\n"
-         "                       without --frames ends there\n"
+         "                       plays the match and comes back to the menu; in ChallengeScene\n"
+         "                       it plays a challenge run to its record screen and reward; a\n"
+         "                       headless run without --frames ends there\n"
          "  --help               show this text\n";
 }
 

@@ -16,6 +16,7 @@
 #include "effects/reward_effects.h"
 #include "foundation/profile.h"
 #include "menu/blank_script.h"
+#include "menu/main_script.h"
 #include "menu/match_script.h"
 #include "foundation/profile_keys.h"
 #include "platform/controls.h"
@@ -37,9 +38,9 @@ constexpr const char* kFirstScene = kBootScene;
 constexpr uint64_t kAutoplayTickLimit = 60 * 60 * 30;
 
 // --autoplay plays a versus match: in the match itself, or from the boot scene or the main
-// menu through the versus button and matchmaking.
+// menu through the versus button and matchmaking; or a challenge run, started in it.
 bool autoplayStartsIn(const std::string& scene) {
-  return scene == kFirstScene || scene == kMainMenuScene || scene == kVersusScene;
+  return scene == kFirstScene || scene == kMainMenuScene || scene == kVersusScene || scene == kChallengeScene;
 }
 
 nlohmann::json vec3(platform::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
@@ -140,7 +141,8 @@ int runProgram(int argc, const char* const* argv) {
     options.scene = first;
     if (options.autoplay && !autoplayStartsIn(first))
       throw UsageError("--autoplay plays a versus match, from " + std::string(kFirstScene) + ", " +
-                       kMainMenuScene + " or " + kVersusScene + ", not \"" + first + "\"");
+                       kMainMenuScene + " or " + kVersusScene + ", or a challenge run in " + kChallengeScene +
+                       ", not \"" + first + "\"");
     validatePreferenceArgs(options.prefs);
   } catch (const UsageError& e) {
     std::cerr << "teeter: " << e.what() << "\n";

@@ -171,7 +171,10 @@ void dropSimple::update() {
     if (f && c) {
       f->removeObject(gameObject());
       if (c->fuhuoCount != 0) {
-        if (!isActive(c->recordPanel) && !isActive(f->resultPanel)) f->isShowResult = true;
+        // A revive offer asked for in this frame counts as showing: two pieces falling together
+        // are one fall.
+        if (!isActive(c->recordPanel) && !isActive(f->resultPanel) && !c->isShowContinue)
+          f->isShowResult = true;
       } else if (!isActive(f->resultPanel)) {
         c->isShowContinue = true;
         c->fuhuoCount = 1;

@@ -42,6 +42,8 @@ constexpr platform::ObjectBinding<MatchScreen> kScreenObjects[] = {
 constexpr platform::ObjectBinding<newMatchScript> kNewObjects[] = {
     {.member = &newMatchScript::oppentNameText, .name = "oppentNameText"},
     {.member = &newMatchScript::oppentScoreText, .name = "oppentScoreText"},
+    {.member = &newMatchScript::niText, .name = "niText"},
+    {.member = &newMatchScript::myScoreText1, .name = "myScoreText1"},
     {.member = &newMatchScript::myRank, .name = "myRank"},
     {.member = &newMatchScript::oppentRank, .name = "oppentRank"},
 };
@@ -156,12 +158,8 @@ void newMatchScript::awake() {
 void newMatchScript::start() {
   auto& prefs = platform::services().prefs();
   MatchScreen::start();
-  if (GameObject* label = scene().find("niText")) {
-    if (auto* t = label->getComponent<platform::Text>()) t->setText(prefs.getString(keys::kName, ""));
-  }
-  if (GameObject* label = scene().find("myScoreText1")) {
-    if (auto* t = label->getComponent<platform::Text>()) t->setText(std::to_string(myscorer));
-  }
+  showText(niText, prefs.getString(keys::kName, ""));
+  showText(myScoreText1, std::to_string(myscorer));
   showRankIcon(myRank, myscorer);
   name1 = candidateNameIndices();
   name2 = candidateNameIndices();

@@ -73,6 +73,8 @@ class newMatchScript : public MatchScreen {
  public:
   platform::ObjectRef oppentNameText;
   platform::ObjectRef oppentScoreText;
+  platform::ObjectRef niText;        // the player's name
+  platform::ObjectRef myScoreText1;  // the player's ladder score
   platform::ObjectRef myRank;
   platform::ObjectRef oppentRank;
 

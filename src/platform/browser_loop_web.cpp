@@ -21,11 +21,27 @@ std::function<std::string()>& pageState() {
   return source;
 }
 
+// The phone's keyboard follows the game's text input: a field that edits turns it on (the
+// engine starts SDL's text input), and the page shows the keyboard for it.
+void followPhoneKeyboard() {
+  static bool shown = false;
+  const bool wanted = SDL_IsTextInputActive() == SDL_TRUE;
+  if (wanted == shown) return;
+  shown = wanted;
+  if (wanted)
+    EM_ASM({ Module.teeterKeyboard.follow(1); });
+  else
+    EM_ASM({ Module.teeterKeyboard.follow(0); });
+}
+
 void browserFrame(void* arg) {
   auto& state = *static_cast<BrowserLoop*>(arg);
   guardedCall("frame steps", [] { runFrameSteps(); });
-  if (!state.engine->windowFrame(state.loop)) {
+  const bool goesOn = state.engine->windowFrame(state.loop);
+  followPhoneKeyboard();
+  if (!goesOn) {
     SDL_StopTextInput();
+    followPhoneKeyboard();
     emscripten_cancel_main_loop();
   }
 }
@@ -51,4 +67,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* teeter_page_state() {
   static std::string text;
   text = platform::pageState() ? platform::pageState()() : "{}";
   return text.c_str();
+}
+
+// Whether a field takes text now: the page asks while a finger lifts, so that it can show the
+// keyboard within the touch, as phones require.
+extern "C" EMSCRIPTEN_KEEPALIVE int teeter_page_takes_text() { return SDL_IsTextInputActive() == SDL_TRUE; }
+
+// What the phone's keyboard typed (kind 0: committed text, 1: what an input method is composing,
+// empty when it ends, 2: a key by its SDL name), for the next tick like any other input.
+extern "C" EMSCRIPTEN_KEEPALIVE void teeter_page_typed(int kind, const char* text) {
+  if (!platform::Engine::exists() || !text) return;
+  using Kind = platform::InputEvent::Kind;
+  const Kind event = kind == 0 ? Kind::Text : kind == 1 ? Kind::Compose : Kind::Key;
+  platform::Engine::current().queueInput({event, {}, 0, text});
 }

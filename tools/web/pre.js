@@ -1,5 +1,6 @@
 // Runs in the page before the game starts: sizes the canvas, turns the page's address into the
-// game's command line, and keeps the profile folder in IndexedDB.
+// game's command line, keeps the profile folder in IndexedDB and brings up the phone's keyboard
+// for the game's text fields.
 (function () {
   'use strict';
   // Where the game keeps its profile in the browser's file system (its HOME is /home/web_user).
@@ -66,6 +67,69 @@
     idle: function () { return !profile.copying && !profile.again; }
   };
   Module.teeterProfile = profile;
+
+  // The phone's keyboard shows only for a focused text field, so a field out of sight stands in
+  // for the game's while one of them edits: what is typed or composed there goes to the game.
+  var keyboard = {
+    field: null,
+    composing: false,
+    send: function (kind, text) {
+      Module.ccall('teeter_page_typed', null, ['number', 'string'], [kind, text]);
+    },
+    make: function () {
+      var field = document.createElement('input');
+      field.type = 'text';
+      field.autocomplete = 'off';
+      field.spellcheck = false;
+      field.setAttribute('autocapitalize', 'off');
+      field.setAttribute('autocorrect', 'off');
+      field.setAttribute('aria-label', 'text');
+      // 16px keeps phones from zooming in on the focused field.
+      field.style.cssText = 'position:fixed;left:0;bottom:0;width:1px;height:1px;opacity:0;' +
+                            'border:0;padding:0;margin:0;font-size:16px;';
+      // Keys typed here are the field's: the game's own window listeners must not see them too.
+      field.addEventListener('keydown', function (event) {
+        event.stopPropagation();
+        if (keyboard.composing || event.isComposing) return;
+        var names = {Backspace: 'Backspace', Enter: 'Return', Escape: 'Escape'};
+        if (names[event.key]) {
+          event.preventDefault();
+          keyboard.send(2, names[event.key]);
+        }
+      });
+      ['keypress', 'keyup'].forEach(function (type) {
+        field.addEventListener(type, function (event) { event.stopPropagation(); });
+      });
+      field.addEventListener('compositionstart', function () { keyboard.composing = true; });
+      field.addEventListener('compositionupdate', function (event) { keyboard.send(1, event.data || ''); });
+      field.addEventListener('compositionend', function (event) {
+        keyboard.composing = false;
+        keyboard.send(1, '');
+        if (event.data) keyboard.send(0, event.data);
+        field.value = '';
+      });
+      field.addEventListener('input', function (event) {
+        if (keyboard.composing || event.isComposing) return;
+        if (event.inputType === 'deleteContentBackward') keyboard.send(2, 'Backspace');
+        else if (field.value) keyboard.send(0, field.value);
+        field.value = '';
+      });
+      document.body.appendChild(field);
+      return field;
+    },
+    // The game's text input turned on (1) or off (0).
+    follow: function (on) {
+      if (!keyboard.field) keyboard.field = keyboard.make();
+      if (on) keyboard.field.focus({preventScroll: true});
+      else if (document.activeElement === keyboard.field) keyboard.field.blur();
+    },
+    // Phones show the keyboard only for a focus given while a finger lifts.
+    afterTouch: function () {
+      if (Module.calledRun && Module.ccall('teeter_page_takes_text', 'number', [], [])) keyboard.follow(1);
+    }
+  };
+  Module.teeterKeyboard = keyboard;
+  window.addEventListener('touchend', keyboard.afterTouch, true);
 
   Module.arguments = argumentsFromAddress();
   Module.preRun = Module.preRun || [];

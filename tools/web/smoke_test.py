@@ -4,10 +4,12 @@
     tools/web/smoke_test.py [--dir build/web] [--out FOLDER]
 
 It opens the page as a phone would (390 x 844 CSS pixels at 3 device pixels each, touch), waits
-for the first scene and its first frame, then starts a versus match, drags the hovering car with
-a finger and lifts it, and checks from the game's own state (teeter_page_state()) that the car
-followed the finger and then fell onto the table. A preference written in one visit must be there
-after a reload. Last it opens the page in a 1280 x 800 window. Screenshots of each step, the
+for the first scene and its first frame, taps the main menu's name field, which must start the
+held sound and bring up the keyboard, and types a name on it. Then it starts a versus match,
+drags the hovering car with a finger and lifts it, and checks from the game's own state
+(teeter_page_state()) that the car followed the finger and then fell onto the table. A
+preference written in one visit must be there after a reload. Last it opens the page in a
+1280 x 800 window. Screenshots of each step, the
 page's log and the measured times land in FOLDER (a fresh temporary folder by default).
 Exits 0 when every check holds, 1 with the failed check otherwise.
 """
@@ -33,6 +35,8 @@ REFERENCE = (1080, 1920)
 # The preference written before a reload, and the value it must keep.
 KEPT_KEY, KEPT_VALUE = "money", 4321
 MATCH = "scene=GameScene&seed=12"
+# Typed on the phone's keyboard into the main menu's name field.
+TYPED_NAME = "Web"
 
 
 class Failure(Exception):
@@ -151,6 +155,19 @@ class Page:
             time.sleep(0.1)
         raise Failure(f"timed out waiting for {what}")
 
+    def audio_state(self):
+        """The state of the page's sound output ("suspended" until a first touch or click)."""
+        return self.browser.evaluate(
+            "Module.SDL2 && Module.SDL2.audioContext ? Module.SDL2.audioContext.state : 'none'")
+
+    def wait_until(self, read, condition, seconds):
+        deadline = time.monotonic() + seconds
+        value = read()
+        while not condition(value) and time.monotonic() < deadline:
+            time.sleep(0.1)
+            value = read()
+        return value
+
     def canvas_point(self, x, y):
         """A point of the reference screen (origin bottom-left) in the page's CSS pixels."""
         box = self.browser.evaluate(
@@ -158,6 +175,20 @@ class Page:
             " return [r.left, r.top, r.width, r.height]; })()")
         left, top, width, height = box
         return left + x / REFERENCE[0] * width, top + (1 - y / REFERENCE[1]) * height
+
+    def pixel_point(self, x, y):
+        """A point of the game's screen in its own pixels (origin bottom-left) in CSS pixels."""
+        left, top, width, height, pixels_wide, pixels_high = self.browser.evaluate(
+            "(() => { const c = Module.canvas, r = c.getBoundingClientRect();"
+            " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+        return left + x / pixels_wide * width, top + (1 - y / pixels_high) * height
+
+    def tap(self, x, y):
+        """A finger down and up at a CSS point."""
+        for kind in ("touchStart", "touchEnd"):
+            points = [] if kind == "touchEnd" else [{"x": x, "y": y, "id": 1}]
+            self.browser.page("Input.dispatchTouchEvent", type=kind, touchPoints=points)
+            time.sleep(0.1)
 
     def touch(self, kind, x, y):
         points = [] if kind == "touchEnd" else [dict(zip(("x", "y"), self.canvas_point(x, y)), id=1)]
@@ -179,6 +210,49 @@ def hovering(state):
     """The car waiting to be dropped: the highest one, grown to its full size."""
     cars = [c for c in pieces(state) if c["scale"][0] > 0.9]
     return max(cars, key=lambda c: c["position"][1]) if cars else None
+
+
+def find(state, name):
+    return next((o for o in state.get("objects", []) if o["name"] == name), None)
+
+
+def type_a_name(page, out):
+    """Taps the main menu's name field and types into the keyboard that comes up."""
+    state = page.wait_for(lambda s: find(s, "inputName") is not None, 20, "the main menu's name field")
+    field = find(state, "inputName")
+    # A phone's browser holds the sound until the first touch; headless Chromium does not, so
+    # the sound is held here as a phone would hold it, and the touch must start it.
+    page.browser.evaluate("Module.SDL2.audioContext.suspend()")
+    sound_before = page.audio_state()
+    page.tap(*page.pixel_point(*field["position"][:2]))
+    sound_after = page.wait_until(page.audio_state, lambda a: a == "running", 10)
+    check(sound_before == "suspended" and sound_after == "running",
+          f"the sound is {sound_before} before the first touch and {sound_after} after it")
+    focused = False
+    for _ in range(30):
+        focused = page.browser.evaluate(
+            "document.activeElement === Module.teeterKeyboard.field && document.activeElement !== null")
+        if focused:
+            break
+        time.sleep(0.1)
+    check(focused, "tapping the name field brings up no keyboard (the page's text field has no focus)")
+    before = field.get("text", "")
+    # Keys as a keyboard sends them: each must arrive once, not also through the game's own
+    # window listeners.
+    for letter in TYPED_NAME:
+        for kind in ("keyDown", "keyUp"):
+            page.browser.page("Input.dispatchKeyEvent", type=kind, key=letter, text=letter if kind == "keyDown" else "")
+    state = page.wait_for(lambda s: (find(s, "inputName") or {}).get("text", "") != before, 10,
+                          "the typed letters in the name field")
+    time.sleep(0.3)
+    typed = find(page.state(), "inputName")["text"]
+    check(typed == before + TYPED_NAME, f"the name field shows \"{typed}\" after typing \"{TYPED_NAME}\"")
+    page.screenshot(os.path.join(out, "phone-name-typed.png"))
+    for kind in ("keyDown", "keyUp"):
+        page.browser.page("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter", windowsVirtualKeyCode=13)
+    page.wait_for(lambda s: not page.browser.evaluate("document.activeElement === Module.teeterKeyboard.field"),
+                  10, "the keyboard to go once the name is entered")
+    return typed
 
 
 def drop_a_car(page, out):
@@ -249,6 +323,7 @@ def main():
               "the log does not say the first scene loaded")
         time.sleep(1.5)
         page.screenshot(os.path.join(out, "phone-390x844.png"))
+        report["typed into the name field"] = type_a_name(page, out)
 
         page.open(f"{MATCH}&pref={KEPT_KEY}={KEPT_VALUE}", 390, 844, 3, True)
         moved, after = drop_a_car(page, out)

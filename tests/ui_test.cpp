@@ -287,6 +287,8 @@ TEST_F(UiTest, AnInputMethodsCompositionShowsUntilCommittedAndTheCandidateWindow
   auto& field = component<platform::InputField>("nameField");
   field.bindEndEditByName("okClick");
   auto* label = h.find("nameField")->findChild("Text")->getComponent<platform::Text>();
+  GameObject* frame = h.find("nameField")->findChild("EditFrame");
+  EXPECT_FALSE(frame->activeSelf());  // shown only while the field edits
   EXPECT_EQ(platform::eventSystem().textInputArea(), std::nullopt);
   h.compose("wan");  // no field selected: nothing takes it
   h.step();
@@ -294,6 +296,7 @@ TEST_F(UiTest, AnInputMethodsCompositionShowsUntilCommittedAndTheCandidateWindow
 
   ASSERT_TRUE(h.click("nameField"));
   h.step();
+  EXPECT_TRUE(frame->activeSelf());
   const std::optional<platform::Rect> area = platform::eventSystem().textInputArea();
   ASSERT_TRUE(area.has_value());
   const platform::Rect fieldRect = h.find("nameField")->getComponent<platform::RectTransform>()->screenRect();
@@ -332,6 +335,7 @@ TEST_F(UiTest, AnInputMethodsCompositionShowsUntilCommittedAndTheCandidateWindow
   EXPECT_EQ(label->text(), "玩");
   EXPECT_EQ(clicks(), 1);
   EXPECT_EQ(platform::eventSystem().textInputArea(), std::nullopt);
+  EXPECT_FALSE(frame->activeSelf());
 }
 
 class ScrollTest : public UiTest {

@@ -117,6 +117,11 @@ void InputField::refreshLabel() {
 
 void InputField::selected() {
   if (interactable()) editing_ = true;
+  showEditFrame();
+}
+
+void InputField::showEditFrame() {
+  if (GameObject* frame = gameObject().findChild("EditFrame")) frame->setActive(editing_);
 }
 
 void InputField::deselected() {
@@ -175,6 +180,7 @@ void InputField::keyPressed(const std::string& key) {
 
 void InputField::endEdit() {
   editing_ = false;
+  showEditFrame();
   // A composition the input method never committed is dropped, as it is in every text field.
   if (!composition_.empty()) {
     composition_.clear();

@@ -99,7 +99,8 @@ class Toggle : public Selectable {
 
 // A one-line text field. Typing needs it selected; Return or a press elsewhere ends the edit.
 // The label (child "Text") shows the text followed by what an input method is composing; the
-// composition becomes text only when the input method commits it.
+// composition becomes text only when the input method commits it. A child "EditFrame", when
+// there is one, shows while the field edits.
 class InputField : public Selectable {
  public:
   const std::string& text() const { return text_; }
@@ -116,6 +117,7 @@ class InputField : public Selectable {
   void bindEndEditByName(std::string method) { boundEndEdit_ = std::move(method); }
   const std::string& boundEndEditMethod() const { return boundEndEdit_; }
 
+  void start() override { showEditFrame(); }
   void selected() override;
   void deselected() override;
   void textInput(const std::string& utf8) override;
@@ -126,6 +128,7 @@ class InputField : public Selectable {
  private:
   void endEdit();
   void refreshLabel();
+  void showEditFrame();
   std::string text_;
   std::string composition_;
   std::string boundEndEdit_;

@@ -135,6 +135,18 @@ def name_refused():
     return out(d, canvas, "name refused")
 
 
+def name_edit_frame():
+    """The glow around the name plate while the name is being typed."""
+    w, h = 590, 140
+    d, canvas = fixed(w, h)
+    for width, colour in ((18, OUTLINE), (9, YELLOW.light)):
+        d.raw('<rect x="9" y="-%d" width="%d" height="%d" rx="56" fill="none" stroke="%s" '
+              'stroke-width="%d"/>' % (h - 9, w - 18, h - 18, colour, width))
+    for x in (40, w - 40):
+        star(d, x, h - 16, 16)
+    return out(d, canvas, "name being typed")
+
+
 FIRST_CYCLE = (100, 200, None, 300, None)
 LATER_CYCLE = (50, 100, 50, 100, 150)
 
@@ -147,6 +159,7 @@ def build():
         "Sprites/signin/claimBtn": claim_button(),
         "Sprites/signin/carRays": car_rays(),
         "Sprites/menu/nameRefused": name_refused(),
+        "Sprites/menu/nameEditFrame": name_edit_frame(),
     }
     for day, amount in enumerate(FIRST_CYCLE, start=1):
         name = "Sprites/Bg_Day%d" % day + ("" if amount is None else "_%d" % amount)

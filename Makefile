@@ -6,7 +6,9 @@ WEB := build/web
 # The native build whose generated assets (art, sounds, tables) the browser build preloads.
 WEB_ASSETS_FROM ?= $(RELEASE)
 
-.PHONY: play test deps build-release build-debug bench fuzz format-scenes clean web web-serve web-test
+PREFIX ?= /usr/local
+
+.PHONY: play test deps build-release build-debug install bench fuzz format-scenes clean web web-serve web-test
 
 play: deps build-release
 	@tools/play.sh $(RELEASE)/teeter
@@ -25,6 +27,11 @@ build-release:
 build-debug:
 	cmake -S . -B $(DEBUG) -DCMAKE_BUILD_TYPE=Debug -DTEETER_SANITIZE=ON -DTEETER_BENCH=OFF
 	cmake --build $(DEBUG) -j $(JOBS)
+
+# Installs the game under PREFIX (/usr/local): bin/teeter, share/teeter, the desktop entry and
+# the icons.
+install: deps build-release
+	cmake --install $(RELEASE) --prefix $(PREFIX)
 
 bench: deps
 	cmake -S . -B $(RELEASE) -DCMAKE_BUILD_TYPE=Release -DTEETER_TESTS=OFF

@@ -17,6 +17,10 @@ TEST(ResourcePaths, EverySoundResolves) {
     EXPECT_TRUE(platform::findResourceFile(path, {".wav", ".ogg"})) << path;
 }
 
+TEST(ResourcePaths, TheWindowIconResolves) {
+  EXPECT_TRUE(platform::findResourceFile(kWindowIcon, {".png"})) << kWindowIcon;
+}
+
 TEST(ResourcePaths, EveryTemplateResolves) {
   for (const char* path :
        {kFontEffectTemplate, kCoinTemplate, kColdTemplate, kCarEffectTemplate, kExpressionLeftTemplate, kExpressionRightTemplate})

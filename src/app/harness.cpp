@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "foundation/resource_paths.h"
 #include "platform/ad_video_overlay.h"
 #include "platform/analytics.h"
 #include "platform/log.h"
@@ -33,6 +34,11 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   platform::EngineOptions e;
   e.headless = options_.headless;
   e.screen = {options_.width, options_.height};
+  e.fitDisplay = options_.fitDisplay;
+  e.windowPosition = options_.windowPosition;
+  e.maximized = options_.maximized;
+  e.phoneScreen = options_.phoneScreen;
+  e.windowIcon = std::string(kWindowIcon);
   e.seed = options_.seed;
   engine_ = std::make_unique<platform::Engine>(e);
   if (options_.recordServices) {
@@ -58,15 +64,44 @@ platform::Scene& Harness::scene() {
 void Harness::load(const std::string& sceneName) { engine_->loadSceneNow(sceneName); }
 
 void Harness::step(int ticks) {
-  for (int i = 0; i < ticks; ++i) engine_->tick();
+  for (int i = 0; i < ticks; ++i) {
+    prepareTick();
+    engine_->tick();
+  }
 }
+
+void Harness::prepareTick() { keyPlay_.beforeTick(*this); }
 
 void Harness::stepSeconds(float seconds) {
   step(static_cast<int>(std::lround(seconds / platform::kTickSeconds)));
 }
 
+namespace {
+
+float toScreenAxis(float reference, int pixels, float referencePixels) {
+  return reference * static_cast<float>(pixels) / referencePixels;
+}
+
+// The reference coordinate whose screen coordinate is exactly `screen`, or the nearest one.
+float toReferenceAxis(float screen, int pixels, float referencePixels) {
+  float r = screen * referencePixels / static_cast<float>(pixels);
+  for (int i = 0; i < 8 && toScreenAxis(r, pixels, referencePixels) != screen; ++i)
+    r = std::nextafter(r, toScreenAxis(r, pixels, referencePixels) < screen ? HUGE_VALF : -HUGE_VALF);
+  return r;
+}
+
+}  // namespace
+
 platform::Vec2 Harness::toScreen(float x, float y) const {
-  return {x * options_.width / platform::kReferenceWidth, y * options_.height / platform::kReferenceHeight};
+  const platform::ScreenSize s = platform::screenSize();
+  return {toScreenAxis(x, s.width, platform::kReferenceWidth),
+          toScreenAxis(y, s.height, platform::kReferenceHeight)};
+}
+
+platform::Vec2 Harness::toReference(platform::Vec2 screen) const {
+  const platform::ScreenSize s = platform::screenSize();
+  return {toReferenceAxis(screen.x, s.width, platform::kReferenceWidth),
+          toReferenceAxis(screen.y, s.height, platform::kReferenceHeight)};
 }
 
 void Harness::down(float x, float y) { engine_->queueInput({InputEvent::Kind::Down, toScreen(x, y)}); }
@@ -94,7 +129,12 @@ void Harness::text(const std::string& utf8) { engine_->queueInput({InputEvent::K
 void Harness::compose(const std::string& utf8) {
   engine_->queueInput({InputEvent::Kind::Compose, {}, 0, utf8});
 }
-void Harness::key(const std::string& name) { engine_->queueInput({InputEvent::Kind::Key, {}, 0, name}); }
+void Harness::key(const std::string& name) {
+  keyDown(name);
+  keyUp(name);
+}
+void Harness::keyDown(const std::string& name) { engine_->queueInput({InputEvent::Kind::Key, {}, 0, name}); }
+void Harness::keyUp(const std::string& name) { engine_->queueInput({InputEvent::Kind::KeyUp, {}, 0, name}); }
 
 void Harness::deliver(const ScriptEvent& e) {
   switch (e.kind) {
@@ -121,6 +161,12 @@ void Harness::deliver(const ScriptEvent& e) {
       break;
     case ScriptEvent::Kind::Key:
       key(e.text);
+      break;
+    case ScriptEvent::Kind::KeyDown:
+      keyDown(e.text);
+      break;
+    case ScriptEvent::Kind::KeyUp:
+      keyUp(e.text);
       break;
   }
 }

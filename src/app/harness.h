@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/input_script.h"
+#include "app/key_play.h"
 #include "platform/engine.h"
 #include "platform/haptics.h"
 #include "platform/services.h"
@@ -16,8 +17,16 @@ namespace teeter {
 
 struct HarnessOptions {
   bool headless = true;
+  // The window or headless frame; the game's screen is the portrait picture inside it.
   int width = 540;
   int height = 960;
+  // A window only: sized to fit the display instead, or placed and maximised as remembered.
+  bool fitDisplay = false;
+  std::optional<std::pair<int, int>> windowPosition;
+  bool maximized = false;
+  // The frame is a phone's whole screen, short or tall (tests of the game's layout rules);
+  // otherwise the game draws the portrait picture fitted into it, as the desktop game does.
+  bool phoneScreen = true;
   uint64_t seed = 1;
   // Empty: preferences in memory (tests); otherwise the SQLite profile in this folder.
   std::string profileDir;
@@ -34,8 +43,10 @@ class Harness {
   platform::Scene& scene();
   // Loads the scene now; throws std::runtime_error for an unknown scene.
   void load(const std::string& sceneName);
-  // Runs `ticks` ticks.
+  // Runs `ticks` ticks, each after prepareTick().
   void step(int ticks = 1);
+  // What comes before every tick: the keys in play turn into pointer events.
+  void prepareTick();
   void stepSeconds(float seconds);
 
   // Pointer and touch events, delivered at the start of the next tick.
@@ -49,12 +60,18 @@ class Harness {
   void text(const std::string& utf8);
   // What an input method is composing for the selected field; empty ends the composition.
   void compose(const std::string& utf8);
+  // A key pressed and let go in the same tick; held down, and let go.
   void key(const std::string& name);
+  void keyDown(const std::string& name);
+  void keyUp(const std::string& name);
   // Queues one script event for the next tick.
   void deliver(const ScriptEvent& event);
 
   // The screen point (actual pixels) of a reference point.
   platform::Vec2 toScreen(float x, float y) const;
+  // The reference point of a screen point, chosen so that toScreen() gives the screen point
+  // back exactly: a recorded session replays to the same pixels.
+  platform::Vec2 toReference(platform::Vec2 screen) const;
 
   platform::GameObject* find(const std::string& name);
   platform::Preferences& prefs() { return platform::services().prefs(); }
@@ -64,6 +81,7 @@ class Harness {
  private:
   HarnessOptions options_;
   std::unique_ptr<platform::Engine> engine_;
+  KeyPlay keyPlay_;
 };
 
 // Registers the game's component types (idempotent).

@@ -7,11 +7,21 @@
 //   TICK text UTF8...                               typed text (the rest of the line)
 //   TICK compose UTF8...                            an input method's composition (the rest of
 //                                                   the line; nothing after the word ends it)
-//   TICK key NAME                                   a key press, by SDL key name
+//   TICK key NAME                                   a key pressed and let go, by SDL key name
+//   TICK keydown NAME | TICK keyup NAME              a key held down, and let go
+//
+// A word starting with "#" ends a line as a comment, except on a text line, whose rest is the
+// typed text. A script may also say how its run starts, on lines of their own without a tick:
+//
+//   seed N | scene NAME | window WxH | date D | frames N | pref KEY=VALUE
+//
+// as --record writes them, so that a recorded session replays as it was played.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -27,7 +37,7 @@ constexpr uint64_t kRunTickLimit = 24ull * 60 * 60 * 60;
 constexpr uint64_t kScriptByteLimit = 16ull << 20;
 
 struct ScriptEvent {
-  enum class Kind { Down, Move, Up, Touch, Click, Text, Compose, Key };
+  enum class Kind { Down, Move, Up, Touch, Click, Text, Compose, Key, KeyDown, KeyUp };
   uint64_t tick = 0;
   Kind kind = Kind::Move;
   float x = 0.0f;
@@ -37,8 +47,25 @@ struct ScriptEvent {
   int line = 0;
 };
 
+// How the script's run starts; what the command line gives wins.
+struct ScriptStart {
+  std::optional<uint64_t> seed;
+  std::string scene;
+  std::optional<std::pair<int, int>> window;
+  std::string date;  // as --date takes it
+  std::optional<uint64_t> frames;
+  std::vector<std::pair<std::string, std::string>> prefs;  // in order
+};
+
+struct InputScript {
+  ScriptStart start;
+  std::vector<ScriptEvent> events;
+};
+
 // Throws UsageError("line N: ...") for a malformed line, ticks out of order or a tick at or past
 // kRunTickLimit.
+InputScript parseScript(std::string_view source);
+// The events of a script alone.
 std::vector<ScriptEvent> parseInputScript(std::string_view source);
 
 }  // namespace teeter

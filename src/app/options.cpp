@@ -1,6 +1,15 @@
 #include "app/options.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
 
 #include "app/date_option.h"
 
@@ -15,83 +24,154 @@ uint64_t parseUnsigned(const std::string& option, const std::string& text) {
   return value;
 }
 
+// The words of the command line, each option's value as the parser found it.
+struct Words {
+  std::string scene, seed, profile, frames, screenshot, input, dump, record, window, date;
+  std::vector<std::string> prefs;
+};
+
+void describe(CLI::App& app, Words& w, Options& o) {
+  // Every value option keeps the last of repeated uses, as a shell alias followed by an
+  // explicit option expects.
+  auto value = [&](const char* name, std::string& into, const char* type, const char* help) {
+    app.add_option(name, into, help)->type_name(type)->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  };
+  app.add_flag("--headless", o.headless, "run without a window, as fast as possible");
+  value("--scene", w.scene, "NAME",
+        "start in scene NAME instead of the first scene; a profile the main menu has never prepared "
+        "is prepared first");
+  value("--seed", w.seed, "N",
+        "seed of the random source (runs are repeatable per seed); without it "
+        "the seed comes from the clock and is written to the log");
+  value("--profile", w.profile, "DIR", "keep the player's profile in DIR");
+  app.add_flag("--bare-profile", o.bareProfile,
+               "leave the profile as it is, without the main menu's preparation");
+  value("--frames", w.frames, "N", "stop after N ticks (60 ticks per second), at most 24 hours");
+  value("--screenshot", w.screenshot, "FILE.png", "write the last frame as PNG when the run ends");
+  value("--input", w.input, "FILE", "play the timed events of an input script");
+  value("--record", w.record, "FILE", "write this session's input as an input script that --input replays");
+  value("--dump", w.dump, "FILE", "write scene, preferences and objects as JSON when the run ends");
+  value("--window", w.window, "WxH",
+        "window (or headless frame) size in pixels; a window fits the display by default, a "
+        "headless frame is 540x960");
+  app.add_option("--pref", w.prefs,
+                 "write a preference before the first scene loads (repeatable); "
+                 "the value stays in the profile")
+      ->type_name("KEY=VALUE")
+      ->expected(1)
+      ->take_all();
+  value("--date", w.date, "D",
+        "the local clock shows D for the whole run: YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS (midnight when "
+        "the time is left out)");
+  app.add_flag("--autoplay", o.autoplay,
+               "play the player's side of a versus match like a finger would and take a reward on the "
+               "result; from the boot scene or the main menu it presses the versus button, watches "
+               "matchmaking, plays the match and comes back to the menu; in ChallengeScene it plays a "
+               "challenge run to its record screen and reward; a headless run without --frames ends "
+               "there");
+  app.add_flag("--version", o.version, "print the version and exit");
+}
+
 }  // namespace
 
 std::string usageText() {
-  return "usage: teeter [options]\n"
-         "  --headless           run without a window, as fast as possible\n"
-         "  --scene NAME         start in scene NAME instead of the first scene; a profile the\n"
-         "                       main menu has never prepared is prepared first\n"
-         "  --seed N             seed of the random source (runs are repeatable per seed)\n"
-         "  --profile DIR        keep the player's profile in DIR\n"
-         "  --bare-profile       leave the profile as it is, without the main menu's preparation\n"
-         "  --frames N           stop after N ticks (60 ticks per second), at most 24 hours\n"
-         "  --screenshot FILE    write the last frame as PNG when the run ends\n"
-         "  --input FILE         play the timed events of an input script\n"
-         "  --dump FILE          write scene, preferences and objects as JSON when the run ends\n"
-         "  --window WxH         window (or headless frame) size in pixels, default 540x960\n"
-         "  --pref KEY=VALUE     write a preference before the first scene loads (repeatable)\n"
-         "  --date D             the local clock shows D for the whole run: YYYY-MM-DD or\n"
-         "                       YYYY-MM-DDTHH:MM:SS (midnight when the time is left out)\n"
-         "  --autoplay           play the player's side of a versus match like a finger would\n"
-         "                       and take a reward on the result; from the boot scene or the\n"
-         "                       main menu it presses the versus button, watches matchmaking,\n"
-         "                       plays the match and comes back to the menu; in ChallengeScene\n"
-         "                       it plays a challenge run to its record screen and reward; a\n"
-         "                       headless run without --frames ends there\n"
-         "  --help               show this text\n";
+  CLI::App app{"Teeter, a car-stacking game: slide the car, turn it, drop it on the tower.", "teeter"};
+  app.set_help_flag("-h,--help", "show this text and exit");
+  Words w;
+  Options o;
+  describe(app, w, o);
+  app.footer(
+      "Keys: Left/Right move the car, Up or Space turns it, Down or Return drops it, Escape goes "
+      "back, F11 or Alt+Return toggles fullscreen, Ctrl+Q quits.");
+  return app.help();
+}
+
+std::pair<int, int> parseWindowSize(const std::string& option, const std::string& size) {
+  const size_t x = size.find('x');
+  if (x == std::string::npos) throw UsageError(option + " needs WIDTHxHEIGHT, not \"" + size + "\"");
+  const uint64_t w = parseUnsigned(option, size.substr(0, x)), h = parseUnsigned(option, size.substr(x + 1));
+  if (w < 64 || h < 64 || w > 8192 || h > 8192)
+    throw UsageError(option + " size must be between 64 and 8192 pixels a side");
+  return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+void checkWritable(const std::string& option, const std::string& path) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::is_directory(path, ec))
+    throw UsageError("cannot write " + option + " \"" + path + "\": it is a folder");
+  const bool existed = fs::exists(fs::symlink_status(path, ec));
+  // Opening for appending creates nothing but the file itself and changes no byte of one that
+  // exists; as root a permission check alone would pass everything.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
+  if (fd < 0) throw UsageError("cannot write " + option + " \"" + path + "\": " + std::strerror(errno));
+  ::close(fd);
+  if (!existed) fs::remove(path, ec);
 }
 
 Options parseOptions(int argc, const char* const* argv) {
   Options o;
+  Words w;
+  CLI::App app{"", "teeter"};
+  app.set_help_flag("-h,--help");
+  app.allow_extras(true);
+  describe(app, w, o);
+  // "--scene=" would take the next word as its value.
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    auto value = [&]() -> std::string {
-      if (i + 1 >= argc) throw UsageError(arg + " needs a value");
-      return argv[++i];
-    };
-    if (arg == "--help" || arg == "-h")
-      o.help = true;
-    else if (arg == "--headless")
-      o.headless = true;
-    else if (arg == "--scene")
-      o.scene = value();
-    else if (arg == "--seed") {
-      o.seed = parseUnsigned(arg, value());
-      o.seedGiven = true;
-    } else if (arg == "--profile")
-      o.profileDir = value();
-    else if (arg == "--bare-profile")
-      o.bareProfile = true;
-    else if (arg == "--autoplay")
-      o.autoplay = true;
-    else if (arg == "--date")
-      o.date = parseDateOption(value());
-    else if (arg == "--frames")
-      o.frames = parseUnsigned(arg, value());
-    else if (arg == "--screenshot")
-      o.screenshot = value();
-    else if (arg == "--input")
-      o.inputFile = value();
-    else if (arg == "--dump")
-      o.dumpFile = value();
-    else if (arg == "--window") {
-      const std::string size = value();
-      const size_t x = size.find('x');
-      if (x == std::string::npos) throw UsageError("--window needs WIDTHxHEIGHT, not \"" + size + "\"");
-      const uint64_t w = parseUnsigned(arg, size.substr(0, x)), h = parseUnsigned(arg, size.substr(x + 1));
-      if (w < 64 || h < 64 || w > 8192 || h > 8192)
-        throw UsageError("--window size must be between 64 and 8192 pixels a side");
-      o.windowWidth = static_cast<int>(w);
-      o.windowHeight = static_cast<int>(h);
-    } else if (arg == "--pref") {
-      const std::string kv = value();
-      const size_t eq = kv.find('=');
-      if (eq == std::string::npos || eq == 0) throw UsageError("--pref needs KEY=VALUE, not \"" + kv + "\"");
-      o.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
-    } else {
-      throw UsageError("unknown option \"" + arg + "\" (see --help)");
+    if (arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.back() == '=' && arg.find('=') == arg.size() - 1) {
+      const std::string name = arg.substr(0, arg.size() - 1);
+      if (!app.get_option_no_throw(name)) throw UsageError("unknown option \"" + name + "\" (see --help)");
+      throw UsageError(name + " needs a value, not an empty one");
     }
+  }
+  try {
+    app.parse(argc, argv);
+  } catch (const CLI::CallForHelp&) {
+    o.help = true;
+    return o;
+  } catch (const CLI::ArgumentMismatch& e) {
+    // The parser names the option first: "--seed: 1 required N missing".
+    const std::string what = e.what();
+    throw UsageError(what.substr(0, what.find(':')) + " needs a value");
+  } catch (const CLI::ParseError& e) {
+    throw UsageError(e.what());
+  }
+  for (const std::string& extra : app.remaining()) {
+    if (extra.rfind("-", 0) == 0)
+      throw UsageError("unknown option \"" + extra.substr(0, extra.find('=')) + "\" (see --help)");
+    throw UsageError("unexpected argument \"" + extra + "\" (options start with --, see --help)");
+  }
+  // A value given but empty ("--scene ''", "--dump=") means a mistake, never a default.
+  auto given = [&](const char* name, const std::string& v) {
+    if (app.count(name) == 0) return false;
+    if (v.empty()) throw UsageError(std::string(name) + " needs a value, not an empty one");
+    return true;
+  };
+  if (given("--scene", w.scene)) o.scene = w.scene;
+  if (given("--seed", w.seed)) {
+    o.seed = parseUnsigned("--seed", w.seed);
+    o.seedGiven = true;
+  }
+  if (given("--profile", w.profile)) o.profileDir = w.profile;
+  if (given("--frames", w.frames)) o.frames = parseUnsigned("--frames", w.frames);
+  if (given("--screenshot", w.screenshot)) {
+    std::string extension = std::filesystem::path(w.screenshot).extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png")
+      throw UsageError("--screenshot writes PNG: its name must end in .png, not \"" + w.screenshot + "\"");
+    o.screenshot = w.screenshot;
+  }
+  if (given("--input", w.input)) o.inputFile = w.input;
+  if (given("--dump", w.dump)) o.dumpFile = w.dump;
+  if (given("--record", w.record)) o.recordFile = w.record;
+  if (given("--window", w.window)) o.window = parseWindowSize("--window", w.window);
+  if (given("--date", w.date)) o.date = parseDateOption(w.date);
+  for (const std::string& kv : w.prefs) {
+    const size_t eq = kv.find('=');
+    if (eq == std::string::npos || eq == 0) throw UsageError("--pref needs KEY=VALUE, not \"" + kv + "\"");
+    o.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
   }
   return o;
 }

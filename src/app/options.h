@@ -20,26 +20,37 @@ class UsageError : public std::runtime_error {
 
 struct Options {
   bool help = false;
+  bool version = false;
   bool headless = false;
   std::string scene;  // empty: the first scene
   uint64_t seed = 0;
-  bool seedGiven = false;
+  bool seedGiven = false;  // without --seed a run draws its seed from the clock
   std::string profileDir;
   bool bareProfile = false;  // leave the profile as it is instead of preparing it
   std::optional<uint64_t> frames;
   std::string screenshot;
   std::string inputFile;
   std::string dumpFile;
-  int windowWidth = 540;
-  int windowHeight = 960;
+  std::string recordFile;  // the live session's input, written as an input script
+  // --window WxH: the window, or the headless frame, in pixels; unset, a window fits the display
+  // and a headless frame is 540 x 960.
+  std::optional<std::pair<int, int>> window;
   std::vector<std::pair<std::string, std::string>> prefs;  // --pref KEY=VALUE, in order
   bool autoplay = false;                                   // the player's side plays itself
   std::optional<platform::LocalTime> date;                 // --date: the local clock of the run
 };
 
-// Throws UsageError for unknown options, missing or malformed values.
+// Throws UsageError for unknown options, missing, empty or malformed values. Options take their
+// value as the next word or after "=" (--seed=12).
 Options parseOptions(int argc, const char* const* argv);
 
 std::string usageText();
+
+// "WxH" as a window size, each side 64 to 8192 pixels; `option` names the source in the error.
+std::pair<int, int> parseWindowSize(const std::string& option, const std::string& text);
+
+// Refuses, before the run, a file the run could not write at its end: a missing or unwritable
+// folder, a folder in its place, a read-only file. Leaves no file behind that was not there.
+void checkWritable(const std::string& option, const std::string& path);
 
 }  // namespace teeter

@@ -1,18 +1,24 @@
 #include "app/run.h"
 
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <iostream>
+#include <random>
+#include <set>
+#include <tuple>
 
 #include "app/autoplay.h"
+#include "app/date_option.h"
 #include "app/harness.h"
 #include "app/input_script.h"
 #include "app/options.h"
 #include "app/preference_args.h"
+#include "app/recorder.h"
 #include "effects/reward_effects.h"
 #include "foundation/profile.h"
 #include "menu/blank_script.h"
@@ -28,6 +34,8 @@
 #ifdef __EMSCRIPTEN__
 #include "platform/browser_loop_web.h"
 #endif
+#include "platform/resources.h"
+#include "platform/settings.h"
 
 namespace teeter {
 namespace {
@@ -122,28 +130,103 @@ nlohmann::json dumpState(platform::Engine& engine) {
   return out;
 }
 
+namespace {
+
+// Every scene the resource store holds, by name, sorted.
+std::vector<std::string> knownScenes() {
+  std::set<std::string> names;
+  std::error_code ec;
+  for (const auto& root : platform::resourceRoots())
+    for (const auto& entry : std::filesystem::directory_iterator(root / "Scenes", ec))
+      if (entry.path().extension() == ".json") names.insert(entry.path().stem().string());
+  return {names.begin(), names.end()};
+}
+
+// A seed for a run that names none: the clock's nanoseconds mixed with the system's entropy,
+// so that two starts in the same instant still differ.
+uint64_t seedFromClock() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  uint64_t seed = static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
+  seed ^= static_cast<uint64_t>(std::random_device{}()) << 32;
+  // Kept below 2^53 so that any tool reading the log as a number keeps it whole.
+  return seed & ((1ull << 53) - 1);
+}
+
+// A moment as --date takes it.
+std::string dateText(const platform::LocalTime& t) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                t.second);
+  return text;
+}
+
+// Where a window stood at the end of the last run, from the profile's settings.
+std::optional<platform::WindowGeometry> rememberedWindow(const platform::Settings& s) {
+  const int width = s.getInt("window.width"), height = s.getInt("window.height");
+  if (width < 64 || height < 64 || width > 16384 || height > 16384) return std::nullopt;
+  return platform::WindowGeometry{{s.getInt("window.x"), s.getInt("window.y"), width, height},
+                                  s.getBool("window.maximized")};
+}
+
+void rememberWindow(const std::string& profileDir, const platform::WindowGeometry& g) {
+  platform::writeProfileSettings(profileDir, {{"window",
+                                               {{"x", g.normal.x},
+                                                {"y", g.normal.y},
+                                                {"width", g.normal.width},
+                                                {"height", g.normal.height},
+                                                {"maximized", g.maximized}}}});
+}
+
+}  // namespace
+
 int runProgram(int argc, const char* const* argv) {
   Options options;
-  std::vector<ScriptEvent> script;
+  InputScript script;
   try {
     options = parseOptions(argc, argv);
     if (options.help) {
       std::cout << usageText();
       return 0;
     }
+    if (options.version) {
+      std::cout << "teeter " << TEETER_VERSION << "\n";
+      return 0;
+    }
     if (options.frames && *options.frames > kRunTickLimit)
       throw UsageError("--frames may be at most " + std::to_string(kRunTickLimit) +
                        " (24 hours at 60 ticks a second), not " + std::to_string(*options.frames));
-    if (!options.inputFile.empty()) script = parseInputScript(readFile(options.inputFile));
+    if (!options.inputFile.empty()) {
+      script = parseScript(readFile(options.inputFile));
+      // A script says how its run starts (a recorded session does); the command line wins.
+      if (options.scene.empty()) options.scene = script.start.scene;
+      if (!options.seedGiven && script.start.seed) {
+        options.seed = *script.start.seed;
+        options.seedGiven = true;
+      }
+      if (!options.window) options.window = script.start.window;
+      if (!options.date && !script.start.date.empty()) options.date = parseDateOption(script.start.date);
+      if (!options.frames) options.frames = script.start.frames;
+      PreferenceArgs prefs = script.start.prefs;
+      prefs.insert(prefs.end(), options.prefs.begin(), options.prefs.end());
+      options.prefs = std::move(prefs);
+    }
     registerGameComponents();
     const std::string first = options.scene.empty() ? kFirstScene : options.scene;
-    if (!platform::Engine::sceneExists(first)) throw UsageError("unknown scene \"" + first + "\"");
+    if (!platform::Engine::sceneExists(first)) {
+      std::string list;
+      for (const std::string& name : knownScenes()) list += (list.empty() ? "" : ", ") + name;
+      throw UsageError("unknown scene \"" + first + "\" (the scenes are " + list + ")");
+    }
     options.scene = first;
     if (options.autoplay && !autoplayStartsIn(first))
       throw UsageError("--autoplay plays a versus match, from " + std::string(kFirstScene) + ", " +
                        kMainMenuScene + " or " + kVersusScene + ", or a challenge run in " + kChallengeScene +
                        ", not \"" + first + "\"");
     validatePreferenceArgs(options.prefs);
+    // Refused now rather than after a long run.
+    if (!options.screenshot.empty()) checkWritable("--screenshot", options.screenshot);
+    if (!options.dumpFile.empty()) checkWritable("--dump", options.dumpFile);
+    if (!options.recordFile.empty()) checkWritable("--record", options.recordFile);
   } catch (const UsageError& e) {
     std::cerr << "teeter: " << e.what() << "\n";
     return 2;
@@ -155,13 +238,32 @@ int runProgram(int argc, const char* const* argv) {
   try {
     HarnessOptions h;
     h.headless = options.headless;
-    h.width = options.windowWidth;
-    h.height = options.windowHeight;
-    h.seed = options.seedGiven ? options.seed : 1;
+    h.seed = options.seedGiven ? options.seed : seedFromClock();
     h.profileDir =
         options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
     h.recordServices = false;
-    Harness harness(h);
+    h.phoneScreen = false;
+    std::optional<platform::WindowGeometry> remembered;
+    if (options.window) {
+      std::tie(h.width, h.height) = *options.window;
+    } else if (!options.headless && (remembered = rememberedWindow(platform::loadSettings(h.profileDir)))) {
+      h.width = remembered->normal.width;
+      h.height = remembered->normal.height;
+      h.windowPosition = std::make_pair(remembered->normal.x, remembered->normal.y);
+      h.maximized = remembered->maximized;
+    } else {
+      h.fitDisplay = !options.headless;
+    }
+    std::unique_ptr<Harness> made;
+    try {
+      made = std::make_unique<Harness>(h);
+    } catch (const platform::NoDisplayError& e) {
+      std::cerr << "teeter: " << e.what() << "\n";
+      return 2;
+    }
+    Harness& harness = *made;
+    // A recorded session keeps the clock at its start, so that its replay sees the same time.
+    if (!options.recordFile.empty() && !options.date) options.date = platform::SystemClock().now();
     if (options.date)
       platform::services().installClock(std::make_shared<platform::FixedClock>(*options.date));
     // The boot scene and the main menu prepare the profile themselves, on every visit; any other
@@ -171,19 +273,36 @@ int runProgram(int argc, const char* const* argv) {
     const bool prepares = !options.bareProfile && !menuPrepares && !profilePrepared(harness.prefs());
     if (prepares) prepareProfile(harness.prefs(), platform::services().clock().now(), h.seed);
     applyPreferenceArgs(options.prefs, harness.prefs());
+
+    std::optional<SessionRecorder> recorder;
+    if (!options.recordFile.empty()) {
+      const platform::ScreenSize picture = platform::screenSize();
+      ScriptStart start{.seed = h.seed,
+                        .scene = options.scene,
+                        .window = std::make_pair(picture.width, picture.height),
+                        .date = dateText(*options.date),
+                        .prefs = recordablePreferences(harness.prefs())};
+      recorder.emplace(options.recordFile, start, harness);
+      harness.engine().setInputObserver(
+          [&](uint64_t tick, const platform::InputEvent& e) { recorder->record(tick, e); });
+    }
     harness.load(options.scene);
+    platform::logInfo("seed " + std::to_string(h.seed) + (options.seedGiven ? "" : " from the clock") +
+                      ": --seed " + std::to_string(h.seed) + " plays the same cars again");
 
     std::optional<Autoplay> autoplay;
     if (options.autoplay) autoplay.emplace(h.seed);
     size_t next = 0;
     auto feed = [&](uint64_t tick) {
-      while (next < script.size() && script[next].tick <= tick) harness.deliver(script[next++]);
+      while (next < script.events.size() && script.events[next].tick <= tick)
+        harness.deliver(script.events[next++]);
       if (autoplay) autoplay->beforeTick(harness);
     };
     if (options.headless) {
       const uint64_t unscripted = autoplay ? kAutoplayTickLimit : 300;
-      const uint64_t frames = options.frames.value_or(script.empty() ? unscripted : script.back().tick + 1);
-      for (uint64_t t = 0; t < frames; ++t) {
+      const uint64_t frames =
+          options.frames.value_or(script.events.empty() ? unscripted : script.events.back().tick + 1);
+      for (uint64_t t = 0; t < frames && !harness.engine().quitRequested(); ++t) {
         feed(t);
         if (autoplay && autoplay->finished() && !options.frames) break;
         harness.step();
@@ -192,7 +311,16 @@ int runProgram(int argc, const char* const* argv) {
 #ifdef __EMSCRIPTEN__
       platform::setPageState([&harness] { return dumpState(harness.engine()).dump(); });
 #endif
-      harness.engine().runWindowed(options.frames.value_or(0), feed);
+      harness.engine().runWindowed(options.frames.value_or(0), [&](uint64_t tick) {
+        feed(tick);
+        harness.prepareTick();
+      });
+      if (auto geometry = harness.engine().windowGeometry()) rememberWindow(h.profileDir, *geometry);
+    }
+    if (recorder) {
+      recorder->finish(harness.engine().tickCount());
+      harness.engine().setInputObserver(nullptr);
+      std::cout << "session recorded in " << options.recordFile << "\n";
     }
 
     if (autoplay) std::cout << autoplay->summary() << "\n";

@@ -14,6 +14,9 @@ inline constexpr const char* kOverSound = "Sounds/over";         // a result: a 
 inline constexpr const char* kButtonSound = "Sounds/beiginBtn";  // a button click
 inline constexpr const char* kColdSound = "Sounds/cold";         // a gold pickup taken
 
+// --- The desktop window ---
+inline constexpr const char* kWindowIcon = "icons/64x64/teeter";  // rendered from resources/icons/teeter.svg
+
 // --- Templates ---
 inline constexpr const char* kFontEffectTemplate = "Prefabs/fontEffect";  // the rising amount
 inline constexpr const char* kCoinTemplate = "Prefabs/coldEffect";        // one coin of a flight

@@ -4,13 +4,17 @@
 #include <SDL_image.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/audio.h"
 #include "platform/dispatch.h"
 #include "platform/input.h"
+#include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/particles.h"
@@ -49,15 +53,88 @@ Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (g_engine) throw std::logic_error("only one engine at a time");
   g_engine = this;
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_Init(options_.headless ? 0 : SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-    throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+  try {
+    startDisplay();
+  } catch (...) {
+    g_engine = nullptr;
+    throw;
+  }
   IMG_Init(IMG_INIT_PNG);
   if (TTF_WasInit() == 0 && TTF_Init() != 0) logWarning(std::string("no text rendering: ") + TTF_GetError());
-  setScreenSize(options_.screen);
   random().setSeed(options_.seed);
   registerPlatformComponents();
   eventSystem().reset();
   input() = Input{};
+}
+
+void Engine::startDisplay() {
+  if (options_.headless) {
+    if (SDL_Init(0) != 0) throw std::runtime_error(std::string("cannot start SDL: ") + SDL_GetError());
+    const PixelRect picture = options_.phoneScreen
+                                  ? PixelRect{0, 0, options_.screen.width, options_.screen.height}
+                                  : fitPicture({0, 0, options_.screen.width, options_.screen.height});
+    setScreenSize({picture.width, picture.height});
+  } else {
+    openDisplay();
+  }
+}
+
+void Engine::openDisplay() {
+#ifdef __EMSCRIPTEN__
+  // The page is the display: it sizes the canvas to the largest 9:16 box and letterboxes it.
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    throw NoDisplayError(std::string("cannot open the canvas: ") + SDL_GetError());
+  const PixelRect canvas = fitPicture({0, 0, options_.screen.width, options_.screen.height});
+  setScreenSize({canvas.width, canvas.height});
+#else
+  const char* display = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const std::string where = std::string("DISPLAY=") + (display && *display ? display : "(unset)") +
+                            (wayland && *wayland ? std::string(", WAYLAND_DISPLAY=") + wayland : "");
+  if (!asked || !*asked) {
+    // Only the desktops that are there are tried: probing for others prints their libraries'
+    // complaints, and the last resort shows nothing.
+    if (wayland && *wayland)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland,x11");
+    else if (display && *display)
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    else
+      throw NoDisplayError(
+          "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
+          "--headless runs without one");
+  }
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    const std::string why = SDL_GetError();
+    SDL_Quit();
+    throw NoDisplayError("cannot open a window (" + where + "): " + why + "; --headless runs without one");
+  }
+  // Without a display SDL falls back to drivers that show nothing; asked for by name
+  // (SDL_VIDEODRIVER), they are a developer's choice.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool showsNothing =
+      driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+  if (showsNothing && !(asked && std::strcmp(asked, driver) == 0)) {
+    SDL_Quit();
+    throw NoDisplayError("cannot open a window (" + where + "): no display answers, SDL fell back to its \"" +
+                         driver + "\" driver; --headless runs without one");
+  }
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) logInfo(std::string("no gamepads: ") + SDL_GetError());
+  SDL_Rect usable{0, 0, 0, 0}, whole{0, 0, 0, 0};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && SDL_GetDisplayBounds(0, &whole) == 0 &&
+                     usable.w > 0 && usable.h > 0;
+  if (options_.fitDisplay && known) {
+    const PixelRect w = defaultWindow({usable.x, usable.y, usable.w, usable.h});
+    options_.screen = {w.width, w.height};
+    options_.windowPosition = std::make_pair(w.x, w.y);
+  }
+  // The picture is drawn at the display's size, or the window's when larger, so that a window
+  // made larger or fullscreen shows it sharp; a smaller window shows it scaled down.
+  const int areaW = std::max(options_.screen.width, known ? whole.w : 0);
+  const int areaH = std::max(options_.screen.height, known ? whole.h : 0);
+  const PixelRect picture = fitPicture({0, 0, areaW, areaH});
+  setScreenSize({picture.width, picture.height});
+#endif
 }
 
 Engine::~Engine() {
@@ -107,7 +184,37 @@ void Engine::loadSceneNow(const std::string& name) {
 
 void Engine::queueInput(InputEvent event) { queued_.push_back(std::move(event)); }
 
+void Engine::keyPressed(const std::string& key) {
+  // A field being typed into takes its keys (Escape ends the typing); Ctrl+Q quits anyway.
+  auto* field =
+      eventSystem().currentSelected() ? eventSystem().currentSelected()->getComponent<InputField>() : nullptr;
+  const bool typing = field && field->isEditing();
+  eventSystem().keyPressed(key);
+  const KeyAction action = keyAction(key);
+  if (action == KeyAction::Quit) {
+    requestQuit();
+    return;
+  }
+  if (typing) return;
+  if (action == KeyAction::Fullscreen) {
+    toggleFullscreen();
+  } else if (action == KeyAction::Back && scene_) {
+    if (GameObject* camera = scene_->mainCameraObject()) camera->sendMessage(kBackHandler);
+  }
+}
+
+void Engine::toggleFullscreen() {
+  if (renderer_) renderer_->toggleFullscreen();
+  windowDirty_ = true;
+}
+
+std::optional<WindowGeometry> Engine::windowGeometry() const {
+  if (!renderer_ || !renderer_->normalWindow()) return std::nullopt;
+  return WindowGeometry{*renderer_->normalWindow(), renderer_->maximized()};
+}
+
 void Engine::applyInput(const InputEvent& event) {
+  if (inputObserver_) inputObserver_(ticks_, event);
   Input& in = input();
   Scene* s = scene_.get();
   switch (event.kind) {
@@ -143,7 +250,11 @@ void Engine::applyInput(const InputEvent& event) {
       eventSystem().textEditing(event.text);
       break;
     case InputEvent::Kind::Key:
-      eventSystem().keyPressed(event.text);
+      in.keyDown(event.text);
+      keyPressed(event.text);
+      break;
+    case InputEvent::Kind::KeyUp:
+      in.keyUp(event.text);
       break;
   }
 }
@@ -176,7 +287,13 @@ void Engine::tick() {
 
 void Engine::render() {
   if (!renderer_)
-    renderer_ = std::make_unique<FrameRenderer>(options_.headless, options_.screen, options_.windowTitle);
+    renderer_ = std::make_unique<FrameRenderer>(FrameTarget{.headless = options_.headless,
+                                                            .output = options_.screen,
+                                                            .picture = screenSize(),
+                                                            .title = options_.windowTitle,
+                                                            .position = options_.windowPosition,
+                                                            .maximized = options_.maximized,
+                                                            .icon = options_.windowIcon});
   if (scene_) renderer_->draw(*scene_);
   renderer_->present();
   rendered_ = true;
@@ -200,6 +317,15 @@ void Engine::pollWindowEvents(bool& quit) {
         break;
       case SDL_WINDOWEVENT:
         windowDirty_ = true;
+        if (renderer_) renderer_->windowChanged();
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameControllerOpen(e.cdevice.which)) logInfo("a gamepad is connected");
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+      case SDL_CONTROLLERAXISMOTION:
+        for (InputEvent& key : padKeyEvents(e, stickKey_)) queueInput(std::move(key));
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
@@ -235,7 +361,12 @@ void Engine::pollWindowEvents(bool& quit) {
         SDL_free(e.editExt.text);
         break;
       case SDL_KEYDOWN:
-        queueInput({InputEvent::Kind::Key, {}, 0, SDL_GetKeyName(e.key.keysym.sym)});
+        // A held key repeats; the game counts the first press and then sees it held.
+        if (!e.key.repeat)
+          queueInput({InputEvent::Kind::Key, {}, 0, keyName(e.key.keysym.sym, e.key.keysym.mod)});
+        break;
+      case SDL_KEYUP:
+        queueInput({InputEvent::Kind::KeyUp, {}, 0, SDL_GetKeyName(e.key.keysym.sym)});
         break;
       default:
         break;
@@ -287,7 +418,9 @@ void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>&
 bool Engine::windowFrame(WindowLoop& loop) {
   using Clock = WindowLoop::Clock;
   const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTickSeconds));
-  auto more = [&] { return !loop.quit && (loop.maxTicks == 0 || loop.ran < loop.maxTicks); };
+  auto more = [&] {
+    return !loop.quit && !quitRequested_ && (loop.maxTicks == 0 || loop.ran < loop.maxTicks);
+  };
   if (!more()) return false;
   pollWindowEvents(loop.quit);
   if (Clock::now() < loop.nextTick) return more();

@@ -8,11 +8,14 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/window_fit.h"
 
 namespace platform {
 
@@ -34,18 +37,48 @@ inline float frameTime() { return kTickSeconds; }
 
 struct EngineOptions {
   bool headless = true;
+  // The window, or the headless frame, in pixels. The game's screen is the portrait picture
+  // fitted into it (window_fit.h), with bars beside or above and below it.
   ScreenSize screen{540, 960};
+  // A window only: sized to fit its display instead of `screen`; placed at `windowPosition`
+  // (centred when unset); opened maximised.
+  bool fitDisplay = false;
+  std::optional<std::pair<int, int>> windowPosition;
+  bool maximized = false;
+  // A headless frame that stands for a phone's whole screen: the game uses all of it, short
+  // screens included, without bars.
+  bool phoneScreen = false;
   uint64_t seed = 1;
   std::string windowTitle = "Teeter";
+  // Resource path of the window's icon (a PNG).
+  std::string windowIcon;
 };
 
-// One pointer or keyboard happening, in screen pixels of the actual screen.
+// No window can be opened: no display to show it on (a stale DISPLAY, a dead X server), or SDL
+// fell back to a driver that shows nothing.
+class NoDisplayError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Where and how large a window stands when it is neither maximised nor fullscreen, and whether
+// it is maximised now.
+struct WindowGeometry {
+  PixelRect normal;
+  bool maximized = false;
+};
+
+// One pointer or keyboard happening, in screen pixels of the actual screen. A key is pressed
+// (Key) and let go (KeyUp) by its name (keys.h).
 struct InputEvent {
   // Compose: the text an input method is still composing (empty when it ends).
-  enum class Kind { Down, Move, Up, Touch, Text, Compose, Key } kind = Kind::Move;
+  enum class Kind { Down, Move, Up, Touch, Text, Compose, Key, KeyUp } kind = Kind::Move;
   Vec2 position;
   int touchPhase = 0;  // TouchPhase for Kind::Touch
   std::string text;    // typed or composed text, or the SDL key name
+  // Made by the game from other input (the keys driving the pointer): not recorded, since
+  // replaying that input makes it again.
+  bool derived = false;
 };
 
 class Engine {
@@ -73,6 +106,10 @@ class Engine {
 
   // Queues an input event for the next tick.
   void queueInput(InputEvent event);
+  // Sees every input event as a tick applies it, with that tick's number (--record).
+  void setInputObserver(std::function<void(uint64_t, const InputEvent&)> observer) {
+    inputObserver_ = std::move(observer);
+  }
   // Runs one tick: input, physics, updates, tweens and timed calls, destruction, scene load.
   void tick();
   uint64_t tickCount() const { return ticks_; }
@@ -92,12 +129,25 @@ class Engine {
 
   bool headless() const { return options_.headless; }
 
+  // Ends the run after the running tick (Ctrl+Q, the main menu's back).
+  void requestQuit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+  // The window between fullscreen and what it was; nothing without a window.
+  void toggleFullscreen();
+  // The window's geometry, once it is open.
+  std::optional<WindowGeometry> windowGeometry() const;
+
  private:
   void applyInput(const InputEvent& event);
+  void keyPressed(const std::string& key);
   void pollWindowEvents(bool& quit);
   // Takes text from the keyboard and the input method only while a field edits, and keeps
   // the input method's candidate window at that field.
   void followTextInput();
+  // SDL for a headless frame or a window, and the picture the game draws into it.
+  void startDisplay();
+  // The window's display as the options ask for it.
+  void openDisplay();
 
   EngineOptions options_;
   std::unique_ptr<Scene> scene_;
@@ -107,6 +157,10 @@ class Engine {
   std::set<std::string> missingScenesLogged_;
   std::vector<InputEvent> queued_;
   std::unique_ptr<FrameRenderer> renderer_;
+  std::function<void(uint64_t, const InputEvent&)> inputObserver_;
+  // The arrow a gamepad's stick holds.
+  const char* stickKey_ = nullptr;
+  bool quitRequested_ = false;
   uint64_t ticks_ = 0;
   bool inTick_ = false;
   bool rendered_ = false;

@@ -1,5 +1,7 @@
 #include "platform/input.h"
 
+#include "platform/keys.h"
+
 namespace platform {
 
 Input& input() {
@@ -10,6 +12,7 @@ Input& input() {
 void Input::beginTick() {
   pressed_ = false;
   released_ = false;
+  keysPressed_.clear();
   if (touchEndedLastTick_) {
     touchCount_ = 0;
     touchEndedLastTick_ = false;
@@ -37,6 +40,21 @@ void Input::touchEvent(TouchPhase phase, Vec2 p) {
   touch_ = {p, phase};
   touchCount_ = 1;
   touchEndedLastTick_ = phase == TouchPhase::Ended || phase == TouchPhase::Canceled;
+}
+
+}  // namespace platform
+
+namespace platform {
+
+void Input::keyDown(std::string_view key) {
+  const std::string base(baseKeyName(key));
+  keysHeld_.insert(base);
+  keysPressed_.insert(base);
+}
+
+void Input::keyUp(std::string_view key) {
+  const auto it = keysHeld_.find(baseKeyName(key));
+  if (it != keysHeld_.end()) keysHeld_.erase(it);
 }
 
 }  // namespace platform

@@ -1,6 +1,10 @@
 // Pointer and touch state for the current tick, in screen pixels (origin bottom-left).
 #pragma once
 
+#include <set>
+#include <string>
+#include <string_view>
+
 #include "platform/math.h"
 
 namespace platform {
@@ -23,6 +27,11 @@ class Input {
   // The first touch; only meaningful while touchCount() > 0.
   Touch touch(int index) const { return index == 0 ? touch_ : Touch{}; }
 
+  // Keys by name without modifiers ("Left", "Space"), as keys.h names them: held now, and
+  // pressed during the last tick (also when let go in the same tick).
+  bool keyHeld(std::string_view key) const { return keysHeld_.contains(key); }
+  bool keyPressedThisFrame(std::string_view key) const { return keysPressed_.contains(key); }
+
   // Feeding, once per tick, from the window or the input script.
   void beginTick();
   void pointerDown(Vec2 p);
@@ -30,6 +39,8 @@ class Input {
   void pointerUp(Vec2 p);
   // A single finger. Ended touches are counted in the tick in which they end.
   void touchEvent(TouchPhase phase, Vec2 p);
+  void keyDown(std::string_view key);
+  void keyUp(std::string_view key);
 
  private:
   bool held_ = false;
@@ -39,6 +50,8 @@ class Input {
   int touchCount_ = 0;
   Touch touch_;
   bool touchEndedLastTick_ = false;
+  std::set<std::string, std::less<>> keysHeld_;
+  std::set<std::string, std::less<>> keysPressed_;
 };
 
 Input& input();

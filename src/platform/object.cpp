@@ -218,10 +218,15 @@ void GameObject::purgeRemovedComponents() {
   }
 }
 
-int GameObject::broadcastMessage(std::string_view name) {
+int GameObject::sendMessage(std::string_view name) {
   int calls = 0;
   for (size_t i = 0; i < components_.size(); ++i)
     if (!components_[i]->removed_ && components_[i]->callMethod(name)) ++calls;
+  return calls;
+}
+
+int GameObject::broadcastMessage(std::string_view name) {
+  int calls = sendMessage(name);
   // Copy: a handler may reparent or create children.
   auto kids = children_;
   for (auto& child : kids) calls += child->broadcastMessage(name);

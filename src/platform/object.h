@@ -188,6 +188,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Calls the method registered under `name` on every component of this object and of all its
   // descendants (active or not). Returns how many methods ran.
   int broadcastMessage(std::string_view name);
+  // The same on this object's own components only; returns how many were called.
+  int sendMessage(std::string_view name);
 
  private:
   friend class Scene;

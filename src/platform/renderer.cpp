@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/log.h"
+#include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/canvas.h"
 #include "platform/graphics.h"
@@ -84,29 +85,80 @@ Quad localQuad(const Rect& local, float u0, float v0, float u1, float v1) {
           {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
 }
 
+// The bars beside the picture: the deep blue of an evening sky, so that the picture's own
+// sky stands out as the game.
+constexpr SDL_Color kBarColor{24, 40, 82, 255};
+
+void setWindowIcon(SDL_Window* window, const std::string& icon) {
+  if (icon.empty()) return;
+  const auto file = findResourceFile(icon, {".png"});
+  SDL_Surface* image = file ? IMG_Load(file->c_str()) : nullptr;
+  if (!image) {
+    logWarning("no window icon \"" + icon + "\"");
+    return;
+  }
+  SDL_SetWindowIcon(window, image);
+  SDL_FreeSurface(image);
+}
+
 }  // namespace
 
-FrameRenderer::FrameRenderer(bool headless, ScreenSize size, const std::string& title)
-    : headless_(headless), size_(size) {
+FrameRenderer::FrameRenderer(const FrameTarget& target) : headless_(target.headless), size_(target.picture) {
+  // Sprites and text drawn larger or smaller than their pixels are filtered, not blocky.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (headless_) {
-    surface_ = SDL_CreateRGBSurfaceWithFormat(0, size.width, size.height, 32, SDL_PIXELFORMAT_ARGB8888);
+    surface_ = SDL_CreateRGBSurfaceWithFormat(0, target.output.width, target.output.height, 32,
+                                              SDL_PIXELFORMAT_ARGB8888);
     if (!surface_) throw std::runtime_error(std::string("cannot make a frame: ") + SDL_GetError());
     renderer_ = SDL_CreateSoftwareRenderer(surface_);
   } else {
+    const int x = target.position ? target.position->first : static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    const int y = target.position ? target.position->second : static_cast<int>(SDL_WINDOWPOS_CENTERED);
 #ifdef __EMSCRIPTEN__
     // The page hands over the canvas size in device pixels already; SDL would scale it again.
-    const Uint32 flags = SDL_WINDOW_SHOWN;
+    Uint32 flags = SDL_WINDOW_SHOWN;
 #else
-    const Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+    Uint32 flags = SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_RESIZABLE;
 #endif
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width,
-                               size.height, flags);
+    if (target.maximized) flags |= SDL_WINDOW_MAXIMIZED;
+    window_ = SDL_CreateWindow(target.title.c_str(), x, y, target.output.width, target.output.height, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
+    SDL_SetWindowMinimumSize(window_, 144, 256);
+    setWindowIcon(window_, target.icon);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    SDL_GetWindowPosition(window_, &normalWindow_.x, &normalWindow_.y);
+    SDL_GetWindowSize(window_, &normalWindow_.width, &normalWindow_.height);
+    if (target.maximized) normalWindow_ = {x, y, target.output.width, target.output.height};
   }
   if (!renderer_) throw std::runtime_error(std::string("cannot render: ") + SDL_GetError());
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // The picture keeps its size; SDL scales it to the frame and centres it between bars.
+  SDL_RenderSetLogicalSize(renderer_, size_.width, size_.height);
+}
+
+void FrameRenderer::toggleFullscreen() {
+  if (!window_) return;
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    logWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+}
+
+void FrameRenderer::windowChanged() {
+  if (!window_) return;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
+  SDL_GetWindowPosition(window_, &normalWindow_.x, &normalWindow_.y);
+  SDL_GetWindowSize(window_, &normalWindow_.width, &normalWindow_.height);
+}
+
+std::optional<PixelRect> FrameRenderer::normalWindow() const {
+  if (!window_) return std::nullopt;
+  return normalWindow_;
+}
+
+bool FrameRenderer::maximized() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
 FrameRenderer::~FrameRenderer() {
@@ -132,8 +184,11 @@ void FrameRenderer::draw(Scene& scene) {
   // lowest of those that do not.
   const SDL_Color clear =
       toSdl(cameras.empty() ? Color{0.53f, 0.81f, 0.98f, 1} : cameras.front()->background());
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  // Clearing fills the whole frame, bars included; the picture then gets its own background.
+  SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, kBarColor.a);
   SDL_RenderClear(renderer_);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  SDL_RenderFillRect(renderer_, nullptr);
   // Canvases come grouped in the cameras' order, those drawn over everything last.
   size_t nextCanvas = 0;
   auto drawCanvasesOf = [&](const Camera* camera) {
@@ -511,12 +566,16 @@ void FrameRenderer::present() {
 }
 
 bool FrameRenderer::saveScreenshot(const std::string& path) {
-  SDL_Surface* shot =
-      SDL_CreateRGBSurfaceWithFormat(0, size_.width, size_.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
   if (!shot) return false;
+  // Read the whole frame, not only the picture's viewport.
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
   bool ok =
       SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0 &&
       IMG_SavePNG(shot, path.c_str()) == 0;
+  SDL_RenderSetLogicalSize(renderer_, size_.width, size_.height);
   if (!ok) logError("cannot write screenshot " + path + ": " + SDL_GetError());
   SDL_FreeSurface(shot);
   return ok;

@@ -1,14 +1,19 @@
 // Draws a scene with SDL: world sprites through the cameras, then the interface canvases.
-// Headless runs draw into an offscreen surface with SDL's software renderer.
+// Headless runs draw into an offscreen surface with SDL's software renderer. The game's
+// screen (the picture) keeps its size for the run; SDL scales it into the window at whatever
+// size the window has, centred between bars, and maps the pointer back into it.
 #pragma once
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render.h"
+#include "platform/window_fit.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -24,9 +29,19 @@ class Image;
 class Text;
 class ParticleSystem;
 
+struct FrameTarget {
+  bool headless = true;
+  ScreenSize output;   // the window, or the headless frame, in pixels
+  ScreenSize picture;  // the game's screen shown in it
+  std::string title;
+  std::optional<std::pair<int, int>> position;  // of the window; centred when unset
+  bool maximized = false;
+  std::string icon;  // resource path of the window's icon
+};
+
 class FrameRenderer {
  public:
-  FrameRenderer(bool headless, ScreenSize size, const std::string& title);
+  explicit FrameRenderer(const FrameTarget& target);
   ~FrameRenderer();
   FrameRenderer(const FrameRenderer&) = delete;
   FrameRenderer& operator=(const FrameRenderer&) = delete;
@@ -35,7 +50,14 @@ class FrameRenderer {
   // A digest of everything a frame of `scene` would show: equal digests draw equal frames.
   static uint64_t frameDigest(Scene& scene);
   void present();
+  // The whole frame, bars included, as PNG.
   bool saveScreenshot(const std::string& path);
+
+  void toggleFullscreen();
+  // Notes the window's place and size after it moved or changed size.
+  void windowChanged();
+  std::optional<PixelRect> normalWindow() const;
+  bool maximized() const;
 
  private:
   void drawWorld(Scene& scene, const Camera& camera);
@@ -48,7 +70,9 @@ class FrameRenderer {
   _TTF_Font* font(int pixelSize, int outline);
 
   bool headless_;
-  ScreenSize size_;
+  ScreenSize size_;  // the picture
+  // The window's place and size when last neither maximised nor fullscreen.
+  PixelRect normalWindow_;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

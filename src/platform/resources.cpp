@@ -20,6 +20,15 @@ std::vector<std::filesystem::path> defaultRoots() {
     }
     return roots;
   }
+  // An installed game keeps everything it loads in share/teeter beside its bin/ folder, so it
+  // runs wherever it was installed to; a binary in its build tree reads the build's assets and
+  // the source tree's resources.
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    const std::filesystem::path installed = exe.parent_path().parent_path() / "share" / "teeter";
+    if (std::filesystem::is_directory(installed / "Scenes", ec)) return {installed};
+  }
   return {TEETER_ASSET_DIR, TEETER_RESOURCE_DIR};
 }
 

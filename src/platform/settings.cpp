@@ -162,6 +162,46 @@ Settings loadSettings(const std::filesystem::path& profileFolder) {
   return loaded;
 }
 
+bool writeProfileSettings(const std::filesystem::path& profileFolder, const nlohmann::json& values) {
+  namespace fs = std::filesystem;
+  const fs::path file = profileFolder / "settings.json";
+  nlohmann::json merged = nlohmann::json::object();
+  std::error_code ec;
+  if (fs::exists(file, ec)) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    try {
+      merged = parseJsonText(text);
+    } catch (const std::exception& e) {
+      logWarning("not writing " + file.string() + ": it does not read as settings (" + e.what() + ")");
+      return false;
+    }
+    if (!merged.is_object()) {
+      logWarning("not writing " + file.string() + ": it holds no settings object");
+      return false;
+    }
+  }
+  merged.merge_patch(values);
+  fs::create_directories(profileFolder, ec);
+  const fs::path temporary = profileFolder / "settings.json.new";
+  {
+    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+    out << merged.dump(2) << "\n";
+    if (!out.flush()) {
+      logWarning("cannot write " + temporary.string());
+      fs::remove(temporary, ec);
+      return false;
+    }
+  }
+  fs::rename(temporary, file, ec);
+  if (ec) {
+    logWarning("cannot write " + file.string() + ": " + ec.message());
+    fs::remove(temporary, ec);
+    return false;
+  }
+  return true;
+}
+
 std::shared_ptr<const Settings> settings() {
   std::lock_guard lock(g_installedMutex);
   auto& installed = installedSettings();

@@ -59,6 +59,13 @@ class Settings {
 // A missing build file is logged; the result then holds only the profile's values.
 Settings loadSettings(const std::filesystem::path& profileFolder);
 
+// Writes `values` (a JSON object, merged key by key as overlay() does) into
+// `profileFolder`/settings.json, keeping every other value the file holds; the game keeps what
+// it remembers for the player there (the window's place and size). A file that does not parse
+// is left as it is. The file is replaced whole, so a crash leaves the old or the new one.
+// Returns whether it was written; a failure is logged.
+bool writeProfileSettings(const std::filesystem::path& profileFolder, const nlohmann::json& values);
+
 // The settings the game reads. Until some are installed, the first call loads them with the
 // default profile folder. The app installs the ones for its --profile folder at start-up;
 // tests install their own. Installing nullptr returns to the lazily loaded default.

@@ -36,6 +36,20 @@ foreach(svg ${TEETER_ART_SVGS})
   list(APPEND TEETER_ART_OUTPUTS ${outputs})
 endforeach()
 
+# The game's icon at the sizes desktops ask for; the window takes the 64-pixel one.
+set(TEETER_ICON_SVG ${CMAKE_SOURCE_DIR}/resources/icons/teeter.svg)
+set(TEETER_ICON_SIZES 16 24 32 48 64 128 256 512)
+foreach(size ${TEETER_ICON_SIZES})
+  set(png ${TEETER_ASSET_DIR}/icons/${size}x${size}/teeter.png)
+  add_custom_command(OUTPUT ${png}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${TEETER_ASSET_DIR}/icons/${size}x${size}
+    COMMAND ${TEETER_RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${png} ${TEETER_ICON_SVG}
+    DEPENDS ${TEETER_ICON_SVG}
+    COMMENT "Rendering the ${size}x${size} icon"
+    VERBATIM)
+  list(APPEND TEETER_ART_OUTPUTS ${png})
+endforeach()
+
 add_custom_target(assets ALL DEPENDS ${TEETER_ART_OUTPUTS})
 if(TARGET sounds)
   add_dependencies(assets sounds)

@@ -23,6 +23,12 @@ teeter_web_library(PkgConfig::SDL SDL2_image SDL2_ttf SDL2_mixer SDL2 freetype p
 teeter_web_library(PkgConfig::SQLITE sqlite3)
 teeter_web_library(box2d::box2d box2d)
 teeter_web_library(nlohmann_json::nlohmann_json)
+# CLI11 is headers only: the Debian package's, copied apart so that the browser build does not
+# see the rest of the machine's headers.
+find_path(TEETER_CLI11_INCLUDE CLI/CLI.hpp PATHS /usr/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+file(COPY ${TEETER_CLI11_INCLUDE}/CLI DESTINATION ${CMAKE_BINARY_DIR}/cli11/include)
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+set_target_properties(CLI11::CLI11 PROPERTIES INTERFACE_INCLUDE_DIRECTORIES ${CMAKE_BINARY_DIR}/cli11/include)
 # One thread in the browser: nothing to link for threads.
 add_library(Threads::Threads INTERFACE IMPORTED)
 

@@ -1,0 +1,126 @@
+#include "platform/keys.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/engine.h"
+
+namespace platform {
+namespace {
+
+// A stick pushed past a third of its travel holds an arrow; it lets go under a quarter, so a
+// thumb resting near the edge does not flicker between held and free.
+constexpr int kStickPress = 32768 / 3;
+constexpr int kStickRelease = 32768 / 4;
+
+bool sameKey(const char* a, const char* b) { return a == b || (a && b && std::strcmp(a, b) == 0); }
+
+}  // namespace
+
+std::string_view baseKeyName(std::string_view key) {
+  for (std::string_view prefix : {"Ctrl+", "Alt+"})
+    while (key.size() > prefix.size() && key.substr(0, prefix.size()) == prefix)
+      key.remove_prefix(prefix.size());
+  return key;
+}
+
+namespace {
+
+constexpr const char* kBackKeys[] = {"Escape"};
+constexpr const char* kQuitKeys[] = {"Ctrl+Q"};
+constexpr const char* kFullscreenKeys[] = {"F11", "Alt+Return", "Alt+Keypad Enter"};
+constexpr const char* kLeftKeys[] = {"Left"};
+constexpr const char* kRightKeys[] = {"Right"};
+constexpr const char* kTurnKeys[] = {"Up", "Space"};
+constexpr const char* kDropKeys[] = {"Down", "Return", "Keypad Enter"};
+
+}  // namespace
+
+std::span<const char* const> keysOf(KeyAction action) {
+  switch (action) {
+    case KeyAction::Back:
+      return kBackKeys;
+    case KeyAction::Quit:
+      return kQuitKeys;
+    case KeyAction::Fullscreen:
+      return kFullscreenKeys;
+    case KeyAction::Left:
+      return kLeftKeys;
+    case KeyAction::Right:
+      return kRightKeys;
+    case KeyAction::Turn:
+      return kTurnKeys;
+    case KeyAction::Drop:
+      return kDropKeys;
+    case KeyAction::None:
+      break;
+  }
+  return {};
+}
+
+KeyAction keyAction(std::string_view key) {
+  for (KeyAction a : {KeyAction::Back, KeyAction::Quit, KeyAction::Fullscreen, KeyAction::Left,
+                      KeyAction::Right, KeyAction::Turn, KeyAction::Drop})
+    for (const char* k : keysOf(a))
+      if (key == k) return a;
+  return KeyAction::None;
+}
+
+std::string keyName(int sdlKeycode, int sdlModifiers) {
+  std::string name;
+  if (sdlModifiers & KMOD_CTRL) name += "Ctrl+";
+  if (sdlModifiers & KMOD_ALT) name += "Alt+";
+  return name + SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
+}
+
+const char* padButtonKey(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return "Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return "Right";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+    case SDL_CONTROLLER_BUTTON_X:
+    case SDL_CONTROLLER_BUTTON_Y:
+      return button == SDL_CONTROLLER_BUTTON_DPAD_UP ? "Up" : "Space";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return "Down";
+    case SDL_CONTROLLER_BUTTON_A:
+      return "Return";
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+    case SDL_CONTROLLER_BUTTON_START:
+      return "Escape";
+    default:
+      return nullptr;
+  }
+}
+
+const char* stickKey(int value) {
+  if (value <= -kStickPress) return "Left";
+  if (value >= kStickPress) return "Right";
+  return nullptr;
+}
+
+std::vector<InputEvent> padKeyEvents(const SDL_Event& e, const char*& heldStickKey) {
+  std::vector<InputEvent> out;
+  if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
+    if (const char* key = padButtonKey(e.cbutton.button))
+      out.push_back(
+          {e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp, {}, 0, key});
+  } else if (e.type == SDL_CONTROLLERAXISMOTION && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+    const char* now = stickKey(e.caxis.value);
+    // Between the release and the press thresholds the stick keeps what it holds.
+    if (!now && heldStickKey && std::abs(e.caxis.value) >= kStickRelease) now = heldStickKey;
+    if (!sameKey(now, heldStickKey)) {
+      if (heldStickKey) out.push_back({InputEvent::Kind::KeyUp, {}, 0, heldStickKey});
+      if (now) out.push_back({InputEvent::Kind::Key, {}, 0, now});
+      heldStickKey = now;
+    }
+  }
+  return out;
+}
+
+}  // namespace platform

@@ -1,0 +1,48 @@
+// What keys and a gamepad mean to the game. Keys travel as SDL key names ("Left", "Return",
+// "Escape"), with "Ctrl+" or "Alt+" in front while that modifier is held ("Ctrl+Q"); a gamepad's
+// buttons and left stick travel as the keys they stand for, so scripts, recordings and the
+// game see one kind of input.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+union SDL_Event;
+
+namespace platform {
+
+struct InputEvent;
+
+// The handler a screen's controller declares (in its handler table) for going back, which
+// Escape and a gamepad's B button call: it closes the open panel, or leaves the screen the way
+// its back button does; the main menu's quits. A screen that declares none ignores the key.
+inline constexpr const char* kBackHandler = "back";
+
+enum class KeyAction { None, Back, Quit, Fullscreen, Left, Right, Turn, Drop };
+
+// What a key press does: Escape goes back, Ctrl+Q quits, F11 or Alt+Return toggles fullscreen;
+// in play Left and Right move the car, Up or Space turns it, Down or Return drops it.
+KeyAction keyAction(std::string_view key);
+// Every key name that does `action`.
+std::span<const char* const> keysOf(KeyAction action);
+
+// The key name without its modifiers ("Ctrl+Q" -> "Q").
+std::string_view baseKeyName(std::string_view key);
+
+// SDL's name for a key, with the held Ctrl or Alt in front.
+std::string keyName(int sdlKeycode, int sdlModifiers);
+
+// The key a gamepad button stands for, or nullptr: the d-pad for the arrows, A drops (Return),
+// X and Y turn (Space), B goes back (Escape), Start and Back go back too.
+const char* padButtonKey(int sdlControllerButton);
+
+// The arrow the left stick holds at an x value (-32768..32767), or nullptr near the middle.
+const char* stickKey(int axisValue);
+
+// Translates one gamepad event into key events; `heldStickKey` remembers the arrow the stick
+// holds between events. Other events give nothing.
+std::vector<InputEvent> padKeyEvents(const SDL_Event& event, const char*& heldStickKey);
+
+}  // namespace platform

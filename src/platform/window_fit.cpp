@@ -1,0 +1,65 @@
+#include "platform/window_fit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+namespace {
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+PixelRect centredIn(int width, int height, const PixelRect& area) {
+  return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
+}
+
+}  // namespace
+
+PixelRect fitPicture(PixelRect area) {
+  const int areaW = std::max(1, area.width), areaH = std::max(1, area.height);
+  // An area within rounding of 9:16 is the picture already, so fitting a picture again keeps it.
+  const auto across = [](int side, int from, int to) {
+    return static_cast<int>(std::lround(static_cast<double>(side) * to / from));
+  };
+  if (across(areaH, kPictureAspectHeight, kPictureAspectWidth) == areaW ||
+      across(areaW, kPictureAspectWidth, kPictureAspectHeight) == areaH)
+    return {area.x, area.y, areaW, areaH};
+  // Integer cross-multiplication: exact for every size, no rounding drift at 9:16 itself.
+  int w = areaW, h = areaH;
+  if (static_cast<long long>(areaW) * kPictureAspectHeight >
+      static_cast<long long>(areaH) * kPictureAspectWidth)
+    w = std::max(1, static_cast<int>(std::lround(static_cast<double>(areaH) * kPictureAspectWidth /
+                                                 kPictureAspectHeight)));
+  else
+    h = std::max(1, static_cast<int>(std::lround(static_cast<double>(areaW) * kPictureAspectHeight /
+                                                 kPictureAspectWidth)));
+  w = std::min(w, areaW);
+  h = std::min(h, areaH);
+  return centredIn(w, h, {area.x, area.y, areaW, areaH});
+}
+
+PixelRect defaultWindow(PixelRect usable) {
+  const PixelRect share{usable.x, usable.y, usable.width,
+                        static_cast<int>(std::lround(usable.height * kDefaultWindowShare))};
+  const PixelRect picture = fitPicture(share);
+  return centredIn(picture.width, picture.height, usable);
+}
+
+std::optional<PixelRect> restoreWindow(PixelRect remembered, const PixelRect* displays, int displayCount) {
+  if (displayCount <= 0) return std::nullopt;
+  const PixelRect titleBar{remembered.x, remembered.y, remembered.width, 32};
+  for (int i = 0; i < displayCount; ++i) {
+    const PixelRect& d = displays[i];
+    if (!overlaps(titleBar, d)) continue;
+    PixelRect kept = remembered;
+    kept.width = std::clamp(kept.width, 64, std::max(64, d.width));
+    kept.height = std::clamp(kept.height, 64, std::max(64, d.height));
+    return kept;
+  }
+  const PixelRect& first = displays[0];
+  return centredIn(std::clamp(remembered.width, 64, std::max(64, first.width)),
+                   std::clamp(remembered.height, 64, std::max(64, first.height)), first);
+}
+
+}  // namespace platform

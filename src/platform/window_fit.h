@@ -1,0 +1,37 @@
+// Where the portrait picture goes on a desktop: the rules that size the window and fit the
+// picture into it, as plain functions of rectangles.
+#pragma once
+
+#include <optional>
+
+namespace platform {
+
+struct PixelRect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const PixelRect&) const = default;
+};
+
+// The picture is portrait, 9 wide to 16 high, like the phone it was made for.
+constexpr int kPictureAspectWidth = 9;
+constexpr int kPictureAspectHeight = 16;
+
+// The largest 9:16 rectangle inside `area`, centred in it: bars left and right of a wide area
+// (pillarbox), above and below a tall one (letterbox). Each side is at least 1 pixel.
+PixelRect fitPicture(PixelRect area);
+
+// The share of the display's usable height a new window takes.
+constexpr double kDefaultWindowShare = 0.9;
+
+// A first window on a display whose usable area (without panels and docks) is `usable`:
+// 90 % of its height at 9:16, narrower when the area is narrow, centred in it.
+PixelRect defaultWindow(PixelRect usable);
+
+// A remembered window placed again: kept where it was when its title bar (the top 32 pixels
+// of its width) is still on one of `displays`, otherwise centred on the first; never larger
+// than that display's usable area. nullopt for an empty list.
+std::optional<PixelRect> restoreWindow(PixelRect remembered, const PixelRect* displays, int displayCount);
+
+}  // namespace platform

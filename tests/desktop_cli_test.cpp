@@ -1,0 +1,241 @@
+// The command line of the desktop game: "--opt=value", refusals made before the run, the
+// version, a window that cannot open, and --record replayed by --input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "app/input_script.h"
+#include "app/options.h"
+#include "fixtures/fixture_roots.h"
+#include "support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class DesktopCliTest : public ::testing::Test {
+ protected:
+  // Runs the game with `environment` before it and the fixture scenes in reach.
+  RunResult run(const std::string& args, const std::string& environment = "") {
+    const fs::path outFile = work.path() / "stdout.txt", errFile = work.path() / "stderr.txt";
+    const std::string roots =
+        testsupport::fixturesFolder().string() + ":" + TEETER_ASSET_DIR + ":" + TEETER_RESOURCE_DIR;
+    const std::string command = environment + " TEETER_ASSETS='" + roots + "' " + quoted(TEETER_BINARY) +
+                                " " + args + " >" + quoted(outFile) + " 2>" + quoted(errFile);
+    const int raw = std::system(command.c_str());
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(outFile), readAll(errFile)};
+  }
+
+  std::string profile(const std::string& name = "profile") {
+    return "--profile " + quoted(work.path() / name);
+  }
+
+  testsupport::TempFolder work{"teeter-desktop-cli"};
+};
+
+TEST_F(DesktopCliTest, ProblemsAreRefusedBeforeTheRunInOneLine) {
+  const fs::path folder = work.path() / "shots.png";
+  fs::create_directories(folder);
+  const fs::path plain = work.path() / "plain";
+  std::ofstream(plain) << "a file, not a folder";
+  struct Case {
+    std::string args;
+    std::string mentions;
+  };
+  const Case cases[] = {
+      {"--scene=", "--scene needs a value, not an empty one"},
+      {"--scene= --headless", "--scene needs a value, not an empty one"},
+      {"--scene ''", "--scene needs a value, not an empty one"},
+      {"--dump=''", "--dump needs a value, not an empty one"},
+      {"--nope=1", "unknown option \"--nope\""},
+      {"--headless stray", "unexpected argument \"stray\""},
+      {"--scene NoSuchScene", "unknown scene \"NoSuchScene\" (the scenes are "},
+      {"--screenshot " + quoted(work.path() / "shot.jpg"), "its name must end in .png, not \""},
+      {"--screenshot " + quoted(folder),
+       "cannot write --screenshot \"" + folder.string() + "\": it is a folder"},
+      {"--screenshot " + quoted(work.path() / "missing/shot.png"), "cannot write --screenshot \""},
+      {"--dump " + quoted(plain / "d.json"), "cannot write --dump \"" + (plain / "d.json").string() + "\": "},
+      {"--record " + quoted(work.path() / "missing/session.txt"), "cannot write --record \""},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run("--headless --scene CoreDump --frames 1 " + profile() + " " + c.args);
+    EXPECT_EQ(r.status, 2) << c.args << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.args << "\n" << r.err;
+    EXPECT_NE(r.err.find(c.mentions), std::string::npos) << c.args << "\n" << r.err;
+  }
+  // The list names the game's scenes, and no file was left behind by the checks.
+  const RunResult unknown = run("--headless --scene NoSuchScene");
+  for (const char* scene : {"GameScene", "ChallengeScene", "CoreDump"})
+    EXPECT_NE(unknown.err.find(scene), std::string::npos) << scene;
+  EXPECT_FALSE(fs::exists(work.path() / "shot.jpg"));
+}
+
+TEST_F(DesktopCliTest, ValuesMayFollowAnEqualsSignAndTheVersionIsPrinted) {
+  const fs::path dump = work.path() / "d.json";
+  const RunResult r =
+      run("--headless --scene=CoreDump --frames=2 --pref=money=9 --dump=" + quoted(dump) + " " + profile());
+  ASSERT_EQ(r.status, 0) << r.err;
+  const nlohmann::json d = nlohmann::json::parse(readAll(dump));
+  EXPECT_EQ(d["tick"], 2);
+  EXPECT_EQ(d["prefs"]["money"], 9);
+  const RunResult v = run("--version");
+  EXPECT_EQ(v.status, 0);
+  EXPECT_EQ(v.out.rfind("teeter ", 0), 0u) << v.out;
+  const RunResult help = run("--help");
+  for (const char* option : {"--record", "--version", "Ctrl+Q", "Escape"})
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// Without a seed a run draws one from the clock and writes it to the log: two runs differ, and
+// the logged seed plays the first again.
+TEST_F(DesktopCliTest, APlainRunLogsItsSeedAndThatSeedRepeatsIt) {
+  auto carsOf = [&](const std::string& seedArg, const std::string& name) {
+    const fs::path dump = work.path() / (name + ".json");
+    const RunResult r = run("--headless --scene GameScene --frames 400 " + seedArg + " --dump " +
+                            quoted(dump) + " " + profile(name));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const size_t at = r.err.find("--seed ");
+    return std::make_pair(
+        at == std::string::npos ? std::string() : r.err.substr(at + 7, r.err.find(' ', at + 7) - at - 7),
+        nlohmann::json::parse(readAll(dump))["prefs"]["oppentName"].dump() +
+            nlohmann::json::parse(readAll(dump))["objects"].dump());
+  };
+  const auto [seedA, stateA] = carsOf("", "a");
+  const auto [seedB, stateB] = carsOf("", "b");
+  ASSERT_FALSE(seedA.empty());
+  EXPECT_NE(seedA, seedB);
+  const auto [seedAgain, stateAgain] = carsOf("--seed " + seedA, "again");
+  EXPECT_EQ(seedAgain, seedA);
+  EXPECT_EQ(stateAgain, stateA);
+}
+
+TEST_F(DesktopCliTest, AWindowThatCannotOpenSaysSoInOneLine) {
+  const char* environments[] = {
+      "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u DISPLAY",
+      // A display nobody answers on, as after an ssh session ended.
+      "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4711 ASAN_OPTIONS=detect_leaks=0",
+  };
+  for (const char* environment : environments) {
+    const RunResult r = run("--frames 5 " + profile(), environment);
+    EXPECT_EQ(r.status, 2) << environment << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << environment << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("teeter: cannot open a window", 0), 0u) << environment << "\n" << r.err;
+  }
+}
+
+// A live session in a window (SDL's dummy driver stands in for the display) recorded with
+// --record, then replayed headless into a fresh profile: the same state at the end.
+TEST_F(DesktopCliTest, ARecordedSessionReplaysToTheSameDump) {
+  const fs::path keys = work.path() / "keys.txt", session = work.path() / "session.txt";
+  const fs::path live = work.path() / "live.json", replay = work.path() / "replay.json";
+  std::ofstream(keys) << "100 keydown Left   # hold the car and slide it\n"
+                         "115 keyup Left\n"
+                         "118 key Space\n"
+                         "130 key Right\n"
+                         "140 key Return   # and let it go\n"
+                         "150 down 300 700\n151 up 300 700\n";
+  const RunResult recorded =
+      run("--scene ChallengeScene --frames 170 --input " + quoted(keys) + " --record " + quoted(session) +
+              " --dump " + quoted(live) + " " + profile("live"),
+          "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+  ASSERT_EQ(recorded.status, 0) << recorded.err;
+  const std::string script = readAll(session);
+  for (const char* line :
+       {"\nseed ", "\nscene ChallengeScene\n", "\nwindow ", "\npref carRoomStr=", "\n100 keydown Left\n",
+        "\n115 keyup Left\n", "\n150 down 300 700\n", "\nframes 170\n"})
+    EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
+  const RunResult replayed =
+      run("--headless --input " + quoted(session) + " --dump " + quoted(replay) + " " + profile("replay"));
+  ASSERT_EQ(replayed.status, 0) << replayed.err;
+  nlohmann::json a = nlohmann::json::parse(readAll(live)), b = nlohmann::json::parse(readAll(replay));
+  EXPECT_EQ(a["tick"], 170);
+  EXPECT_EQ(a, b);
+  // The car was moved and dropped: the replay is of something.
+  const auto pieces = std::count_if(a["objects"].begin(), a["objects"].end(), [](const nlohmann::json& o) {
+    return o["path"].get<std::string>().rfind("phyLayer/pool/", 0) == 0;
+  });
+  EXPECT_GE(pieces, 1);
+}
+
+// --- The script reader's additions ---
+
+TEST(InputScriptStartTest, CommentsMayEndALineAndAScriptMaySayHowItsRunStarts) {
+  const teeter::InputScript s = teeter::parseScript(
+      "seed 42   # the recorded seed\n"
+      "scene ChallengeScene\n"
+      "window 432x768\n"
+      "pref name=Ann # not a comment: a stored text is taken whole\n"
+      "pref carRoomStr=21|22\n"
+      "0 down 1 2 # press\n"
+      "1 keydown Left #\n"
+      "2 keyup Keypad Enter  # a name with a space\n"
+      "3 key #\n"
+      "4 text hi # all of it typed\n"
+      "frames 90\n");
+  EXPECT_EQ(s.start.seed, 42u);
+  EXPECT_EQ(s.start.scene, "ChallengeScene");
+  EXPECT_EQ(s.start.window, std::make_pair(432, 768));
+  EXPECT_EQ(s.start.frames, 90u);
+  const std::vector<std::pair<std::string, std::string>> prefs = {
+      {"name", "Ann # not a comment: a stored text is taken whole"}, {"carRoomStr", "21|22"}};
+  EXPECT_EQ(s.start.prefs, prefs);
+  using Kind = teeter::ScriptEvent::Kind;
+  ASSERT_EQ(s.events.size(), 5u);
+  EXPECT_EQ(s.events[0].kind, Kind::Down);
+  EXPECT_EQ(s.events[1].kind, Kind::KeyDown);
+  EXPECT_EQ(s.events[1].text, "Left");
+  EXPECT_EQ(s.events[2].kind, Kind::KeyUp);
+  EXPECT_EQ(s.events[2].text, "Keypad Enter");
+  EXPECT_EQ(s.events[3].text, "#") << "the hash key itself";
+  EXPECT_EQ(s.events[4].text, "hi # all of it typed");
+}
+
+TEST(InputScriptStartTest, BadStartLinesAreRefusedWithTheirLineNumber) {
+  struct Case {
+    const char* source;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"seed", "line 1: seed needs a value"},
+      {"seed -4", "line 1: seed needs a whole number, not \"-4\""},
+      {"\nframes 5184001", "line 2: frames may be at most 5184000 (24 hours at 60 ticks a second)"},
+      {"window 10x10", "line 1: window needs WIDTHxHEIGHT, 64 to 8192 pixels a side, not \"10x10\""},
+      {"window big", "line 1: window needs WIDTHxHEIGHT, 64 to 8192 pixels a side, not \"big\""},
+      {"pref money", "line 1: pref needs KEY=VALUE, not \"money\""},
+      {"scene   # nothing", "line 1: scene needs a value"},
+      {"0 down 1 2 3 # extra", "line 1: too many values after \"down\""},
+      {"0 # no event", "line 1: an event is missing after the tick"},
+  };
+  for (const Case& c : cases) {
+    try {
+      teeter::parseScript(c.source);
+      ADD_FAILURE() << "accepted: " << c.source;
+    } catch (const teeter::UsageError& e) {
+      EXPECT_STREQ(e.what(), c.message) << c.source;
+    }
+  }
+}
+
+}  // namespace

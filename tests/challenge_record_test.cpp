@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/harness.h"
+#include "challenge/challenge_gold.h"
 #include "challenge/challenge_script.h"
 #include "challenge/record_rules.h"
 #include "effects/digit_row.h"
@@ -276,6 +277,9 @@ TEST_F(ChallengeRecordTest, TheReviveKeepsTheTowerTheNextPieceIsANewRoundAndASec
     ASSERT_TRUE(shown("resultPanel"));
     ASSERT_EQ(field().roundNum, 2);
     const platform::Vec3 at = standing->position();
+    const platform::ObjectRef pickup = run().gold.cold;
+    ASSERT_TRUE(pickup.lock()) << "a gold pickup floats over the tower";
+    const platform::Vec3 pickupAt = pickup.lock()->position();
 
     if (c.video) {
       h.stepSeconds(0.2f);
@@ -301,6 +305,9 @@ TEST_F(ChallengeRecordTest, TheReviveKeepsTheTowerTheNextPieceIsANewRoundAndASec
     EXPECT_NEAR(standing->position().x, at.x, 0.01f) << "the tower stays";
     EXPECT_NEAR(standing->position().y, at.y, 0.01f) << "the tower stays";
     EXPECT_EQ(field().haddrope.front().lock().get(), standing);
+    ASSERT_TRUE(pickup.lock()) << "the pickup stays";
+    EXPECT_EQ(pickup.lock()->position(), pickupAt);
+    EXPECT_EQ(run().gold.cold.lock(), pickup.lock()) << "no second pickup while one exists";
 
     currentPieceFallsOff();
     EXPECT_FALSE(shown("resultPanel")) << "no second offer";

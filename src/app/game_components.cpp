@@ -11,6 +11,7 @@
 #include "menu/name_entry.h"
 #include "platform/component_registry.h"
 #include "platform/engine.h"
+#include "rank/rank_script.h"
 #include "services/ad_flow.h"
 #include "stacking/aline_script.h"
 #include "stacking/drop.h"
@@ -37,6 +38,7 @@ void registerGameComponents() {
   platform::registerSimpleComponentType<matchScript>("matchScript");
   platform::registerSimpleComponentType<coldScript>("coldScript");
   registerNameComponents();
+  registerRankComponents();
   // The development scenes' controllers: only the application knows them.
   platform::registerSimpleComponentType<showroomScript>("showroomScript");
   platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");

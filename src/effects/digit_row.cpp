@@ -17,6 +17,8 @@ std::string_view digitSheetPath(DigitSheet sheet) {
       return "fonts/Number_329×37";
     case DigitSheet::Round:
       return "fonts/Number_Round";
+    case DigitSheet::RankScore:
+      return "Sprites/rank/score";
   }
   return "fonts/Number_377×47";
 }

@@ -17,9 +17,10 @@
 namespace teeter {
 
 enum class DigitSheet {
-  Large,  // "fonts/Number_377×47": digits 0-9, then ',' ':' and the two sign glyphs 12 and 13
-  Small,  // "fonts/Number_329×37": digits 0-9
-  Round,  // "fonts/Number_Round": digits 0-9 of the round counters
+  Large,      // "fonts/Number_377×47": digits 0-9, then ',' ':' and the two sign glyphs 12 and 13
+  Small,      // "fonts/Number_329×37": digits 0-9
+  Round,      // "fonts/Number_Round": digits 0-9 of the round counters
+  RankScore,  // "Sprites/rank/score": digits 0-9 of the rank ladder's score
 };
 
 std::string_view digitSheetPath(DigitSheet sheet);

@@ -44,4 +44,10 @@ inline std::string rankIconSprite(int icon) { return "Sprites/rank/rankIcon/" + 
 // The tier badges of the main menu's rank button, numbered as the rank icons.
 inline std::string rankBadgeSprite(int icon) { return "Sprites/rank/main/icon_" + std::to_string(icon); }
 
+// The rank ladder's reward boxes: plain, and open to be claimed.
+inline constexpr const char* kRankBoxNormalSprite = "Sprites/rank/Box_Normal";
+inline constexpr const char* kRankBoxReceiveSprite = "Sprites/rank/Box_Receive";
+// The score a tier opens at, as the ladder's row shows it: "Sprites/rank/blue/" and the score.
+inline std::string rankPointSprite(int point) { return "Sprites/rank/blue/" + std::to_string(point); }
+
 }  // namespace teeter

@@ -330,23 +330,28 @@ TEST_F(ChallengeRecordTest, ARevivePressWithoutAReadyVideoLeavesTheCountdownRunn
 }
 
 TEST_F(ChallengeRecordTest, TheRecordScreenStoresANewBestRoundBeforeAnyButtonAndShowsItsRows) {
+  // `rounds` 0 plays the run as it comes (one round); otherwise the run is taken to that round.
   struct Case {
-    int stored, best;
+    int stored, rounds, best;
   };
-  for (const Case& c : {Case{0, 1}, Case{23, 23}}) {
-    SCOPED_TRACE(c.stored);
+  for (const Case& c : {Case{0, 0, 1}, Case{23, 0, 23}, Case{5, 12, 12}, Case{40, 37, 40}}) {
+    SCOPED_TRACE(std::to_string(c.stored) + " stored, round " + std::to_string(c.rounds));
     SetUp();
     h.prefs().setInt(teeter::keys::kBestScore, c.stored);
     startRun();
     currentPieceFallsOff();
+    ASSERT_TRUE(shown("resultPanel"));
+    if (c.rounds > 0) field().roundNum = c.rounds;
+    const int rounds = field().roundNum;
+    const auto pair = [](int n) { return std::vector<int>{n >= 10 ? n / 10 : -1, n % 10}; };
     ASSERT_TRUE(h.click("giveUpBtn"));
     h.step(2);
     ASSERT_TRUE(shown("recordPanel"));
     EXPECT_EQ(pref(teeter::keys::kBestScore), c.best);
-    EXPECT_EQ(digits({"bestRound1", "bestRound2"}, teeter::DigitSheet::Small),
-              (std::vector<int>{c.best >= 10 ? c.best / 10 : -1, c.best % 10}));
-    EXPECT_EQ(digits({"recordRound1", "recordRound2"}, teeter::DigitSheet::Round), (std::vector<int>{-1, 1}));
-    EXPECT_EQ(digits({"totalM1", "totalM2"}, teeter::DigitSheet::Large), (std::vector<int>{-1, 1}));
+    EXPECT_EQ(digits({"bestRound1", "bestRound2"}, teeter::DigitSheet::Small), pair(c.best));
+    EXPECT_EQ(digits({"recordRound1", "recordRound2"}, teeter::DigitSheet::Round), pair(rounds));
+    EXPECT_EQ(digits({"totalM1", "totalM2"}, teeter::DigitSheet::Large), pair(rounds))
+        << "the back button's gold";
   }
 }
 
@@ -416,7 +421,15 @@ TEST_F(ChallengeRecordTest, LaterRecordScreensPayTheRoundsByTheBackButtonUsableA
   EXPECT_FALSE(shown("recordNoAdsBtn"));
   EXPECT_FALSE(button("recordBackBtn").interactable());
   EXPECT_FLOAT_EQ(object("recordBackBtn").getComponent<platform::Image>()->alpha(), 0.0f);
-  h.stepSeconds(1.9f);
+  // No video is ready: its button shows only the spinner, and the back button still pays.
+  h.stepSeconds(0.8f);
+  ASSERT_TRUE(h.click("recordAdsBtn"));
+  h.step();
+  EXPECT_FALSE(button("recordAdsBtn").interactable());
+  EXPECT_TRUE(shown("maskLoading"));
+  EXPECT_FALSE(shown("maskPanel"));
+  EXPECT_EQ(events(), std::vector<std::string>{std::string(teeter::kEventSingleModeReturn1)});
+  h.stepSeconds(1.1f - 1.0f / 60.0f);
   ASSERT_TRUE(h.click("recordBackBtn"));
   h.step();
   EXPECT_EQ(pref(teeter::keys::kMoney), 30) << "not usable before 2 s";

@@ -8,25 +8,30 @@
   // The game's screen: 9 wide by 16 high, as large as the viewport allows.
   var ASPECT = 9 / 16;
 
-  // The largest 9:16 box in the viewport, in CSS pixels, and its size in device pixels.
-  function screenBox() {
-    var w = window.innerWidth, h = window.innerHeight;
-    var cssWidth = Math.min(w, h * ASPECT);
-    var cssHeight = cssWidth / ASPECT;
-    var ratio = window.devicePixelRatio || 1;
-    return {cssWidth: cssWidth, cssHeight: cssHeight,
-            width: Math.max(90, Math.round(cssWidth * ratio)),
-            height: Math.max(160, Math.round(cssHeight * ratio))};
+  // The largest 9:16 box inside width x height.
+  function fit(width, height) {
+    var fitWidth = Math.min(width, height * ASPECT);
+    return {width: fitWidth, height: fitWidth / ASPECT};
   }
 
-  // Letterboxing is the page's: the canvas keeps the pixel size it started with and is scaled
-  // to the largest 9:16 box whenever the viewport changes (a phone turned, a window resized).
+  // The canvas's pixels: the 9:16 box of the viewport or of the whole screen, whichever is
+  // larger, in device pixels, so that a window made larger later still shows a sharp picture.
+  function canvasPixels() {
+    var ratio = window.devicePixelRatio || 1;
+    var box = fit(Math.max(window.innerWidth, window.screen.width || 0),
+                  Math.max(window.innerHeight, window.screen.height || 0));
+    return {width: Math.max(90, Math.round(box.width * ratio)),
+            height: Math.max(160, Math.round(box.height * ratio))};
+  }
+
+  // Letterboxing is the page's: the canvas is shown as the largest 9:16 box of the viewport,
+  // again whenever the viewport changes (a phone turned, a window resized).
   function placeCanvas() {
     var canvas = Module.canvas;
     if (!canvas) return;
-    var box = screenBox();
-    canvas.style.width = box.cssWidth + 'px';
-    canvas.style.height = box.cssHeight + 'px';
+    var box = fit(window.innerWidth, window.innerHeight);
+    canvas.style.width = box.width + 'px';
+    canvas.style.height = box.height + 'px';
   }
 
   // The page's address names what a command line would: ?scene=GameScene&seed=3&pref=money=10.
@@ -37,8 +42,8 @@
     query.forEach(function (value, key) {
       if (key === 'scene' || key === 'seed' || key === 'pref') args.push('--' + key, value);
     });
-    var box = screenBox();
-    args.push('--window', box.width + 'x' + box.height);
+    var pixels = canvasPixels();
+    args.push('--window', pixels.width + 'x' + pixels.height);
     return args;
   }
 

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include "app/harness.h"
+#include "menu/main_script.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/keys.h"
 #include "platform/physics.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/window_fit.h"
 #include "fixtures/fixture_roots.h"
@@ -72,7 +74,8 @@ TEST(WindowFitTest, ARememberedWindowReturnsWhereItWasWhileItsDisplayIsThere) {
       {{100, 50, 540, 960}, 2, {100, 50, 540, 960}},
       {{2000, 10, 400, 700}, 2, {2000, 10, 400, 700}},     // on the second display
       {{2000, 10, 400, 700}, 1, {760, 190, 400, 700}},     // that display is gone: centred on the first
-      {{2000, 10, 400, 1500}, 2, {2000, 10, 400, 768}},    // taller than its display
+      {{2000, 10, 400, 1500}, 2, {2000, 0, 400, 768}},     // taller than its display
+      {{1700, 500, 400, 700}, 2, {1520, 380, 400, 700}},   // sticking out: moved onto it
       {{-5000, -5000, 540, 960}, 2, {690, 60, 540, 960}},  // off every display
   };
   for (const Case& c : cases) {
@@ -195,6 +198,11 @@ TEST_F(KeyPlayTest, LeftAndRightSlideTheCarAndHoldingSlidesItFurther) {
   hold("Right", 60);  // a second: a step, then the slide
   EXPECT_NEAR(piece().position().x, afterTap + teeter::kKeyStep + teeter::kKeySlidePerSecond * 59 / 60.0f,
               0.1f);
+  // Held on, it stops at the screen's edge, where a finger would.
+  hold("Right", 600);
+  platform::Camera* camera = h.scene().mainCamera();
+  EXPECT_NEAR(camera->worldToScreenPoint(piece().position()).x,
+              static_cast<float>(platform::screenSize().width), 1.0f);
   // Still hovering: moving never drops it.
   EXPECT_EQ(piece().getComponent<platform::Rigidbody2D>(), nullptr);
   EXPECT_TRUE(field().isCanClickBtnV);
@@ -261,7 +269,7 @@ TEST_F(KeyPlayTest, AGamepadPlaysLikeTheKeys) {
   e.caxis.value = 0;
   for (auto& key : platform::padKeyEvents(e, stick)) h.engine().queueInput(key);
   h.step(2);
-  EXPECT_LT(piece().position().x, x0 - 2.0f) << "half a second of stick to the left";
+  EXPECT_LT(piece().position().x, x0 - 1.5f) << "half a second of stick to the left";
   e = {};
   e.type = SDL_CONTROLLERBUTTONDOWN;
   e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
@@ -322,6 +330,16 @@ TEST(BackKeyTest, AScreenThatDeclaresNoBackIgnoresEscape) {
   h.step(2);
   EXPECT_EQ(h.scene().name(), "CoreDump");
   EXPECT_FALSE(h.engine().quitRequested());
+}
+
+TEST(BackKeyTest, EscapeOnTheMainMenuQuitsWithoutAsking) {
+  teeter::Harness h;
+  h.load(teeter::kMainMenuScene);
+  h.stepSeconds(1.0f);
+  h.key("Escape");
+  h.step();
+  EXPECT_TRUE(h.engine().quitRequested());
+  EXPECT_EQ(h.scene().name(), teeter::kMainMenuScene);
 }
 
 }  // namespace

@@ -110,7 +110,8 @@ void KeyPlay::beforeTick(Harness& h) {
     down_ = true;
     piece_ = piece->ref();
   }
-  at_.x = camera->worldToScreenPoint(target).x;
+  const float width = static_cast<float>(platform::screenSize().width);
+  at_.x = std::clamp(camera->worldToScreenPoint(target).x, 0.0f, width);
   queue(h, platform::InputEvent::Kind::Move, at_);
 }
 

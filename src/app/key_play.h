@@ -1,7 +1,8 @@
 // The keys in play: Left and Right slide the hovering car, Up or Space turns it, Down or Return
 // drops it. They move a finger of their own through the pointer, as a player's finger would,
 // so that the field's own rules decide what each press does: a car that may not move does
-// not, a turn outside the player's turn is only a click.
+// not, a turn outside the player's turn is only a click. Like a finger, the keys' finger stays
+// on the screen.
 #pragma once
 
 #include "platform/math.h"
@@ -18,7 +19,7 @@ class PlayController;
 
 // How fast the keys slide the car, in world units.
 inline constexpr float kKeyStep = 0.25f;           // at the press
-inline constexpr float kKeySlidePerSecond = 6.0f;  // while the key is held
+inline constexpr float kKeySlidePerSecond = 3.0f;  // while the key is held: the field in 2 s
 
 class KeyPlay {
  public:

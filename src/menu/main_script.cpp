@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -65,6 +66,7 @@ constexpr platform::HandlerBinding<mainScript> kHandlers[] = {
     {.name = "inputScoreClick", .method = &mainScript::inputScoreClick},
     {.name = "clearRankReward", .method = &mainScript::clearRankReward},
     {.name = "refreshInfo", .method = &mainScript::refreshInfo},
+    {.name = platform::kBackHandler, .method = &mainScript::quitKey},
 };
 
 // A row of four digit places named `prefix` followed by 1 to 4.
@@ -218,6 +220,8 @@ void mainScript::enterAnim() {
   if (GameObject* b = challengeBtn.lock().get())
     seq->insert(group + kPopSeconds + kChallengeDelaySeconds, Tween::scale(*b, 1.0f, kPopSeconds));
 }
+
+void mainScript::quitKey() { platform::Engine::current().requestQuit(); }
 
 void mainScript::settingClick() {
   GameObject* panel = settingPanel.lock().get();

@@ -82,6 +82,8 @@ class mainScript : public platform::Component {
   void enterAnim();
 
   // --- Handlers ---
+  // Escape (or a gamepad's B) on the main menu: the game ends, without asking.
+  void quitKey();
   void settingClick();
   void effectClick();
   void changeSoundState();

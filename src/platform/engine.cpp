@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/dispatch.h"
@@ -123,6 +124,20 @@ void Engine::openDisplay() {
   SDL_Rect usable{0, 0, 0, 0}, whole{0, 0, 0, 0};
   const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && SDL_GetDisplayBounds(0, &whole) == 0 &&
                      usable.w > 0 && usable.h > 0;
+  if (options_.windowPosition && !options_.fitDisplay) {
+    // A remembered window comes back where it was while its display is still there.
+    std::vector<PixelRect> displays;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+      SDL_Rect r{0, 0, 0, 0};
+      if (SDL_GetDisplayUsableBounds(i, &r) == 0) displays.push_back({r.x, r.y, r.w, r.h});
+    }
+    const PixelRect remembered{options_.windowPosition->first, options_.windowPosition->second,
+                               options_.screen.width, options_.screen.height};
+    if (auto placed = restoreWindow(remembered, displays.data(), static_cast<int>(displays.size()))) {
+      options_.screen = {placed->width, placed->height};
+      options_.windowPosition = std::make_pair(placed->x, placed->y);
+    }
+  }
   if (options_.fitDisplay && known) {
     const PixelRect w = defaultWindow({usable.x, usable.y, usable.w, usable.h});
     options_.screen = {w.width, w.height};

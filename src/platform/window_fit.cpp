@@ -55,6 +55,9 @@ std::optional<PixelRect> restoreWindow(PixelRect remembered, const PixelRect* di
     PixelRect kept = remembered;
     kept.width = std::clamp(kept.width, 64, std::max(64, d.width));
     kept.height = std::clamp(kept.height, 64, std::max(64, d.height));
+    // Moved only as far as it takes to stand on the display whole.
+    kept.x = std::clamp(kept.x, d.x, std::max(d.x, d.x + d.width - kept.width));
+    kept.y = std::clamp(kept.y, d.y, std::max(d.y, d.y + d.height - kept.height));
     return kept;
   }
   const PixelRect& first = displays[0];

@@ -30,8 +30,9 @@ constexpr double kDefaultWindowShare = 0.9;
 PixelRect defaultWindow(PixelRect usable);
 
 // A remembered window placed again: kept where it was when its title bar (the top 32 pixels
-// of its width) is still on one of `displays`, otherwise centred on the first; never larger
-// than that display's usable area. nullopt for an empty list.
+// of its width) is still on one of `displays` (usable areas), moved only as far as it takes to
+// stand on that display whole; otherwise centred on the first. Never larger than its display.
+// nullopt for an empty list.
 std::optional<PixelRect> restoreWindow(PixelRect remembered, const PixelRect* displays, int displayCount);
 
 }  // namespace platform

@@ -126,6 +126,27 @@ TEST_F(UiTest, PointerListenersSeeDownUpAndExitWhenDraggedOut) {
   EXPECT_EQ(clicks(), 0);
 }
 
+// Press feedback needs the pointer on a button that cannot be clicked too; only the click waits
+// for it to be interactable.
+TEST_F(UiTest, ADisabledButtonTellsItsPointerListenersButDoesNotClick) {
+  auto& button = component<platform::Button>("offButton");
+  std::vector<std::string> events;
+  button.onPointerDown([&] { events.emplace_back("down"); });
+  button.onPointerUp([&] { events.emplace_back("up"); });
+  button.onPointerExit([&] { events.emplace_back("exit"); });
+  button.onClick([&] { events.emplace_back("click"); });
+
+  tap(300, 1200);
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up"}));
+  press(300, 1200);
+  h.move(700, 1200);
+  h.step();
+  release(700, 1200);
+  EXPECT_EQ(events, (std::vector<std::string>{"down", "up", "down", "exit", "up"}));
+  EXPECT_EQ(clicks(), 0);
+  EXPECT_EQ(selected(), nullptr) << "a disabled button is not selected";
+}
+
 TEST_F(UiTest, APressSelectsItsControlAndAPressOnEmptySpaceClearsTheSelection) {
   press(kOkX, kOkY);
   EXPECT_EQ(selected(), h.find("okButton"));

@@ -48,19 +48,16 @@ void Button::click() {
   if (!boundMethod_.empty()) callControllerMethod(*this, "button", boundMethod_);
 }
 
-void Button::pointerDown(Vec2) {
-  if (interactable()) fire(downListeners_, "onPointerDown");
-}
+// The pointer listeners hear a button whether it can be clicked or not: press feedback has its
+// own look for a disabled button. Only the click needs it interactable.
+void Button::pointerDown(Vec2) { fire(downListeners_, "onPointerDown"); }
 
 void Button::pointerUp(Vec2, bool over) {
-  if (!interactable()) return;
   fire(upListeners_, "onPointerUp");
   if (over) click();
 }
 
-void Button::pointerExit() {
-  if (interactable()) fire(exitListeners_, "onPointerExit");
-}
+void Button::pointerExit() { fire(exitListeners_, "onPointerExit"); }
 
 // --- Toggle ---
 

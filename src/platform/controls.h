@@ -43,7 +43,8 @@ using Callback = std::function<void()>;
 
 class Button : public Selectable {
  public:
-  // Listeners run in the order added.
+  // Listeners run in the order added. The pointer listeners are called while the button is not
+  // interactable too; clicks are not.
   void onClick(Callback listener) { clickListeners_.push_back(std::move(listener)); }
   void onPointerDown(Callback listener) { downListeners_.push_back(std::move(listener)); }
   void onPointerUp(Callback listener) { upListeners_.push_back(std::move(listener)); }

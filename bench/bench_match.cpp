@@ -1,6 +1,5 @@
 // A whole autoplayed versus match headless, as a multiple of real time with its start-up
-// included, and one tick of a match in play against Box2D alone stepping the same bodies in the
-// same state.
+// included, and one tick of a match in play against Box2D's step within it.
 #include <benchmark/benchmark.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -16,9 +15,9 @@
 #include "app/autoplay.h"
 #include "app/harness.h"
 #include "app/run.h"
-#include "bench_support.h"
 #include "foundation/profile.h"
 #include "foundation/profile_keys.h"
+#include "platform/physics_box2d.h"
 #include "platform/scene.h"
 #include "stacking/stacking_field.h"
 #include "versus/game_scene.h"
@@ -98,12 +97,12 @@ void BM_AutoplayedMatchBinary(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoplayedMatchBinary)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
-// One tick of a match in play against one Box2D step of a copy of its bodies taken just before
-// that tick: the same bodies in the same state, interleaved tick by tick. The match is
+// One tick of a match in play against Box2D's own step within that tick (b2World::GetProfile):
+// the same bodies in the same state at the same time. The match is
 // autoplayed from its third round on (both sides' pieces on the table, the next one falling or
 // hovering) for 1200 ticks, on the first seed whose match gets that far; the ticks after the
 // match's result are left out of the figures.
-void BM_MatchTickAgainstBox2DAlone(benchmark::State& state) {
+void BM_MatchTickAgainstItsBox2DStep(benchmark::State& state) {
   // The first seed whose match reaches its third round.
   std::unique_ptr<AutoplayedMatch> found;
   for (uint64_t seed = 1; seed <= 64 && !found; ++seed) {
@@ -121,13 +120,10 @@ void BM_MatchTickAgainstBox2DAlone(benchmark::State& state) {
     return;
   }
   AutoplayedMatch& match = *found;
-  Clock::duration game{}, box2d{};
+  Clock::duration game{};
+  double box2d = 0.0;
   int bodies = 0, ticks = 0;
   for (auto _ : state) {
-    auto world = benchsupport::cloneWorld(match.h.scene().physics());
-    const auto b0 = Clock::now();
-    world->Step(1.0f / 60.0f, 8, 3);
-    const auto b1 = Clock::now();
     match.autoplay.beforeTick(match.h);
     const bool inPlay = !match.autoplay.reachedResult();
     const auto g0 = Clock::now();
@@ -136,18 +132,20 @@ void BM_MatchTickAgainstBox2DAlone(benchmark::State& state) {
     state.SetIterationTime(seconds(g1 - g0));
     // Only the ticks of the match itself count; the result screen that may follow does not.
     if (!inPlay) continue;
-    bodies += world->GetBodyCount();
-    box2d += b1 - b0;
+    // Looked up after the tick: the match may have loaded another scene with its own world.
+    const b2World& world = platform::Box2DAccess::world(match.h.scene().physics());
+    bodies += world.GetBodyCount();
+    box2d += world.GetProfile().step * 1e-3;  // ms
     game += g1 - g0;
     ++ticks;
   }
   state.counters["ticksInPlay"] = ticks;
   state.counters["gameTickUs"] = seconds(game) * 1e6 / ticks;
-  state.counters["box2dStepUs"] = seconds(box2d) * 1e6 / ticks;
-  state.counters["gameOverBox2D"] = seconds(game) / seconds(box2d);
+  state.counters["box2dStepUs"] = box2d * 1e6 / ticks;
+  state.counters["gameOverBox2D"] = seconds(game) / box2d;
   state.counters["bodies"] = static_cast<double>(bodies) / ticks;
 }
-BENCHMARK(BM_MatchTickAgainstBox2DAlone)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
+BENCHMARK(BM_MatchTickAgainstItsBox2DStep)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(1200);
 
 }  // namespace
 

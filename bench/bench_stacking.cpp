@@ -1,12 +1,25 @@
-// One tick of "GameScene" with a settled tower of 60 pieces, against Box2D alone stepping a copy
-// of the same bodies in the same run.
+// One tick of "GameScene" with a settled tower of 10, 30, 60 or 120 pieces, in two defined
+// states: every piece asleep, and every piece kept awake on purpose (woken before each tick).
+// Box2D's own step time comes from the same ticks (b2World::GetProfile), so the game's tick and
+// the solver's share of it are measured on the same bodies in the same state at the same time.
+//
+// Counters per benchmark:
+//   tickUs         the whole tick (input, physics step and callbacks, updates, timers)
+//   box2dStepUs    Box2D's b2World::Step within those ticks
+//   tickOverBox2D  the two divided: 1 would be a tick that costs nothing beside the solver
+//   usPerPiece     the tick divided by the pieces standing
+//   pieces, asleep the state measured; a tower that toppled or woke is reported as an error
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 #include "app/harness.h"
-#include "bench_support.h"
 #include "foundation/profile.h"
 #include "foundation/profile_keys.h"
 #include "platform/physics.h"
+#include "platform/physics_box2d.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "stacking/stacking_field.h"
@@ -14,70 +27,131 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
 using platform::GameObject;
 
-constexpr int kTowerPieces = 60;
-constexpr int kColumns = 6;
-// A single column of sixty sways and topples under the solver's jitter, so the tower stands as
-// six columns of ten on the table widened 2.2 times (its collider follows the scale).
-constexpr float kTableWidening = 2.2f;
+constexpr int kRows = 10;  // ten pieces a column: taller columns sway and topple
+// Six columns stand on the table widened 2.2 times (its collider follows the scale); other
+// column counts widen it in proportion.
+constexpr float kWideningPerColumn = 2.2f / 6.0f;
 constexpr const char* kPiece = "Prefabs/car11";  // the mini: short and boxy
+constexpr int kSleepTickLimit = 60 * 120;
 
-// Loads the match and stands a tower of 60 pieces on the table, set down touching one another
-// with the match's tuning, then left to settle under the match's own rules (contacts,
-// stillness, the five-second freeze).
-struct TowerFixture {
-  TowerFixture() {
+// Loads the match and stands a tower of `pieces` on the table, columns of ten set down touching
+// one another with the match's tuning, then leaves it to settle under the match's own rules
+// (contacts, stillness, the five-second freeze).
+struct Tower {
+  explicit Tower(int pieces) {
     teeter::writeTuningValues(h.prefs());
     h.prefs().setString(teeter::keys::kCarRoomStr, "11");
     h.load("GameScene");
     h.stepSeconds(1.5f);  // the table has grown in
     field = &h.scene().mainCameraObject()->getComponent<teeter::gameScene>()->field;
     GameObject* pool = field->poolObject();
-    field->tableObject()->setLocalScale({kTableWidening, 1.0f, 1.0f});
+    const int columns = pieces / kRows;
+    field->tableObject()->setLocalScale({std::max(1.0f, kWideningPerColumn * columns), 1.0f, 1.0f});
     h.step();
     const platform::Bounds table = field->tableObject()->getComponent<platform::SpriteRenderer>()->bounds();
-    // Six columns of ten small cars, side by side across the table.
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < columns; ++column) {
       float y = table.max.y;
-      for (int row = 0; row < kTowerPieces / kColumns; ++row) {
+      for (int row = 0; row < kRows; ++row) {
         GameObject* piece = h.scene().instantiate(kPiece, pool);
         const platform::Bounds b = piece->getComponent<platform::SpriteRenderer>()->bounds();
-        const float x = (static_cast<float>(column) - (kColumns - 1) * 0.5f) * (b.size().x + 0.02f);
+        const float x = (static_cast<float>(column) - (columns - 1) * 0.5f) * (b.size().x + 0.02f);
         piece->setPosition({x, y + b.size().y * 0.5f + 0.002f, 0.0f});
         y += b.size().y + 0.002f;
         field->solidify(*piece);
+        tower.push_back(piece);
       }
     }
-    h.stepSeconds(20.0f);  // every piece has settled by the rules (at most 6 s of contact)
+    // Every piece settles by the rules (at most 6 s of contact). The match brings in no pieces
+    // meanwhile: the one on offer goes, and a settled piece's call for the next is taken back,
+    // so that the tower alone is measured.
+    for (int t = 0; t < 20 * 60; ++t) {
+      field->isCanGenerateV = false;
+      for (size_t i = 0; i < pool->childCount(); ++i)
+        if (std::find(tower.begin(), tower.end(), pool->child(i)) == tower.end())
+          h.scene().destroy(*pool->child(i));
+      h.step();
+    }
   }
+
+  std::vector<platform::Rigidbody2D*> bodies() const {
+    std::vector<platform::Rigidbody2D*> found;
+    GameObject* pool = field->poolObject();
+    for (size_t i = 0; i < pool->childCount(); ++i)
+      if (auto* body = pool->child(i)->getComponent<platform::Rigidbody2D>()) found.push_back(body);
+    return found;
+  }
+  int asleep() const {
+    int count = 0;
+    for (const auto* body : bodies()) count += body->isSleeping();
+    return count;
+  }
+  // Steps until every piece sleeps; false when some still move after two minutes of play.
+  bool stepUntilAsleep() {
+    for (int t = 0; t < kSleepTickLimit; ++t) {
+      if (asleep() == static_cast<int>(bodies().size())) return true;
+      h.step();
+    }
+    return false;
+  }
+
   teeter::Harness h;
   teeter::StackingField* field = nullptr;
+  std::vector<GameObject*> tower;
 };
 
-void BM_GameSceneTickSettledTower(benchmark::State& state) {
-  TowerFixture tower;
-  for (auto _ : state) tower.h.step();
-  state.counters["bodies"] = tower.h.scene().physics().bodyCount();
-  int standing = 0, sleeping = 0;
-  GameObject* pool = tower.field->poolObject();
-  for (size_t i = 0; i < pool->childCount(); ++i) {
-    auto* body = pool->child(i)->getComponent<platform::Rigidbody2D>();
-    standing += body != nullptr;
-    sleeping += body && body->isSleeping();
-  }
-  state.counters["pieces"] = standing;
-  state.counters["sleeping"] = sleeping;
-}
-BENCHMARK(BM_GameSceneTickSettledTower)->Unit(benchmark::kMicrosecond);
+double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-void BM_Box2DAloneSameBodies(benchmark::State& state) {
-  TowerFixture tower;
-  auto world = benchsupport::cloneWorld(tower.h.scene().physics());
-  for (auto _ : state) world->Step(1.0f / 60.0f, 8, 3);
-  state.counters["bodies"] = world->GetBodyCount();
+// state.range(0): pieces; state.range(1): 1 keeps every piece awake, 0 lets the tower sleep.
+void BM_GameSceneTickTower(benchmark::State& state) {
+  const int pieces = static_cast<int>(state.range(0));
+  const bool keepAwake = state.range(1) != 0;
+  Tower tower(pieces);
+  if (!keepAwake && !tower.stepUntilAsleep()) {
+    state.SkipWithError("the tower did not fall asleep");
+    return;
+  }
+  const std::vector<platform::Rigidbody2D*> bodies = tower.bodies();
+  if (static_cast<int>(bodies.size()) != pieces) {
+    state.SkipWithError("the tower lost pieces while it settled");
+    return;
+  }
+  const b2World& world = platform::Box2DAccess::world(tower.h.scene().physics());
+  double tick = 0.0, box2d = 0.0;
+  int ticks = 0, asleepTicks = 0;
+  for (auto _ : state) {
+    if (keepAwake)
+      for (auto* body : bodies) body->wakeUp();
+    const auto t0 = Clock::now();
+    tower.h.step();
+    const auto t1 = Clock::now();
+    state.SetIterationTime(seconds(t1 - t0));
+    tick += seconds(t1 - t0);
+    box2d += world.GetProfile().step * 1e-3;  // ms
+    ++ticks;
+    asleepTicks += tower.asleep() == pieces;
+  }
+  // The state held through every tick measured: all asleep, or none.
+  const int asleepNow = tower.asleep();
+  if (static_cast<int>(tower.bodies().size()) != pieces ||
+      (keepAwake ? asleepNow != 0 : asleepTicks != ticks)) {
+    state.SkipWithError("the tower left its state while measured");
+    return;
+  }
+  state.counters["tickUs"] = tick * 1e6 / ticks;
+  state.counters["box2dStepUs"] = box2d * 1e6 / ticks;
+  state.counters["tickOverBox2D"] = tick / box2d;
+  state.counters["usPerPiece"] = tick * 1e6 / ticks / pieces;
+  state.counters["pieces"] = pieces;
+  state.counters["asleep"] = asleepNow;
 }
-BENCHMARK(BM_Box2DAloneSameBodies)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GameSceneTickTower)
+    ->ArgNames({"pieces", "awake"})
+    ->ArgsProduct({{10, 30, 60, 120}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/dispatch.h"
 #include "platform/scene.h"
@@ -55,15 +56,26 @@ GameObject::~GameObject() {
   for (auto& c : components_) scene_->unregisterComponent(*c);
 }
 
-bool GameObject::activeInHierarchy() const {
-  for (const GameObject* o = this; o; o = o->parent_)
-    if (!o->active_) return false;
-  return true;
+void GameObject::refreshActiveInHierarchy() const {
+  activeInHierarchy_ = active_ && (!parent_ || parent_->activeInHierarchy());
+  activeKnown_ = true;
+}
+
+void GameObject::activationChanged() {
+  activeKnown_ = false;
+  for (const auto& child : children_) child->activationChanged();
+}
+
+void GameObject::transformChanged() {
+  worldKnown_ = false;
+  ++transformVersion_;
+  for (const auto& child : children_) child->transformChanged();
 }
 
 void GameObject::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  activationChanged();
   if (active && activeInHierarchy()) wakeComponents();
 }
 
@@ -80,13 +92,33 @@ void GameObject::wakeComponents() {
   for (size_t i = 0; i < children_.size(); ++i) children_[i]->wakeComponents();
 }
 
-void GameObject::setLocalPosition(Vec3 p) { localPosition_ = p; }
-void GameObject::setLocalEulerAngles(Vec3 degrees) { localEuler_ = degrees; }
-void GameObject::setLocalScale(Vec3 s) { localScale_ = s; }
+namespace {
 
-Affine2 GameObject::worldMatrix() const {
-  Affine2 local = Affine2::trs(localPosition_.xy(), localEuler_, {localScale_.x, localScale_.y});
-  return parent_ ? parent_->worldMatrix() * local : local;
+// Stores `value`; true when that changed a bit of it (so -0 replacing 0 counts, NaN as itself).
+bool store(Vec3& field, Vec3 value) {
+  const bool changed = std::memcmp(&field, &value, sizeof value) != 0;
+  field = value;
+  return changed;
+}
+
+}  // namespace
+
+void GameObject::setLocalPosition(Vec3 p) {
+  if (store(localPosition_, p)) transformChanged();
+}
+
+void GameObject::setLocalEulerAngles(Vec3 degrees) {
+  if (store(localEuler_, degrees)) transformChanged();
+}
+
+void GameObject::setLocalScale(Vec3 s) {
+  if (store(localScale_, s)) transformChanged();
+}
+
+void GameObject::refreshWorldMatrix() const {
+  const Affine2 local = Affine2::trs(localPosition_.xy(), localEuler_, {localScale_.x, localScale_.y});
+  worldMatrix_ = parent_ ? parent_->worldMatrix() * local : local;
+  worldKnown_ = true;
 }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
@@ -108,13 +140,7 @@ Vec3 GameObject::position() const {
   return parent_->transformPoint(localPosition_);
 }
 
-void GameObject::setPosition(Vec3 p) {
-  if (!parent_) {
-    localPosition_ = p;
-    return;
-  }
-  localPosition_ = parent_->inverseTransformPoint(p);
-}
+void GameObject::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }
 
 Vec3 GameObject::eulerAngles() const {
   Vec3 e = localEuler_;
@@ -124,7 +150,7 @@ Vec3 GameObject::eulerAngles() const {
 
 void GameObject::setEulerAngles(Vec3 degrees) {
   const float parentZ = parent_ ? parent_->eulerAngles().z : 0.0f;
-  localEuler_ = {degrees.x, degrees.y, degrees.z - parentZ};
+  setLocalEulerAngles({degrees.x, degrees.y, degrees.z - parentZ});
 }
 
 Vec3 GameObject::lossyScale() const {
@@ -150,13 +176,15 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), self), oldList.end());
   parent_ = parent;
   (parent ? parent->children_ : scene_->roots_).push_back(self);
+  transformChanged();
+  activationChanged();
 
   if (worldPositionStays) {
     setPosition(worldPos);
     setEulerAngles(worldEuler);
     const Vec3 ps = parent ? parent->lossyScale() : Vec3{1, 1, 1};
     auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    localScale_ = {divide(worldScale.x, ps.x), divide(worldScale.y, ps.y), divide(worldScale.z, ps.z)};
+    setLocalScale({divide(worldScale.x, ps.x), divide(worldScale.y, ps.y), divide(worldScale.z, ps.z)});
   }
   if (activeInHierarchy()) wakeComponents();
 }

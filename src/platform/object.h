@@ -87,7 +87,10 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
 
   // Activation. An object is active in the hierarchy when it and all its ancestors are.
   bool activeSelf() const { return active_; }
-  bool activeInHierarchy() const;
+  bool activeInHierarchy() const {
+    if (!activeKnown_) refreshActiveInHierarchy();
+    return activeInHierarchy_;
+  }
   void setActive(bool active);
 
   // Destruction is deferred to the end of the frame; isDestroyed() tells it is pending.
@@ -113,8 +116,15 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 lossyScale() const;
 
   // Local-to-world map in the plane (rotations about x and y included, as seen along +z; z
-  // of points is not turned), and the world z of the local origin.
-  Affine2 worldMatrix() const;
+  // of points is not turned), and the world z of the local origin. Kept until this object's or
+  // a parent's transform changes.
+  const Affine2& worldMatrix() const {
+    if (!worldKnown_) refreshWorldMatrix();
+    return worldMatrix_;
+  }
+  // Changes whenever the object's place in the world may have changed (its own transform, a
+  // parent's, or its parent): a caller that remembers it can tell that nothing moved.
+  unsigned transformVersion() const { return transformVersion_; }
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
 
@@ -196,6 +206,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Component;
   void wakeComponents();
   void purgeRemovedComponents();
+  void refreshWorldMatrix() const;
+  void refreshActiveInHierarchy() const;
+  // Forget the kept world matrix, or activation, of this object and everything under it.
+  void transformChanged();
+  void activationChanged();
 
   std::string name_;
   Scene* scene_;
@@ -207,6 +222,11 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   bool active_ = true;
   bool destroyed_ = false;
+  unsigned transformVersion_ = 0;
+  mutable bool worldKnown_ = false;
+  mutable bool activeKnown_ = false;
+  mutable bool activeInHierarchy_ = true;
+  mutable Affine2 worldMatrix_;
   // getComponent answers by type; cleared whenever a component is attached or removed.
   mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
 };

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <stdexcept>
 
 #include "platform/component_registry.h"
@@ -356,10 +355,11 @@ void PhysicsWorld::applyMaterial(Collider2D& collider) {
 
 void PhysicsWorld::syncBody(Rigidbody2D& rb) {
   const bool active = rb.isActiveAndEnabled();
-  const Vec3 pose = poseOf(rb.gameObject());
+  const GameObject& object = rb.gameObject();
   BodyState& s = *rb.state_;
   if (!s.body) {
     if (!active) return;
+    const Vec3 pose = poseOf(object);
     b2BodyDef def;
     def.type = b2_dynamicBody;
     def.position = {pose.x, pose.y};
@@ -376,6 +376,7 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
     rb.pendingForce_ = {};
     rb.pendingVelocity_ = {};
     s.lastObjectPose = pose;
+    s.seenVersion = object.transformVersion();
     s.lastBodyPose = poseOf(*s.body);
     s.massChanged = true;
     return;
@@ -384,6 +385,9 @@ void PhysicsWorld::syncBody(Rigidbody2D& rb) {
   // their contacts then carry over to the fixed collider.
   if (!active) return;
   if (!s.body->IsEnabled()) s.body->SetEnabled(true);
+  if (object.transformVersion() == s.seenVersion) return;  // nothing moved the object
+  s.seenVersion = object.transformVersion();
+  const Vec3 pose = poseOf(object);
   if (pose == s.lastObjectPose || !isFinite(pose)) return;
   // Moved by code since the last write-back: teleport, keeping velocity and sleep state.
   s.body->SetTransform({pose.x, pose.y}, degToRad(pose.z));
@@ -408,8 +412,14 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
     s.shapeChanged = true;
     return;
   }
-  const Vec2 scale = planarScale(object);
-  const Vec3 pose = poseOf(object);
+  if (!s.placeKnown || object.transformVersion() != s.seenVersion) {
+    s.objectPose = poseOf(object);
+    s.objectScale = planarScale(object);
+    s.seenVersion = object.transformVersion();
+    s.placeKnown = true;
+  }
+  const Vec2 scale = s.objectScale;
+  const Vec3 pose = s.objectPose;
   if (s.staticBody && !(pose == s.lastPose) && isFinite(pose)) {
     s.staticBody->SetTransform({pose.x, pose.y}, degToRad(pose.z));
     s.lastPose = pose;
@@ -512,6 +522,7 @@ void PhysicsWorld::writeBack() {
     // What the object reports now (after the world-to-local round trip) is what counts as
     // "not moved by code" before the next step.
     s.lastObjectPose = poseOf(object);
+    s.seenVersion = object.transformVersion();
   }
 }
 
@@ -553,12 +564,13 @@ void PhysicsWorld::deliverCallbacks() {
   std::vector<PairKey> enters;
   enters.swap(state_->enterEvents);
   // Trigger contacts that overlap now, once per collider pair, newest contact first.
-  std::vector<PairKey> stays;
-  std::set<PairKey> seen;
+  // A handful at a time: a search of the list beats a set built every step.
+  std::vector<PairKey>& stays = state_->stays;
+  stays.clear();
   for (auto it = state_->sensorContacts.rbegin(); it != state_->sensorContacts.rend(); ++it) {
     if (!(*it)->IsTouching()) continue;
     const PairKey key = WorldState::pairOf(**it);
-    if (seen.insert(key).second) stays.push_back(key);
+    if (std::find(stays.begin(), stays.end(), key) == stays.end()) stays.push_back(key);
   }
 
   // Both colliders are looked up again before every single call: an earlier handler may have
@@ -570,8 +582,8 @@ void PhysicsWorld::deliverCallbacks() {
   auto deliver = [&](std::uintptr_t selfId, std::uintptr_t otherId, const char* event, auto call) {
     Collider2D* self = live(selfId);
     if (!self || !live(otherId)) return;
-    std::shared_ptr<GameObject> keep = self->gameObject().shared_from_this();
-    forEachLiveComponent(*keep, event, [&](Component& c) {
+    // The object outlives the handlers: destruction waits for the end of the frame.
+    forEachLiveComponent(self->gameObject(), event, [&](Component& c) {
       Collider2D* mine = live(selfId);
       Collider2D* theirs = live(otherId);
       if (mine && theirs) call(c, *mine, *theirs);

@@ -33,6 +33,12 @@ struct ColliderState {
   float builtBounciness = 0.0f;
   bool shapeChanged = true;
   Vec3 lastPose;  // (x, y, angle in degrees) of the static body
+  // The object's pose and lossy scale as of its transform version seenVersion: a collider
+  // that did not move needs neither recomputed.
+  bool placeKnown = false;
+  unsigned seenVersion = 0;
+  Vec3 objectPose;
+  Vec2 objectScale;
 };
 
 // What the world keeps of a rigidbody; world is null while the body is not registered.
@@ -41,8 +47,9 @@ struct BodyState {
   std::uintptr_t id = 0;
   b2Body* body = nullptr;  // created at the first sync after the component became active
   bool massChanged = true;
-  Vec3 lastObjectPose;  // object's (x, y, angle in degrees) right after the last write
-  Vec3 lastBodyPose;    // body pose that was last written to the object
+  Vec3 lastObjectPose;       // object's (x, y, angle in degrees) right after the last write
+  Vec3 lastBodyPose;         // body pose that was last written to the object
+  unsigned seenVersion = 0;  // the object's transform version when lastObjectPose was taken
 };
 
 // A scene's Box2D world, and the contact listener that keeps the touching contacts per collider
@@ -62,6 +69,8 @@ struct WorldState final : b2ContactListener {
   std::map<PairKey, int> solidPairs;
   // Pairs that started touching during the current step, in order of contact begin.
   std::vector<PairKey> enterEvents;
+  // The trigger pairs overlapping after the current step, kept to save an allocation a step.
+  std::vector<PairKey> stays;
   // Touching contacts that involve a trigger, oldest first.
   std::vector<b2Contact*> sensorContacts;
   // Pairs whose last contact went with a rebuild; touching again in the next step is no new
@@ -76,8 +85,8 @@ struct WorldState final : b2ContactListener {
 bool makePolygonShape(const std::vector<Vec2>& points, b2PolygonShape& shape);
 
 // The Box2D objects behind the components: the physics sources find a collider's body here, tests
-// check what reached Box2D, and the benchmark copies the bodies for Box2D alone to step. The
-// game never needs them.
+// check what reached Box2D, and the benchmarks read Box2D's own step time. The game never needs
+// them.
 struct Box2DAccess {
   static b2World& world(PhysicsWorld& physics) { return physics.state_->world; }
   // nullptr until the first step (or automatic-mass query) after the component became active.

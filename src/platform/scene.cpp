@@ -83,7 +83,10 @@ GameObject* Scene::findIncludingInactive(std::string_view name) const {
 void Scene::forEachObject(const std::function<void(GameObject&)>& visit) const { visitAll(roots_, visit); }
 
 void Scene::activateTogether(const std::vector<std::pair<GameObject*, bool>>& objects) {
-  for (const auto& [object, active] : objects) object->active_ = active;
+  for (const auto& [object, active] : objects) {
+    object->active_ = active;
+    object->activationChanged();
+  }
   for (const auto& [object, active] : objects)
     if (active && object->activeInHierarchy()) object->wakeComponents();
 }
@@ -95,6 +98,13 @@ void Scene::destroy(GameObject& object) {
 }
 
 Camera* Scene::mainCamera() const {
+  // Asked for by every piece every tick. A scene has one main camera, so the one found last
+  // stands while it is still there, active, enabled and main.
+  // The object is checked first: while it lives, its camera is there if getComponent finds it.
+  if (mainCamera_ && !mainCameraObject_.expired() && mainCameraOwner_->activeInHierarchy() &&
+      mainCameraOwner_->getComponent<Camera>() == mainCamera_ && mainCamera_->isMain() &&
+      mainCamera_->enabled())
+    return mainCamera_;
   Camera* found = nullptr;
   std::function<void(const std::vector<std::shared_ptr<GameObject>>&)> walk =
       [&](const std::vector<std::shared_ptr<GameObject>>& list) {
@@ -108,6 +118,9 @@ Camera* Scene::mainCamera() const {
         }
       };
   walk(roots_);
+  mainCamera_ = found;
+  mainCameraOwner_ = found ? &found->gameObject() : nullptr;
+  mainCameraObject_ = refTo(mainCameraOwner_);
   return found;
 }
 
@@ -157,17 +170,22 @@ void Scene::updateSubtree(GameObject& object) {
     if (!c->started_ || !c->enabled_ || c->removed_) continue;
     guardedCall([c] { return c->typeName() + ".update"; }, [c] { c->update(); });
   }
-  // Copy: an update may create, reparent or destroy children.
-  auto kids = object.children_;
-  for (auto& child : kids)
-    if (child->parent_ == &object) updateSubtree(*child);
+  updateEach(object.children_, &object);
 }
 
-void Scene::updateComponents() {
-  auto roots = roots_;
-  for (auto& root : roots)
-    if (!root->parent_) updateSubtree(*root);
+void Scene::updateEach(const std::vector<std::shared_ptr<GameObject>>& list, const GameObject* parent) {
+  // The objects in the list as the updates begin: an update may create or reparent some. The
+  // list is taken onto one stack shared by every level, not copied with its shared pointers;
+  // no object is freed before finishFrame(), so the plain pointers stay valid.
+  const size_t from = updateStack_.size();
+  for (const auto& o : list) updateStack_.push_back(o.get());
+  const size_t to = updateStack_.size();
+  for (size_t i = from; i < to; ++i)
+    if (GameObject* o = updateStack_[i]; o->parent_ == parent) updateSubtree(*o);
+  updateStack_.resize(from);
 }
+
+void Scene::updateComponents() { updateEach(roots_, nullptr); }
 
 void Scene::advanceTimers(float dt) {
   time_ += dt;
@@ -202,6 +220,8 @@ void Scene::destroyNow(GameObject& object) {
   auto& list = object.parent_ ? object.parent_->children_ : roots_;
   list.erase(std::remove(list.begin(), list.end(), keep), list.end());
   object.parent_ = nullptr;
+  object.transformChanged();
+  object.activationChanged();
 }
 
 void Scene::finishFrame() {

@@ -82,6 +82,7 @@ class Scene {
   };
 
   void updateSubtree(GameObject& object);
+  void updateEach(const std::vector<std::shared_ptr<GameObject>>& list, const GameObject* parent);
   void destroyNow(GameObject& object);
 
   std::string name_;
@@ -94,6 +95,11 @@ class Scene {
   std::vector<ObjectRef> pendingDestroy_;
   std::vector<ObjectRef> pendingComponentRemoval_;
   std::vector<TimedCall> timers_;
+  // The main camera last found and its object; mainCameraObject_ tells whether they may be used.
+  mutable Camera* mainCamera_ = nullptr;
+  mutable GameObject* mainCameraOwner_ = nullptr;
+  mutable ObjectRef mainCameraObject_;
+  std::vector<GameObject*> updateStack_;  // updateEach()'s objects, every level of the tree
   unsigned long long timerOrder_ = 0;
   double time_ = 0.0;  // double: timed calls must not drift over a long scene
 };

@@ -49,7 +49,13 @@ void PieceBase::start() {
 GameObject* PieceBase::tableOfThisPiece() const {
   GameObject* parent = gameObject().parent();
   GameObject* grandparent = parent ? parent->parent() : nullptr;
-  return grandparent ? grandparent->findChild("table") : nullptr;
+  if (!grandparent) return nullptr;
+  if (tableFound_ && !table_.expired() && tableFoundUnder_ == parent && tableFound_->parent() == grandparent)
+    return tableFound_;
+  tableFound_ = grandparent->findChild("table");
+  table_ = platform::refTo(tableFound_);
+  tableFoundUnder_ = parent;
+  return tableFound_;
 }
 
 void PieceBase::refreshTableY() {

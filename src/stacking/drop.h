@@ -58,6 +58,13 @@ class PieceBase : public platform::Component {
   platform::Rigidbody2D* body() const { return gameObject().getComponent<platform::Rigidbody2D>(); }
   // The field of this scene's play controller, or nullptr.
   StackingField* field() const;
+
+ private:
+  // The table as last found, and the parent the piece had then: found again only when either
+  // changed or the table went (table_ expired; it tells whether tableFound_ may be used).
+  mutable platform::GameObject* tableFound_ = nullptr;
+  mutable platform::ObjectRef table_;
+  mutable const platform::GameObject* tableFoundUnder_ = nullptr;
 };
 
 class drop : public PieceBase {

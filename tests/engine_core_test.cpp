@@ -758,6 +758,91 @@ TEST_F(EngineCoreTest, SetParentKeepsEitherTheWorldOrTheLocalTransform) {
   EXPECT_EQ(parent.parent(), nullptr);
 }
 
+TEST_F(EngineCoreTest, AKeptWorldPlaceAndActivationFollowEveryChangeAbove) {
+  h.load("CoreFind");
+  GameObject& grand = make("grand");
+  GameObject& parent = make("parent", &grand);
+  GameObject& child = make("child", &parent);
+  GameObject& other = make("other");
+  child.setLocalPosition({1, 0, 0});
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec3 world;   // the child's world position after the change
+    bool active;  // the child's activation after it
+    bool moved;   // whether the child's transform version changed
+  };
+  const Case cases[] = {
+      {"grandparent moved",
+       [&] {
+         grand.setLocalPosition({0, 5, 0});
+       },
+       {1, 5, 0},
+       true,
+       true},
+      {"same place again",
+       [&] {
+         grand.setLocalPosition({0, 5, 0});
+       },
+       {1, 5, 0},
+       true,
+       false},
+      {"grandparent scaled",
+       [&] {
+         grand.setLocalScale({2, 2, 1});
+       },
+       {2, 5, 0},
+       true,
+       true},
+      {"grandparent turned",
+       [&] {
+         grand.setEulerAngles({0, 0, 90});
+       },
+       {0, 7, 0},
+       true,
+       true},
+      {"parent placed in the world",
+       [&] {
+         parent.setPosition({0, 9, 0});
+       },
+       {0, 11, 0},
+       true,
+       true},
+      {"parent deactivated", [&] { parent.setActive(false); }, {0, 11, 0}, false, false},
+      {"grandparent deactivated too", [&] { grand.setActive(false); }, {0, 11, 0}, false, false},
+      {"parent active again under an inactive one",
+       [&] { parent.setActive(true); },
+       {0, 11, 0},
+       false,
+       false},
+      {"parent moved to an active root", [&] { parent.setParent(&other, false); }, {3, 0, 0}, true, true},
+      {"an unrelated root moved",
+       [&] {
+         grand.setLocalPosition({7, 7, 0});
+       },
+       {3, 0, 0},
+       true,
+       false},
+      {"the new root turned back",
+       [&] {
+         other.rotate({0, 0, 0});
+       },
+       {3, 0, 0},
+       true,
+       false},
+  };
+  // Read before every change, so that each change meets values already kept.
+  for (const Case& c : cases) {
+    (void)child.position();
+    (void)child.activeInHierarchy();
+    const unsigned before = child.transformVersion();
+    c.change();
+    expectNear(child.position(), c.world, 1e-4f, c.what);
+    EXPECT_EQ(child.activeInHierarchy(), c.active) << c.what;
+    EXPECT_EQ(child.transformVersion() != before, c.moved) << c.what;
+  }
+}
+
 // --- Random source ---
 
 TEST(RandomTest, IntegerDrawsIncludeTheLowerAndExcludeTheUpperBound) {

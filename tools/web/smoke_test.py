@@ -35,6 +35,8 @@ REFERENCE = (1080, 1920)
 # The preference written before a reload, and the value it must keep.
 KEPT_KEY, KEPT_VALUE = "money", 4321
 MATCH = "scene=GameScene&seed=12"
+# The height of the table's centre in the play field: a car that lies on the table is above it.
+TABLE_Y = -5
 # Typed on the phone's keyboard into the main menu's name field.
 TYPED_NAME = "Web"
 
@@ -56,9 +58,9 @@ class Browser:
         os.makedirs(self.profile)
         self.process = subprocess.Popen(
             ["chromium", "--headless=new", "--no-sandbox", "--no-first-run", "--no-default-browser-check",
-             "--disable-gpu", "--enable-unsafe-swiftshader", "--autoplay-policy=user-gesture-required",
-             "--remote-debugging-port=0", "--remote-allow-origins=*", f"--user-data-dir={self.profile}",
-             "about:blank"],
+             "--disable-gpu", "--enable-unsafe-swiftshader", "--disable-dev-shm-usage",
+             "--autoplay-policy=user-gesture-required", "--remote-debugging-port=0",
+             "--remote-allow-origins=*", f"--user-data-dir={self.profile}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=open(os.path.join(folder, "chromium.log"), "w"))
         port_file = os.path.join(self.profile, "DevToolsActivePort")
         for _ in range(300):
@@ -255,31 +257,30 @@ def type_a_name(page, out):
     return typed
 
 
+def players_turn(state):
+    """The rotate button takes presses only while the car is the player's."""
+    button = find(state, "rotateBtn")
+    return bool(button and button.get("enabled")) and hovering(state) is not None
+
+
 def drop_a_car(page, out):
     """Drags the hovering car with a finger on the player's turn and lifts it; returns the car
-    before the release and after it has fallen."""
-    for attempt in range(20):
-        state = page.wait_for(lambda s: hovering(s) is not None, 20, "a car to hover")
-        before = hovering(state)
-        index = pieces(state).index(before)
-        page.touch("touchStart", 540, 900)
-        for step in range(1, 9):
-            page.touch("touchMove", 540 + step * 20, 900)
-            time.sleep(0.03)
-        time.sleep(0.2)
-        moved = pieces(page.state())[index]
-        followed = moved["position"][0] - before["position"][0] > 0.2
-        if followed:
-            page.screenshot(os.path.join(out, "phone-drag.png"))
-        page.touch("touchEnd", 700, 900)
-        if not followed:
-            # The computer opponent's turn: the finger does nothing; try again on the next car.
-            time.sleep(1.0)
-            continue
-        time.sleep(2.5)
-        after = pieces(page.state())[index]
-        return moved, after
-    raise Failure("the player's turn never came")
+    as the finger held it and after it has fallen."""
+    state = page.wait_for(players_turn, 60, "the player's turn with a car to drop")
+    before = hovering(state)
+    index = pieces(state).index(before)
+    page.touch("touchStart", 540, 900)
+    for step in range(1, 9):
+        page.touch("touchMove", 540 + step * 20, 900)
+        time.sleep(0.03)
+    held = pieces(page.wait_for(lambda s: pieces(s)[index]["position"][0] - before["position"][0] > 0.2, 10,
+                                "the car to follow the finger"))[index]
+    page.screenshot(os.path.join(out, "phone-drag.png"))
+    page.touch("touchEnd", 700, 900)
+    fallen = page.wait_for(lambda s: pieces(s)[index]["position"][1] < held["position"][1] - 2, 20,
+                           f"the released car to fall from {held['position'][:2]}")
+    time.sleep(1.0)  # and come to rest
+    return held, pieces(page.state())[index]
 
 
 def download_sizes(folder):
@@ -326,11 +327,12 @@ def main():
         report["typed into the name field"] = type_a_name(page, out)
 
         page.open(f"{MATCH}&pref={KEPT_KEY}={KEPT_VALUE}", 390, 844, 3, True)
-        moved, after = drop_a_car(page, out)
-        report["dropped car"] = {"name": moved["name"], "held at": moved["position"][:2],
+        held, after = drop_a_car(page, out)
+        report["dropped car"] = {"name": held["name"], "held at": held["position"][:2],
                                  "lies at": after["position"][:2]}
-        check(after["position"][1] < moved["position"][1] - 2,
-              f"the released car did not fall: held at {moved['position']}, then at {after['position']}")
+        check(after["position"][1] < held["position"][1] - 2,
+              f"the released car came back up: held at {held['position']}, then at {after['position']}")
+        check(after["position"][1] > TABLE_Y, f"the released car fell past the table, to {after['position']}")
         page.screenshot(os.path.join(out, "phone-dropped.png"))
 
         page.wait_for(lambda s: browser.evaluate("Module.teeterProfile.copies > 0 && Module.teeterProfile.idle()"),

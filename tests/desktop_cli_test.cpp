@@ -179,6 +179,36 @@ TEST_F(DesktopCliTest, ARecordedSessionReplaysToTheSameDump) {
   EXPECT_GE(pieces, 1);
 }
 
+// The installed game finds what it loads beside its binary, not in the build tree: a scene
+// taken out of the installed copy is unknown to it, though the build tree still has it.
+TEST_F(DesktopCliTest, AnInstalledGameReadsTheFilesInstalledBesideIt) {
+  const fs::path prefix = work.path() / "prefix";
+  const std::string install = "cmake --install " + quoted(fs::path(TEETER_BINARY).parent_path()) +
+                              " --prefix " + quoted(prefix) + " >" + quoted(work.path() / "install.txt") +
+                              " 2>&1";
+  ASSERT_EQ(std::system(install.c_str()), 0) << readAll(work.path() / "install.txt");
+  for (const char* file :
+       {"bin/teeter", "share/teeter/Scenes/GameScene.json", "share/teeter/config/settings.json",
+        "share/teeter/Sprites/car21.png", "share/teeter/icons/64x64/teeter.png",
+        "share/applications/teeter.desktop", "share/icons/hicolor/48x48/apps/teeter.png",
+        "share/icons/hicolor/scalable/apps/teeter.svg"})
+    EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+  EXPECT_FALSE(fs::exists(prefix / "share/teeter/art")) << "art sources stay in the source tree";
+  fs::remove(prefix / "share/teeter/Scenes/Showroom.json");
+  auto runInstalled = [&](const std::string& args) {
+    const fs::path err = work.path() / "installed-err.txt";
+    const std::string command = "env -u TEETER_ASSETS " + quoted(prefix / "bin/teeter") + " --headless " +
+                                profile("installed") + " " + args + " >/dev/null 2>" + quoted(err);
+    const int raw = std::system(command.c_str());
+    return std::make_pair(WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, readAll(err));
+  };
+  const auto [played, playLog] = runInstalled("--scene GameScene --frames 30");
+  EXPECT_EQ(played, 0) << playLog;
+  const auto [refused, refusal] = runInstalled("--scene Showroom");
+  EXPECT_EQ(refused, 2);
+  EXPECT_NE(refusal.find("unknown scene \"Showroom\""), std::string::npos) << refusal;
+}
+
 // --- The script reader's additions ---
 
 TEST(InputScriptStartTest, CommentsMayEndALineAndAScriptMaySayHowItsRunStarts) {

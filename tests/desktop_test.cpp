@@ -332,6 +332,26 @@ TEST(BackKeyTest, AScreenThatDeclaresNoBackIgnoresEscape) {
   EXPECT_FALSE(h.engine().quitRequested());
 }
 
+TEST(BackKeyTest, EscapeFoldsTheChallengesSettingsAwayAndOtherwiseLeavesThePlayAlone) {
+  teeter::Harness h;
+  testsupport::prepareOneCarProfile(h.prefs());
+  h.load("ChallengeScene");
+  h.stepSeconds(1.5f);  // the first car has popped in and the mask has lifted
+  platform::GameObject* panel = h.scene().findIncludingInactive("settingPanel");
+  ASSERT_NE(panel, nullptr);
+  ASSERT_TRUE(h.click("settingBtn"));
+  h.stepSeconds(1.0f);
+  ASSERT_FLOAT_EQ(panel->localScale().y, 1.0f) << "open";
+  h.key("Escape");
+  h.stepSeconds(1.0f);
+  EXPECT_FLOAT_EQ(panel->localScale().y, 0.0f) << "folded away";
+  h.key("Escape");  // nothing open: the run goes on
+  h.stepSeconds(1.0f);
+  EXPECT_FLOAT_EQ(panel->localScale().y, 0.0f);
+  EXPECT_EQ(h.scene().name(), "ChallengeScene");
+  EXPECT_FALSE(h.engine().quitRequested());
+}
+
 TEST(BackKeyTest, EscapeOnTheMainMenuQuitsWithoutAsking) {
   teeter::Harness h;
   h.load(teeter::kMainMenuScene);

@@ -4,6 +4,7 @@
 #include "foundation/feedback.h"
 #include "foundation/profile_keys.h"
 #include "platform/bindings.h"
+#include "platform/keys.h"
 #include "platform/graphics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -41,6 +42,7 @@ constexpr platform::HandlerBinding<challengeScript> kHandlers[] = {
     {.name = "changeSoundState", .method = &challengeScript::changeSoundState},
     {.name = "effectClick", .method = &challengeScript::effectClick},
     {.name = "refreshInfo", .method = &challengeScript::refreshInfo},
+    {.name = platform::kBackHandler, .method = &challengeScript::backKey},
 };
 
 template <std::size_t N>
@@ -155,6 +157,11 @@ void challengeScript::settingClick() {
   const std::optional<float> to = settingPanelTarget(panel->localScale().y);
   if (!to) return;
   scene().tweens().play(platform::Tween::scaleY(*panel, *to, kSettingPanelSeconds));
+}
+
+void challengeScript::backKey() {
+  GameObject* panel = settingPanel.lock().get();
+  if (panel && settingPanelTarget(panel->localScale().y) == 0.0f) settingClick();
 }
 
 void challengeScript::onFieldShifted(float dd) { gold.fieldShifted(dd); }

@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -398,6 +399,87 @@ TEST_F(RenderTest, ParticlesUnderACanvasAreDrawnInReferencePixelsAndFadeWithThei
   Frame frame(h, art.path() / "faded.png");
   ASSERT_TRUE(frame.ok());
   EXPECT_NEAR(frame.at(290, 460).r, 128, 4) << "half faded over the black background";
+}
+
+// --- Wide pictures ---
+
+// A picture `width` pixels wide and 16 high whose every column has a colour of its own: red
+// counts the column within its run of 256, green tells the run.
+constexpr int kColumnRun = 256, kRunStep = 50;
+void writeColumnSprite(const std::filesystem::path& file, int width) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, width, 16, 32, SDL_PIXELFORMAT_RGBA32);
+  ASSERT_NE(s, nullptr);
+  for (int x = 0; x < width; ++x) {
+    SDL_Rect column{x, 0, 1, 16};
+    SDL_FillRect(s, &column, SDL_MapRGBA(s->format, x % kColumnRun, x / kColumnRun * kRunStep, 200, 255));
+  }
+  ASSERT_EQ(IMG_SavePNG(s, file.c_str()), 0);
+  SDL_FreeSurface(s);
+}
+int columnOf(Rgb c) { return c.r + kColumnRun * static_cast<int>(std::lround(c.g / double(kRunStep))); }
+
+// Pictures 1080 pixels wide or more drawn over the whole screen showed their left edge again in
+// a strip along the right edge of headless frames. Along every sampled row the columns must
+// sweep the picture steadily from one side to the other.
+TEST(WidePictureTest, APictureAsWideAsTheScreenShowsItsOwnColumnsUpToTheRightEdge) {
+  testsupport::TempFolder art;
+  std::filesystem::create_directories(art.path() / "Sprites");
+  constexpr int kWidth = 1080;
+  writeColumnSprite(art.path() / "Sprites/renderColumns.png", kWidth);
+  testsupport::FixtureRoots roots{{art.path()}};
+  struct Case {
+    const char* what;
+    int screenWidth, screenHeight;
+    bool world, mirrored;
+  };
+  const Case cases[] = {
+      {"image on the reference screen", 1080, 1920, false, false},
+      {"image on a half-size screen", 540, 960, false, false},
+      {"image mirrored about y", 1080, 1920, false, true},
+      {"world sprite a little wider than the screen", 1080, 1920, true, false},
+  };
+  int shot = 0;
+  for (const Case& c : cases) {
+    teeter::Harness h({.width = c.screenWidth, .height = c.screenHeight});
+    h.load("CoreRender");
+    GameObject& o = h.scene().createObject("picture", c.world ? nullptr : h.find("Canvas"));
+    if (c.world) {
+      // 10.8 units wide at 100 pixels a unit; the camera sees about 6.5 units across.
+      o.setLocalScale({0.62f, 80, 1});
+      o.addComponent<platform::SpriteRenderer>().setSprite(platform::loadSprite("Sprites/renderColumns"));
+    } else {
+      o.setLocalPosition({540, 960, 0});
+      if (c.mirrored) o.setLocalEulerAngles({0, 180, 0});
+      platform::rectOf(o).setSize({1080, 1920});
+      o.addComponent<platform::Image>().setSprite(platform::loadSprite("Sprites/renderColumns"));
+    }
+    h.step();
+    Frame frame(h, art.path() / ("wide" + std::to_string(shot++) + ".png"));
+    ASSERT_TRUE(frame.ok()) << c.what;
+    // Texels per screen pixel, and how far a column may land from where it belongs.
+    const double step = double(kWidth) / c.screenWidth;
+    const int slack = static_cast<int>(std::ceil(step)) + 1;
+    for (int y : {2, c.screenHeight / 3, c.screenHeight / 2, c.screenHeight - 3}) {
+      int previous = -1;
+      for (int x = 0; x < c.screenWidth; ++x) {
+        const int column = columnOf(frame.at(c.mirrored ? c.screenWidth - 1 - x : x, y));
+        if (!c.world) {
+          const int expected = static_cast<int>((x + 0.5) * step);
+          ASSERT_LE(std::abs(column - expected), slack)
+              << c.what << ": pixel (" << x << ", " << y << ") shows column " << column << ", not "
+              << expected;
+        } else if (previous >= 0) {
+          ASSERT_TRUE(column >= previous && column <= previous + slack)
+              << c.what << ": pixel (" << x << ", " << y << ") shows column " << column << " after "
+              << previous;
+        }
+        previous = column;
+      }
+      if (c.world) {
+        EXPECT_GT(previous, kWidth * 9 / 10) << c.what << ": the right edge, row " << y;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -35,16 +35,59 @@ struct Quad {
   Vec2 uv[4];  // texture coordinates 0..1, origin top-left
 };
 
-void pushQuad(std::vector<SDL_Vertex>& out, const Quad& q, SDL_Color color, int screenHeight) {
-  auto vertex = [&](int i) {
+// SDL's software triangle filler works out each pixel's texture column in 32-bit integers from
+// the column times the triangle's doubled area. Past about 2^29 that wraps: a full-screen picture
+// 1080 pixels wide shows its left edge again in a strip at the right, and a larger one may read
+// outside its pixels. Rows are not affected. Quads kept under a quarter of that draw exactly.
+constexpr double kSoftwareColumnAreaLimit = double(1 << 27);
+constexpr int kMostQuadCuts = 32;
+
+// How many parts per side a quad needs so that the software filler draws every triangle of it
+// right; 1 when it can go whole.
+int softwareCutsFor(const Quad& q, SoftwareFill fill) {
+  if (fill.texelWidth <= 0.0f) return 1;
+  const Vec2 a = q.p[1] - q.p[0], b = q.p[3] - q.p[0];
+  const double doubledArea =
+      std::fabs(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x) * fill.areaScale;
+  float column = 0.0f;
+  for (const Vec2& uv : q.uv) column = std::max(column, std::fabs(uv.x) * fill.texelWidth);
+  const double parts = doubledArea * column / kSoftwareColumnAreaLimit;
+  if (parts < 1.0) return 1;
+  return std::min(kMostQuadCuts, static_cast<int>(std::ceil(std::sqrt(parts))));
+}
+
+void pushQuad(std::vector<SDL_Vertex>& out, const Quad& q, SDL_Color color, int screenHeight,
+              SoftwareFill fill) {
+  auto vertex = [&](Vec2 p, Vec2 uv) {
     SDL_Vertex v;
-    v.position = {q.p[i].x, static_cast<float>(screenHeight) - q.p[i].y};
+    v.position = {p.x, static_cast<float>(screenHeight) - p.y};
     v.color = color;
-    v.tex_coord = {q.uv[i].x, q.uv[i].y};
+    v.tex_coord = {uv.x, uv.y};
     return v;
   };
-  const int order[6] = {0, 1, 2, 0, 2, 3};
-  for (int i : order) out.push_back(vertex(i));
+  const int cuts = softwareCutsFor(q, fill);
+  if (cuts == 1) {
+    const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) out.push_back(vertex(q.p[i], q.uv[i]));
+    return;
+  }
+  // A grid of smaller quads over the same picture; neighbours share their corners exactly.
+  auto at = [&](const Vec2(&corner)[4], int i, int j) {
+    const float s = static_cast<float>(i) / static_cast<float>(cuts);
+    const float t = static_cast<float>(j) / static_cast<float>(cuts);
+    const Vec2 bottom = corner[0] + (corner[1] - corner[0]) * s;
+    const Vec2 top = corner[3] + (corner[2] - corner[3]) * s;
+    return bottom + (top - bottom) * t;
+  };
+  for (int j = 0; j < cuts; ++j)
+    for (int i = 0; i < cuts; ++i) {
+      const int di[4] = {0, 1, 1, 0}, dj[4] = {0, 0, 1, 1};
+      SDL_Vertex cell[4];
+      for (int k = 0; k < 4; ++k)
+        cell[k] = vertex(at(q.p, i + di[k], j + dj[k]), at(q.uv, i + di[k], j + dj[k]));
+      const int order[6] = {0, 1, 2, 0, 2, 3};
+      for (int k : order) out.push_back(cell[k]);
+    }
 }
 
 // Splits a rectangle of `size` (local units, starting at `origin`) into the nine parts of a
@@ -135,6 +178,15 @@ FrameRenderer::FrameRenderer(const FrameTarget& target) : headless_(target.headl
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   // The picture keeps its size; SDL scales it to the frame and centres it between bars.
   SDL_RenderSetLogicalSize(renderer_, size_.width, size_.height);
+  SDL_RendererInfo info;
+  fillsInSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+SoftwareFill FrameRenderer::softwareFill(float textureWidth) const {
+  if (!fillsInSoftware_) return {};
+  float sx = 1.0f, sy = 1.0f;
+  SDL_RenderGetScale(renderer_, &sx, &sy);
+  return {textureWidth, sx * sy};
 }
 
 void FrameRenderer::toggleFullscreen() {
@@ -338,7 +390,7 @@ void FrameRenderer::drawParticles(const ParticleSystem& system, const Camera* ca
       const Vec2 w = m.apply(corner);
       corner = camera ? camera->worldToScreenPoint({w.x, w.y, z}).xy() : w;
     }
-    pushQuad(vertices, q, toSdl(c), size_.height);
+    pushQuad(vertices, q, toSdl(c), size_.height, softwareFill(texW));
   }
   flush(batch, vertices);
 }
@@ -365,7 +417,7 @@ void FrameRenderer::drawSprite(const SpriteRenderer& r, const Camera& camera) {
       const Vec2 w = m.apply(p);
       p = camera.worldToScreenPoint({w.x, w.y, z}).xy();
     }
-    pushQuad(vertices, q, color, size_.height);
+    pushQuad(vertices, q, color, size_.height, softwareFill(static_cast<float>(sprite.texture->width())));
   };
 
   const float texW = static_cast<float>(sprite.texture->width());
@@ -426,7 +478,7 @@ void FrameRenderer::drawImage(const Image& image) {
   auto emitLocal = [&](const Rect& part, float a0, float b0, float a1, float b1) {
     Quad q = localQuad(part, a0, b0, a1, b1);
     for (auto& p : q.p) p = toScreen(p);
-    pushQuad(vertices, q, color, size_.height);
+    pushQuad(vertices, q, color, size_.height, softwareFill(texW));
   };
 
   if (image.type() == ImageType::Filled) {

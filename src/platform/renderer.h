@@ -39,6 +39,13 @@ struct FrameTarget {
   std::string icon;  // resource path of the window's icon
 };
 
+// What SDL's software triangle filler needs to know to draw a textured quad right: a texture
+// width of 0 when triangles are not filled in software.
+struct SoftwareFill {
+  float texelWidth = 0.0f;  // the texture's width in pixels
+  float areaScale = 1.0f;   // frame pixels covered per picture pixel
+};
+
 class FrameRenderer {
  public:
   explicit FrameRenderer(const FrameTarget& target);
@@ -68,6 +75,8 @@ class FrameRenderer {
   void drawText(const Text& text);
   void flush(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices);
   _TTF_Font* font(int pixelSize, int outline);
+  // What cutting large quads for SDL's software triangle filler needs; nothing on a GPU.
+  SoftwareFill softwareFill(float textureWidth) const;
 
   bool headless_;
   ScreenSize size_;  // the picture
@@ -76,6 +85,7 @@ class FrameRenderer {
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
+  bool fillsInSoftware_ = false;
   std::map<std::pair<int, int>, _TTF_Font*> fonts_;
   struct TextCacheEntry {
     SDL_Texture* texture = nullptr;

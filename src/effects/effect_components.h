@@ -3,7 +3,8 @@
 
 namespace teeter {
 
-// Registers "FontEffect", "ColdAnim", "btnClickScaleScript" and "quanEffect".
+// Registers "FontEffect", "ColdAnim", "btnClickScaleScript", "quanEffect" and
+// "EditParticleSystemInspector".
 void registerEffectComponents();
 
 }  // namespace teeter

@@ -1,5 +1,6 @@
 #include "stacking/play_controller.h"
 
+#include "effects/cloud_drift.h"
 #include "foundation/profile_keys.h"
 #include "platform/services.h"
 
@@ -29,8 +30,11 @@ void PlayController::start() {
   if (variant_.tableGrowsIn)
     if (GameObject* t = field.tableObject()) t->setLocalScale({0.0f, 0.0f, 0.0f});
   if (variant_.guideLine) field.prepareGuideLine(platform::services().prefs().getInt(keys::kScore, 0));
+  cloudEffect();
   started();
 }
+
+void PlayController::cloudEffect() { playCloudEffect(scene(), gameObject()); }
 
 void PlayController::update() {
   video.spinnerStep();

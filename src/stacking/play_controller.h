@@ -70,8 +70,10 @@ class PlayController : public platform::Component, public PieceController, publi
   // Creation: the videos, the field's objects, its table and car list, the blockers, the
   // field's handlers, then the mode's own work.
   void awake() final;
-  // Before the first frame: the field's opening state, then the mode's own.
+  // Before the first frame: the field's opening state, the clouds, then the mode's own.
   void start() final;
+  // The clouds far behind the field start drifting (both modes alike).
+  void cloudEffect();
   // Every frame: the video spinner's timeout, the mode's steps, the stacking steps.
   void update() final;
 

@@ -6,6 +6,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -18,10 +22,12 @@
 #include "platform/physics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "platform/settings.h"
 #include "platform/window_fit.h"
 #include "fixtures/fixture_roots.h"
 #include "platform/bindings.h"
 #include "platform/canvas.h"
+#include "support/temp_folder.h"
 #include "support/versus_match.h"
 
 namespace {
@@ -84,6 +90,29 @@ TEST(WindowFitTest, ARememberedWindowReturnsWhereItWasWhileItsDisplayIsThere) {
     EXPECT_EQ(*placed, c.placed) << c.remembered.x << "," << c.remembered.y;
   }
   EXPECT_FALSE(platform::restoreWindow({0, 0, 100, 100}, displays, 0));
+}
+
+// The window's place is kept in the profile's settings.json beside what a tester wrote there;
+// a file that does not read as settings is left as it is.
+TEST(WindowFitTest, TheWindowIsRememberedInTheProfilesSettingsBesideTheirOtherValues) {
+  testsupport::TempFolder folder{"teeter-window-settings"};
+  const std::filesystem::path file = folder.path() / "settings.json";
+  std::ofstream(file) << R"({"ads": {"fillRate": 0.5}, "window": {"x": 1}})";
+  const nlohmann::json window = {{"window", {{"x", 40}, {"y", 30}, {"width", 400}, {"height", 711}}}};
+  ASSERT_TRUE(platform::writeProfileSettings(folder.path(), window));
+  const platform::Settings read = platform::loadSettings(folder.path());
+  EXPECT_DOUBLE_EQ(read.getDouble("ads.fillRate"), 0.5);
+  EXPECT_EQ(read.getInt("window.x"), 40);
+  EXPECT_EQ(read.getInt("window.height"), 711);
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "settings.json.new"));
+
+  std::ofstream(file, std::ios::trunc) << "{\"ads\": ";
+  EXPECT_FALSE(platform::writeProfileSettings(folder.path(), window));
+  std::ifstream in(file);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"ads\": ") << "left as it was";
+  // A folder that does not exist yet is made.
+  EXPECT_TRUE(platform::writeProfileSettings(folder.path() / "new", window));
+  EXPECT_EQ(platform::loadSettings(folder.path() / "new").getInt("window.width"), 400);
 }
 
 TEST(KeysTest, EachKeyHasItsAction) {

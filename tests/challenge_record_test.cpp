@@ -20,6 +20,7 @@
 #include "platform/ad_network.h"
 #include "platform/ad_video_overlay.h"
 #include "platform/analytics.h"
+#include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
 #include "platform/physics.h"
@@ -95,11 +96,11 @@ class ChallengeRecordTest : public ::testing::Test {
 
   // Loads the run with its own ad network (filling every request at once, or never) and waits
   // until the first piece can be dragged.
-  void startRun(bool videoReady = false, float videoSeconds = 2.0f) {
+  void startRun(bool videoReady = false, float videoSeconds = 2.0f, uint64_t seed = 7) {
     ads = std::make_shared<platform::AdNetwork>(testsupport::instantAdNetwork(videoReady, videoSeconds, 5));
     platform::connectAdVideoOverlay(*ads);
     platform::services().installAdNetwork(ads);
-    platform::random().setSeed(7);
+    platform::random().setSeed(seed);
     requestsBefore = h.engine().sceneRequests().size();
     h.load("ChallengeScene");
     h.step();
@@ -148,9 +149,9 @@ class ChallengeRecordTest : public ::testing::Test {
     ASSERT_NE(field().currentPiece(), placed) << "the next piece came";
     ASSERT_TRUE(waitForControl());
   }
-  // The current piece is let go past the table's edge and falls off.
-  void currentPieceFallsOff() {
-    dropCurrentPieceAt(1075);
+  // The current piece is let go past the table's edge (the right one, or `x`) and falls off.
+  void currentPieceFallsOff(float x = 1075) {
+    dropCurrentPieceAt(x);
     for (int i = 0; i < 5 * 60 && !shown("resultPanel") && !shown("recordPanel"); ++i) h.step();
   }
   // The digits a row shows, most significant first; -1 for a hidden slot.
@@ -353,6 +354,41 @@ TEST_F(ChallengeRecordTest, TheRecordScreenStoresANewBestRoundBeforeAnyButtonAnd
     EXPECT_EQ(digits({"totalM1", "totalM2"}, teeter::DigitSheet::Large), pair(rounds))
         << "the back button's gold";
   }
+}
+
+// The record screen of a windy run: the wind's icon and streaks leave with the play screen, the
+// purse is drawn over the record screen (its canvas after the screen's own), and a one-digit
+// round stands in the middle of its two slots.
+TEST_F(ChallengeRecordTest, TheRecordScreenHidesTheWindKeepsThePurseOnTopAndCentresItsDigits) {
+  uint64_t seed = 1;
+  for (; seed < 64; ++seed) {
+    SetUp();
+    startRun(false, 2.0f, seed);
+    if (run().gold.isShowWind) break;
+  }
+  ASSERT_LT(seed, 64u) << "a seed gives a windy run";
+  ASSERT_TRUE(shown("windIcon"));
+  ASSERT_TRUE(shown("windEffect"));
+  const float tens = object("recordRound1").localPosition().x;
+  const float units = object("recordRound2").localPosition().x;
+  currentPieceFallsOff(run().windType == 1 ? 5.0f : 1075.0f);  // on the side the wind blows to
+  ASSERT_TRUE(h.click("giveUpBtn"));
+  h.step(2);
+  ASSERT_TRUE(shown("recordPanel"));
+  EXPECT_FALSE(shown("windIcon"));
+  EXPECT_FALSE(shown("windEffect"));
+
+  const auto canvases = platform::canvasesInDrawingOrder(h.scene());
+  const auto at = [&](const char* name) {
+    return std::find(canvases.begin(), canvases.end(), object(name).getComponent<platform::Canvas>()) -
+           canvases.begin();
+  };
+  EXPECT_LT(at("Canvas"), at("Canvas1")) << "the purse is drawn last";
+  EXPECT_LT(at("Canvas1"), static_cast<std::ptrdiff_t>(canvases.size()));
+
+  ASSERT_LT(field().roundNum, 10);
+  EXPECT_FALSE(object("recordRound1").activeSelf());
+  EXPECT_FLOAT_EQ(object("recordRound2").localPosition().x, (tens + units) / 2.0f);
 }
 
 TEST_F(ChallengeRecordTest, TheRecordScreenHeaderSlidesInAndTheResultCameraBacksAwayToTwentyEight) {

@@ -141,6 +141,33 @@ TEST_F(EffectsLabTest, DigitRowSetsSpritesAndActivation) {
   EXPECT_EQ(spriteOf(named("moneyNum3")), digit(DigitSheet::Large, 7));
 }
 
+// A centred row keeps its shown digits about the middle of the whole row, again and again as
+// the value grows and shrinks, and the slots keep their spacing.
+TEST_F(EffectsLabTest, CentredDigitRowCentresTheShownDigitsOnTheWholeRow) {
+  std::vector<GameObject*> slots;
+  for (const char* name : {"moneyNum0", "moneyNum1", "moneyNum2", "moneyNum3"}) slots.push_back(&named(name));
+  std::vector<Vec3> homes;
+  for (GameObject* s : slots) homes.push_back(s->localPosition());
+  const float middle = (homes.front().x + homes.back().x) / 2.0f;
+  const float step = homes[1].x - homes[0].x;
+  ASSERT_GT(step, 0.0f);
+  for (int value : {7, 4096, 42, 0, 305, 7}) {
+    SCOPED_TRACE(value);
+    teeter::showCentredDigitRow(slots, value, DigitSheet::Large);
+    float sum = 0.0f;
+    int shown = 0;
+    for (size_t i = 0; i < slots.size(); ++i) {
+      EXPECT_NEAR(slots[i]->localPosition().x - slots[0]->localPosition().x, homes[i].x - homes[0].x, 1e-3f);
+      EXPECT_FLOAT_EQ(slots[i]->localPosition().y, homes[i].y);
+      if (slots[i]->activeSelf()) sum += slots[i]->localPosition().x, ++shown;
+    }
+    EXPECT_NEAR(sum / static_cast<float>(shown), middle, 1e-3f);
+  }
+  // The full row stands where the scene put it.
+  teeter::showCentredDigitRow(slots, 9999, DigitSheet::Large);
+  for (size_t i = 0; i < slots.size(); ++i) EXPECT_NEAR(slots[i]->localPosition().x, homes[i].x, 1e-3f);
+}
+
 TEST_F(EffectsLabTest, RisingAmountShowsSignAndDigitsClosedUpToTheLeft) {
   GameObject& panel = named("moneyPanel");
   struct Case {

@@ -29,8 +29,9 @@ using platform::Tween;
 namespace {
 
 constexpr const char* kController = "challengeScript";
-// The canvas that draws with the result camera once the record screen opens.
-constexpr const char* kRecordCanvas = "Canvas1";
+// The canvases that draw with the result camera once the record screen opens: the screen's own
+// and the purse's, which so stays drawn over the record screen's header as it is over play.
+constexpr const char* kRecordCanvases[] = {"Canvas", "Canvas1"};
 
 constexpr platform::ObjectBinding<ChallengeRecord> kRecordObjects[] = {
     {.member = &ChallengeRecord::loadingBar, .name = "loadingBar", .mayBeInactive = true},
@@ -67,10 +68,10 @@ constexpr platform::HandlerBinding<ChallengeRecord> kRecordHandlers[] = {
     {.name = "initRecordBtn", .method = &ChallengeRecord::initRecordBtn},
 };
 
-// A row of two digit slots showing `value`: the tens from 10 on, the units always.
+// A row of two digit slots showing `value`: the tens from 10 on, the units always, centred.
 void showPair(const std::array<ObjectRef, 2>& slots, int value, DigitSheet sheet) {
   const std::array<GameObject*, 2> objects{slots[0].lock().get(), slots[1].lock().get()};
-  showDigitRow(objects, value, sheet);
+  showCentredDigitRow(objects, value, sheet);
 }
 
 platform::Image* imageOf(const ObjectRef& ref) {
@@ -194,15 +195,18 @@ void ChallengeRecord::showRecordResult() {
   StackingField& field = owner_.field;
   platform::setActive(field.resultPanel, false);
   platform::setUniformScale(recordAdsBtn, 0.0f);
-  if (GameObject* canvas = scene.find(kRecordCanvas))
-    if (auto* c = canvas->getComponent<platform::Canvas>()) {
-      GameObject* cam = resultCamera.lock().get();
-      c->setWorldCamera(cam ? cam->getComponent<platform::Camera>() : nullptr);
-    }
+  GameObject* cam = resultCamera.lock().get();
+  for (const char* name : kRecordCanvases)
+    if (GameObject* canvas = scene.find(name))
+      if (auto* c = canvas->getComponent<platform::Canvas>())
+        c->setWorldCamera(cam ? cam->getComponent<platform::Camera>() : nullptr);
   playSound(&owner_.gameObject(), kOverSound);
   if (GameObject* bg = field.bg.lock().get())
     bg->setLocalScale({kRecordBackgroundScale, kRecordBackgroundScale, 1.0f});
   field.moveAllObjectToInitH();
+  // No piece is left for the wind to push: its icon and streaks go with the play screen.
+  platform::setActive(owner_.gold.windIcon, false);
+  platform::setActive(owner_.gold.windEffect, false);
   platform::setActive(owner_.recordPanel, true);
   cameraMoveStop = false;
 

@@ -66,4 +66,42 @@ void showDigitRow(std::span<platform::GameObject* const> slots, int value, Digit
   for (std::size_t i = 0; i < slots.size(); ++i) showGlyph(slots[i], digits[i], sheet);
 }
 
+namespace {
+
+// A slot's place when its whole row shows, remembered by the slot itself.
+class DigitSlotHome : public platform::Component {
+ public:
+  platform::Vec3 home;
+};
+
+platform::Vec3 slotHome(platform::GameObject& slot) {
+  if (auto* known = slot.getComponent<DigitSlotHome>()) return known->home;
+  auto& added = slot.addComponent<DigitSlotHome>();
+  added.home = slot.localPosition();
+  return added.home;
+}
+
+}  // namespace
+
+void showCentredDigitRow(std::span<platform::GameObject* const> slots, int value, DigitSheet sheet) {
+  showDigitRow(slots, value, sheet);
+  if (slots.empty() || std::find(slots.begin(), slots.end(), nullptr) != slots.end()) return;
+  std::vector<platform::Vec3> homes;
+  for (platform::GameObject* slot : slots) homes.push_back(slotHome(*slot));
+  const auto digits = digitRowDigits(value, slots.size());
+  // The middle of all slots, and the middle of those that show (always the units, at the end).
+  platform::Vec3 all{}, shown{};
+  std::size_t shownCount = 0;
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    all = all + homes[i];
+    if (digits[i]) {
+      shown = shown + homes[i];
+      ++shownCount;
+    }
+  }
+  const float n = static_cast<float>(slots.size()), k = static_cast<float>(shownCount);
+  const platform::Vec3 shift{all.x / n - shown.x / k, all.y / n - shown.y / k, 0.0f};
+  for (std::size_t i = 0; i < slots.size(); ++i) slots[i]->setLocalPosition(homes[i] + shift);
+}
+
 }  // namespace teeter

@@ -40,6 +40,12 @@ std::vector<std::optional<int>> digitRowDigits(int value, std::size_t slotCount)
 // still shows the rest.
 void showDigitRow(std::span<platform::GameObject* const> slots, int value, DigitSheet sheet);
 
+// Shows `value` as showDigitRow does and moves the slots so that the shown digits stand centred
+// where the whole row stands: a single digit sits in the middle of a two-slot row instead of in
+// its units place. Each slot's place in the full row is the one it had the first time the row
+// was laid out. A row with a missing slot is shown in place.
+void showCentredDigitRow(std::span<platform::GameObject* const> slots, int value, DigitSheet sheet);
+
 // Shows sprite `index` of `sheet` on `slot` (activating it), or hides the slot for nullopt or
 // an index the sheet does not hold.
 void showGlyph(platform::GameObject* slot, std::optional<int> index, DigitSheet sheet);

@@ -37,9 +37,11 @@ struct Quad {
 
 // SDL's software triangle filler works out each pixel's texture column in 32-bit integers from
 // the column times the triangle's doubled area. Past about 2^29 that wraps: a full-screen picture
-// 1080 pixels wide shows its left edge again in a strip at the right, and a larger one may read
-// outside its pixels. Rows are not affected. Quads kept under a quarter of that draw exactly.
+// 1080 pixels wide shows its left edge again in a strip at the right and seams inside, and where
+// the wrap goes negative the filler reads outside the picture's pixels and may crash. Rows are
+// not affected. Quads are cut until each part stays under a quarter of that.
 constexpr double kSoftwareColumnAreaLimit = double(1 << 27);
+// Enough for a 2048-pixel texture over some 8000 x 8000 frame pixels.
 constexpr int kMostQuadCuts = 32;
 
 // How many parts per side a quad needs so that the software filler draws every triangle of it

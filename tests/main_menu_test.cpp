@@ -397,17 +397,19 @@ TEST_F(MainMenuTest, EveryButtonLeadsToItsScreen) {
   }
 }
 
-TEST_F(MainMenuTest, AScreenNotBuiltYetIsAskedForAndLoggedOnce) {
+// Every menu button now leads to a screen that exists; a request for one that does not is
+// asked for from the menu as a button would.
+TEST_F(MainMenuTest, AMissingScreenIsAskedForAndLoggedOnce) {
   testsupport::WarningCapture warnings;
   enter();
   h.stepSeconds(kEntranceSeconds);
   for (int press = 0; press < 2; ++press) {
-    ASSERT_TRUE(h.click("carShopBtn"));
+    h.engine().loadScene("WorkshopScene");
     h.step(1);
   }
   EXPECT_EQ(h.scene().name(), teeter::kMainMenuScene) << "the menu stays";
-  EXPECT_EQ(h.engine().sceneRequests(), (std::vector<std::string>{"ShopScene", "ShopScene"}));
-  EXPECT_EQ(warnings.countContaining("ShopScene"), 1u);
+  EXPECT_EQ(h.engine().sceneRequests(), (std::vector<std::string>{"WorkshopScene", "WorkshopScene"}));
+  EXPECT_EQ(warnings.countContaining("WorkshopScene"), 1u);
 }
 
 TEST_F(MainMenuTest, TheVersusButtonStoresTheName) {

@@ -13,6 +13,7 @@
 #include "platform/engine.h"
 #include "rank/rank_script.h"
 #include "services/ad_flow.h"
+#include "shop/shop_script.h"
 #include "stacking/aline_script.h"
 #include "stacking/drop.h"
 #include "versus/game_scene.h"
@@ -39,6 +40,7 @@ void registerGameComponents() {
   platform::registerSimpleComponentType<coldScript>("coldScript");
   registerNameComponents();
   registerRankComponents();
+  registerShopComponents();
   // The development scenes' controllers: only the application knows them.
   platform::registerSimpleComponentType<showroomScript>("showroomScript");
   platform::registerSimpleComponentType<effectsLabScript>("effectsLabScript");

@@ -112,8 +112,22 @@ void Harness::touch(platform::TouchPhase phase, float x, float y) {
   engine_->queueInput({InputEvent::Kind::Touch, toScreen(x, y), static_cast<int>(phase)});
 }
 
+platform::GameObject* findActiveObject(platform::Scene& scene, std::string_view nameOrPath) {
+  if (nameOrPath.find('/') == std::string_view::npos) return scene.find(nameOrPath);
+  platform::GameObject* found = nullptr;
+  scene.forEachObject([&](platform::GameObject& o) {
+    if (found || !o.activeInHierarchy()) return;
+    const std::string path = o.path();
+    const bool whole = path == nameOrPath;
+    const bool tail = path.size() > nameOrPath.size() && path.ends_with(nameOrPath) &&
+                      path[path.size() - nameOrPath.size() - 1] == '/';
+    if (whole || tail) found = &o;
+  });
+  return found;
+}
+
 bool Harness::click(const std::string& name) {
-  platform::GameObject* target = engine_->scene() ? engine_->scene()->find(name) : nullptr;
+  platform::GameObject* target = engine_->scene() ? findActiveObject(*engine_->scene(), name) : nullptr;
   auto* rect = target ? target->getComponent<platform::RectTransform>() : nullptr;
   if (!rect) {
     platform::logWarning("click: no active interface object \"" + name + "\"");

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/input_script.h"
 #include "app/key_play.h"
@@ -54,8 +55,9 @@ class Harness {
   void move(float x, float y);
   void up(float x, float y);
   void touch(platform::TouchPhase phase, float x, float y);
-  // Down and up on the centre of the active interface object `name`, in the next tick.
-  // Returns false (and logs) when there is no such object.
+  // Down and up on the centre of the active interface object `name`, in the next tick. A name
+  // with a slash is a path as the dump writes it ("reward1/rewardPanel/kuang3"), whole or its
+  // end, for objects that share a name. Returns false (and logs) when there is no such object.
   bool click(const std::string& name);
   void text(const std::string& utf8);
   // What an input method is composing for the selected field; empty ends the composition.
@@ -83,6 +85,10 @@ class Harness {
   std::unique_ptr<platform::Engine> engine_;
   KeyPlay keyPlay_;
 };
+
+// The first active object named `nameOrPath`, or whose path is `nameOrPath` or ends with "/"
+// followed by it when it holds a slash; nullptr when none.
+platform::GameObject* findActiveObject(platform::Scene& scene, std::string_view nameOrPath);
 
 // Registers the game's component types (idempotent).
 void registerGameComponents();

@@ -4,6 +4,7 @@
 //   TICK down X Y | TICK move X Y | TICK up X Y      pointer, reference pixels, origin bottom-left
 //   TICK touch began|moved|stationary|ended X Y     a single finger
 //   TICK click NAME                                 down and up on an interface object's centre
+//                                                   (NAME or the end of its path, "a/b/name")
 //   TICK text UTF8...                               typed text (the rest of the line)
 //   TICK compose UTF8...                            an input method's composition (the rest of
 //                                                   the line; nothing after the word ends it)

@@ -2,6 +2,7 @@
 
 #include "effects/button_press.h"
 #include "effects/halo_effect.h"
+#include "effects/page_view.h"
 #include "effects/particle_replay.h"
 #include "effects/standalone_effects.h"
 #include "platform/component_registry.h"
@@ -14,6 +15,7 @@ void registerEffectComponents() {
   platform::registerSimpleComponentType<btnClickScaleScript>("btnClickScaleScript");
   platform::registerSimpleComponentType<quanEffect>("quanEffect");
   platform::registerSimpleComponentType<EditParticleSystemInspector>("EditParticleSystemInspector");
+  registerPageView();
 }
 
 }  // namespace teeter

@@ -3,8 +3,8 @@
 
 namespace teeter {
 
-// Registers "FontEffect", "ColdAnim", "btnClickScaleScript", "quanEffect" and
-// "EditParticleSystemInspector".
+// Registers "FontEffect", "ColdAnim", "btnClickScaleScript", "quanEffect",
+// "EditParticleSystemInspector" and "PageView".
 void registerEffectComponents();
 
 }  // namespace teeter

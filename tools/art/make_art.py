@@ -26,6 +26,7 @@ import interface  # noqa: E402
 import menu  # noqa: E402
 import match  # noqa: E402
 import rank  # noqa: E402
+import shop  # noqa: E402
 import signin  # noqa: E402
 import tables  # noqa: E402
 import versus  # noqa: E402
@@ -119,7 +120,7 @@ def make_tables():
 def make_interface():
     for name, (svg, meta) in {**interface.build(), **versus.build(), **challenge.build(),
                               **challenge_gold.build(), **challenge_record.build(), **menu.build(), **match.build(),
-                              **signin.build(), **rank.build()}.items():
+                              **signin.build(), **rank.build(), **shop.build()}.items():
         base = ART / pathlib.Path(name)
         write(base.with_name(base.name + ".svg"), svg)
         for suffix, data in meta.items():

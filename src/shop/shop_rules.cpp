@@ -1,0 +1,79 @@
+#include "shop/shop_rules.h"
+
+#include <algorithm>
+
+namespace teeter {
+
+namespace {
+
+constexpr int kDayThreeCar = 19;
+constexpr int kDayFiveCar = 20;
+constexpr int kFirstRankCar = 28;
+constexpr int kLastRankCar = 36;
+
+}  // namespace
+
+CarClass carClass(int car) {
+  if (car == kDayThreeCar || car == kDayFiveCar) return CarClass::SignIn;
+  if (car >= kFirstRankCar && car <= kLastRankCar) return CarClass::Rank;
+  return CarClass::Lottery;
+}
+
+std::string unlockText(int car, int signDay, int rankScore) {
+  switch (carClass(car)) {
+    case CarClass::SignIn:
+      return "签到 " + std::to_string(signDay) + (car == kDayThreeCar ? "/3 天" : "/5 天");
+    case CarClass::Rank:
+      return "积分 " + std::to_string(rankScore) + " 获得";
+    case CarClass::Lottery:
+      break;
+  }
+  return {};
+}
+
+int firstSlotOfPage(int page) { return page * kSlotsPerPage + 1; }
+
+bool isOwned(const std::vector<int>& owned, int car) {
+  return std::find(owned.begin(), owned.end(), car) != owned.end();
+}
+
+namespace {
+
+// The page's slots whose car is not owned and passes `keep`.
+template <class Keep>
+std::vector<int> unownedSlots(int page, const std::vector<int>& carIndexs, const std::vector<int>& owned,
+                              Keep keep) {
+  std::vector<int> slots;
+  for (int slot = firstSlotOfPage(page); slot < firstSlotOfPage(page + 1); ++slot) {
+    if (slot < 1 || slot > static_cast<int>(carIndexs.size())) continue;
+    const int car = carIndexs[slot - 1];
+    if (!isOwned(owned, car) && keep(car)) slots.push_back(slot);
+  }
+  return slots;
+}
+
+}  // namespace
+
+bool pageHasDrawableCar(int page, const std::vector<int>& carIndexs, const std::vector<int>& owned) {
+  return !unownedSlots(page, carIndexs, owned, [](int car) {
+            return carClass(car) == CarClass::Lottery;
+          }).empty();
+}
+
+std::vector<int> drawCandidates(int page, const std::vector<int>& carIndexs, const std::vector<int>& owned) {
+  return unownedSlots(page, carIndexs, owned, [](int car) { return carClass(car) != CarClass::SignIn; });
+}
+
+int flashPeriodFrames(float seconds) {
+  if (seconds < 1.5f) return 4;
+  if (seconds < 2.5f) return 8;
+  return 16;
+}
+
+std::string progressText(int carnum) { return std::to_string(carnum) + "/" + std::to_string(kShopSlotCount); }
+
+float progressFill(int carnum) {
+  return std::clamp(static_cast<float>(carnum) / static_cast<float>(kShopSlotCount), 0.0f, 1.0f);
+}
+
+}  // namespace teeter

@@ -23,7 +23,8 @@ TEST(ResourcePaths, TheWindowIconResolves) {
 
 TEST(ResourcePaths, EveryTemplateResolves) {
   for (const char* path :
-       {kFontEffectTemplate, kCoinTemplate, kColdTemplate, kCarEffectTemplate, kExpressionLeftTemplate, kExpressionRightTemplate})
+       {kFontEffectTemplate, kCoinTemplate, kColdTemplate, kCarEffectTemplate, kExpressionLeftTemplate,
+        kExpressionRightTemplate, kShopCJEffectTemplate, kMoreGoldTipTemplate, kSignTemplate})
     EXPECT_NE(platform::loadTemplate(path), nullptr) << path;
   for (int car = 1; car <= kCarCount; ++car)
     EXPECT_NE(platform::loadTemplate(carTemplate(car)), nullptr) << carTemplate(car);
@@ -35,6 +36,8 @@ TEST(ResourcePaths, EveryTemplateResolves) {
 }
 
 TEST(ResourcePaths, EveryCarSpriteResolves) {
+  for (const char* badge : {kSignBadgeSprite, kRankBadgeSprite})
+    EXPECT_NE(platform::loadSprite(badge), nullptr) << badge;
   for (int car = 1; car <= kCarCount; ++car)
     EXPECT_NE(platform::loadSprite(carSprite(car)), nullptr) << carSprite(car);
   EXPECT_EQ(carSprite(27), "Sprites/car27");

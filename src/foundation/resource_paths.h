@@ -26,6 +26,13 @@ inline constexpr const char* kCarEffectTemplate = "Prefabs/carEffect";
 // The emote bubbles of a versus match: the player's, and the computer's mirrored one.
 inline constexpr const char* kExpressionLeftTemplate = "Prefabs/expressionImgLeft";
 inline constexpr const char* kExpressionRightTemplate = "Prefabs/expressionImgRight";
+// The shop: the burst over a won car, the tip when the purse is short of a draw, and the corner
+// badge with its two sprites, the sign-in car's and the rank car's.
+inline constexpr const char* kShopCJEffectTemplate = "Prefabs/shopCJEffect";
+inline constexpr const char* kMoreGoldTipTemplate = "Prefabs/moreGoldTip";
+inline constexpr const char* kSignTemplate = "Prefabs/sign";
+inline constexpr const char* kSignBadgeSprite = "Sprites/jiaobiao_2";
+inline constexpr const char* kRankBadgeSprite = "Sprites/jiaobiao";
 
 // Cars 1 to 36, each a piece template "Prefabs/car" followed by its number.
 inline constexpr int kCarCount = 36;

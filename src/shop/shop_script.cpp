@@ -101,6 +101,8 @@ shopScript::shopScript() : video(*this, kShopVideos) {}
 
 void shopScript::awake() {
   video.startUp();
+  // The video's 80 gold shows in the purse at once; no coin flies.
+  video.setHooks("guanggaoClick", {.completed = [this] { refreshColdInfo(); }});
   platform::bindObjects(scene(), *this, kObjects, kController);
   bindNumbered(scene(), moneyImgs, "money", false);
   bindNumbered(scene(), lights, "light", true);
@@ -116,7 +118,7 @@ void shopScript::awake() {
     if (const shop* row = shopReader::Lookup(i)) carIndexs[i - 1] = row->carid;
     if (GameObject* img = slotChild(i, "Panel/carImg"))
       if (auto* image = img->getComponent<platform::Image>())
-        image->setSprite(platform::loadSprite("Sprites/car" + std::to_string(carIndexs[i - 1])));
+        image->setSprite(platform::loadSprite(carSprite(carIndexs[i - 1])));
   }
 }
 
@@ -196,7 +198,7 @@ void shopScript::changeSelectImg() {
   if (GameObject* big = showImg.lock().get()) {
     if (auto* image = big->getComponent<platform::Image>();
         image && curSelectIndex >= 1 && curSelectIndex <= kShopSlotCount) {
-      image->setSprite(platform::loadSprite("Sprites/car" + std::to_string(carIndexs[curSelectIndex - 1])));
+      image->setSprite(platform::loadSprite(carSprite(carIndexs[curSelectIndex - 1])));
       image->setNativeSize();
     }
   }
@@ -375,12 +377,8 @@ void addBadge(platform::Scene& scene, GameObject& parentObject, const char* spri
 
 }  // namespace
 
-void shopScript::addSignSign(GameObject& parentObject) {
-  addBadge(scene(), parentObject, "Sprites/jiaobiao_2");
-}
-void shopScript::addRankSign(GameObject& parentObject) {
-  addBadge(scene(), parentObject, "Sprites/jiaobiao");
-}
+void shopScript::addSignSign(GameObject& parentObject) { addBadge(scene(), parentObject, kSignBadgeSprite); }
+void shopScript::addRankSign(GameObject& parentObject) { addBadge(scene(), parentObject, kRankBadgeSprite); }
 
 void shopScript::backClick() {
   playSound(&gameObject(), kButtonSound);

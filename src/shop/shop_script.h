@@ -17,10 +17,6 @@
 
 namespace teeter {
 
-inline constexpr const char* kShopCJEffectTemplate = "Prefabs/shopCJEffect";
-inline constexpr const char* kMoreGoldTipTemplate = "Prefabs/moreGoldTip";
-inline constexpr const char* kSignTemplate = "Prefabs/sign";
-
 class shopScript : public platform::Component, public PageHolder {
  public:
   shopScript();

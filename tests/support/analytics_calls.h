@@ -25,4 +25,12 @@ inline std::vector<std::string> eventIds(const platform::RecordingAnalytics& ana
   return out;
 }
 
+// The item purchases reported, in order.
+inline std::vector<platform::PurchaseCall> purchaseCalls(const platform::RecordingAnalytics& analytics) {
+  std::vector<platform::PurchaseCall> out;
+  for (const auto& call : analytics.calls())
+    if (auto* p = std::get_if<platform::PurchaseCall>(&call)) out.push_back(*p);
+  return out;
+}
+
 }  // namespace testsupport

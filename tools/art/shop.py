@@ -15,6 +15,18 @@ LOCK = Tone(248, 0.30, 0.30)
 PINK = Tone(340, 0.80, 0.62)
 
 
+def wedges(cx, cy, count, spread, reach):
+    """`count` thin triangles round (cx, cy), each `spread` degrees wide, reaching `reach`."""
+    out_ = ""
+    for i in range(count):
+        a0 = math.radians(i * 360.0 / count)
+        a1 = math.radians(i * 360.0 / count + spread)
+        out_ += '<path d="M%s L%s L%s Z"/>' % (
+            pt(cx, cy), pt(cx + reach * math.cos(a0), cy + reach * math.sin(a0)),
+            pt(cx + reach * math.cos(a1), cy + reach * math.sin(a1)))
+    return out_
+
+
 def background():
     """A bright garage: sky through a big arched opening at the top, striped walls and a
     checked floor under the slots, lit from the middle."""
@@ -70,16 +82,9 @@ def show_panel():
     d.rect(5, 15, w - 10, h - 20, d.shade(SKY, 0.2, 0.86), r=60)
     d.rect(34, 40, w - 68, h - 84, SKY.shifted(0.22), r=44, stroke=0)
     cx, cy = w / 2, 200
-    wedges = ""
-    for i in range(16):
-        a0 = math.radians(i * 22.5)
-        a1 = math.radians(i * 22.5 + 11)
-        wedges += '<path d="M%s L%s L%s Z"/>' % (
-            pt(cx, cy), pt(cx + 600 * math.cos(a0), cy + 600 * math.sin(a0)),
-            pt(cx + 600 * math.cos(a1), cy + 600 * math.sin(a1)))
     d.defs.append('<clipPath id="well"><rect x="34" y="-%d" width="%d" height="%d" rx="44"/></clipPath>'
                   % (h - 44, w - 68, h - 84))
-    d.raw('<g clip-path="url(#well)" fill="#ffffff" opacity="0.28">%s</g>' % wedges)
+    d.raw('<g clip-path="url(#well)" fill="#ffffff" opacity="0.28">%s</g>' % wedges(cx, cy, 16, 11, 600))
     d.ellipse(cx, 86, 300, 46, Tone(230, 0.30, 0.32))
     d.ellipse(cx, 100, 300, 46, GOLD.shifted(0.10))
     d.ellipse(cx, 104, 250, 32, GOLD.shifted(0.22))
@@ -228,14 +233,7 @@ def win_burst():
                   '<stop offset="0" stop-color="#fffbe0" stop-opacity="1"/>'
                   '<stop offset="0.4" stop-color="#ffe14d" stop-opacity="0.8"/>'
                   '<stop offset="1" stop-color="#ff9f43" stop-opacity="0"/></radialGradient>')
-    wedges = ""
-    for i in range(18):
-        a0 = math.radians(i * 20)
-        a1 = math.radians(i * 20 + 10)
-        wedges += '<path d="M%s L%s L%s Z"/>' % (
-            pt(c, c), pt(c + 320 * math.cos(a0), c + 320 * math.sin(a0)),
-            pt(c + 320 * math.cos(a1), c + 320 * math.sin(a1)))
-    d.raw('<g fill="#ffe14d" opacity="0.75">%s</g>' % wedges)
+    d.raw('<g fill="#ffe14d" opacity="0.75">%s</g>' % wedges(c, c, 18, 10, 320))
     d.raw('<circle cx="%d" cy="-%d" r="230" fill="url(#burst)"/>' % (c, c))
     d.raw('<circle cx="%d" cy="-%d" r="190" fill="none" stroke="#ffffff" stroke-width="10" '
           'stroke-dasharray="18 22" opacity="0.9"/>' % (c, c))

@@ -3,11 +3,15 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/harness.h"
 #include "lab/showroom.h"
@@ -69,33 +73,72 @@ void BM_ShowroomTick(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowroomTick)->Unit(benchmark::kMicrosecond);
 
+// Runs the game with `args` after the binary, its output thrown away, on a fresh profile in a
+// folder of the benchmark's own; false when it failed.
+bool runGame(std::vector<std::string> args) {
+  const std::string binary = TEETER_BENCH_BINARY;
+  const std::filesystem::path profile =
+      std::filesystem::temp_directory_path() / ("teeter-bench-start-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(profile);
+  args.push_back("--profile");
+  args.push_back(profile.string());
+  std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  const bool started = posix_spawn(&pid, binary.c_str(), &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  if (!started) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  std::filesystem::remove_all(profile);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Starts the game, renders one frame to a PNG and exits: an upper bound of the time from process
 // start to the first rendered frame.
 void BM_StartToFirstFrame(benchmark::State& state) {
-  const std::string binary = TEETER_BENCH_BINARY;
   const std::string shot = "/tmp/teeter-bench-first-frame.png";
-  for (auto _ : state) {
-    const char* argv[] = {binary.c_str(), "--headless", "--scene", "Showroom", "--frames", "0",
-                          "--screenshot", shot.c_str(), nullptr};
-    pid_t pid = 0;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawn(&pid, binary.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ) != 0) {
-      state.SkipWithError("cannot start the game");
-      break;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  for (auto _ : state)
+    if (!runGame({"--headless", "--scene", "Showroom", "--frames", "0", "--screenshot", shot})) {
       state.SkipWithError("the game failed");
       break;
     }
-  }
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+// A headless start that draws nothing (one tick, no screenshot) against the same start that
+// renders its frame to a PNG, alternated: the share of the start that drawing costs, sprites'
+// pixels included, since those are decoded when first drawn.
+void BM_StartWithoutDrawing(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  const std::string shot = "/tmp/teeter-bench-start-shot.png";
+  Clock::duration plain{}, drawn{};
+  int runs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool a = runGame({"--headless", "--scene", "GameScene", "--frames", "1"});
+    const auto t1 = Clock::now();
+    const bool b = runGame({"--headless", "--scene", "GameScene", "--frames", "1", "--screenshot", shot});
+    const auto t2 = Clock::now();
+    if (!a || !b) {
+      state.SkipWithError("the game failed");
+      break;
+    }
+    plain += t1 - t0;
+    drawn += t2 - t1;
+    ++runs;
+  }
+  auto ms = [&](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / runs; };
+  state.counters["withoutDrawingMs"] = ms(plain);
+  state.counters["withScreenshotMs"] = ms(drawn);
+  state.counters["withoutOverWith"] = ms(plain) / ms(drawn);
+}
+BENCHMARK(BM_StartWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 }  // namespace
 

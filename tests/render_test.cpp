@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "platform/particles.h"
 #include "platform/render.h"
 #include "platform/scene.h"
+#include "support/log_capture.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -158,6 +160,49 @@ TEST_F(RenderTest, HalfTurnsAboutYAndXMirrorSpritesAndImagesAcrossTheMatchingAxi
           << what << ": bottom right " << describe(frame.at(320, 430));
     }
   }
+}
+
+// A sprite's image is read for its size when loaded and decoded when first drawn: ticks that draw
+// nothing decode nothing. An image whose header reads but whose pixels do not is said once, at
+// its first draw, and draws nothing; a file that is no PNG at all is refused when loaded.
+TEST_F(RenderTest, AnImageIsDecodedWhenFirstDrawnNotWhenLoaded) {
+  // Names of this folder's own: the sprite cache keeps a path for the whole process.
+  const std::string unique = art.path().filename().string();
+  writeQuadrantSprite(art.path() / ("Sprites/lazy-" + unique + ".png"));
+  writeQuadrantSprite(art.path() / ("Sprites/cut-" + unique + ".png"));
+  std::filesystem::resize_file(art.path() / ("Sprites/cut-" + unique + ".png"), 40);
+  std::ofstream(art.path() / ("Sprites/text-" + unique + ".png")) << "not an image at all";
+  testsupport::WarningCapture warnings;
+
+  const int before = platform::decodedSpriteImages();
+  const platform::SpriteRef lazy = platform::loadSprite("Sprites/lazy-" + unique);
+  const platform::SpriteRef cut = platform::loadSprite("Sprites/cut-" + unique);
+  ASSERT_TRUE(lazy && lazy->texture && cut && cut->texture);
+  EXPECT_EQ(platform::loadSprite("Sprites/text-" + unique), nullptr);
+  EXPECT_EQ(warnings.countContaining("text-" + unique), 1u) << "refused when loaded";
+  EXPECT_EQ(lazy->rect.width, 64.0f);
+  EXPECT_EQ(lazy->rect.height, 64.0f);
+  EXPECT_EQ(cut->rect.width, 64.0f) << "the size comes from the header";
+
+  GameObject& shown = worldSprite("shown", {0, 0, 0});
+  shown.getComponent<platform::SpriteRenderer>()->setSprite(lazy);
+  GameObject& broken = worldSprite("broken", {-2, 3, 0});
+  broken.getComponent<platform::SpriteRenderer>()->setSprite(cut);
+  h.step(3);
+  EXPECT_FALSE(lazy->texture->decoded()) << "ticks draw nothing";
+  EXPECT_EQ(platform::decodedSpriteImages(), before);
+  EXPECT_EQ(warnings.countContaining("cut-" + unique), 0u);
+
+  for (int shot = 0; shot < 2; ++shot) {
+    Frame frame(h, art.path() / ("lazy" + std::to_string(shot) + ".png"));
+    ASSERT_TRUE(frame.ok());
+    EXPECT_TRUE(lazy->texture->decoded());
+    EXPECT_EQ(frame.at(220, 530), kRed);
+    EXPECT_EQ(frame.at(320, 430), kYellow);
+  }
+  EXPECT_EQ(platform::decodedSpriteImages(), before + 1);
+  EXPECT_FALSE(cut->texture->decoded());
+  EXPECT_EQ(warnings.countContaining("cut-" + unique), 1u) << "said once, not every frame";
 }
 
 // A ring's radial fill is drawn whole at every amount: a fan whose edge points land a rounding

@@ -7,6 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <string_view>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
@@ -14,20 +17,49 @@
 
 namespace platform {
 
-Texture::Texture(SDL_Surface* surface) : surface_(surface) {}
+namespace {
+
+// The PNG's pixels as ABGR8888, or nullptr (logged).
+SDL_Surface* decodePng(const std::filesystem::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
+  if (!loaded) {
+    logWarning("cannot load image " + file.string() + ": " + IMG_GetError());
+    return nullptr;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
+  SDL_FreeSurface(loaded);
+  return rgba;
+}
+
+}  // namespace
+
+Texture::Texture(std::filesystem::path file, int width, int height)
+    : file_(std::move(file)), width_(width), height_(height) {}
+
+Texture::Texture(SDL_Surface* surface)
+    : width_(surface ? surface->w : 0),
+      height_(surface ? surface->h : 0),
+      decodeTried_(true),
+      surface_(surface) {}
 
 Texture::~Texture() {
   if (texture_) SDL_DestroyTexture(texture_);
   SDL_FreeSurface(surface_);
 }
 
-int Texture::width() const { return surface_ ? surface_->w : 0; }
-int Texture::height() const { return surface_ ? surface_->h : 0; }
+SDL_Surface* Texture::surface() {
+  if (!decodeTried_) {
+    decodeTried_ = true;
+    surface_ = decodePng(file_);
+  }
+  return surface_;
+}
 
 SDL_Texture* Texture::textureFor(SDL_Renderer* renderer) {
   if (texture_ && textureRenderer_ == renderer) return texture_;
   if (texture_) SDL_DestroyTexture(texture_);
-  texture_ = surface_ ? SDL_CreateTextureFromSurface(renderer, surface_) : nullptr;
+  SDL_Surface* pixels = surface();
+  texture_ = pixels ? SDL_CreateTextureFromSurface(renderer, pixels) : nullptr;
   if (texture_) SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_BLEND);
   textureRenderer_ = renderer;
   return texture_;
@@ -57,16 +89,36 @@ Cache& cache() {
   return c;
 }
 
+// Width and height from a PNG's header (signature, then the IHDR chunk first); nullopt when
+// the file does not start like a PNG.
+std::optional<std::pair<int, int>> pngSize(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  unsigned char h[24];
+  if (!in.read(reinterpret_cast<char*>(h), sizeof h)) return std::nullopt;
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (!std::equal(std::begin(kSignature), std::end(kSignature), h) ||
+      std::string_view(reinterpret_cast<char*>(h + 12), 4) != "IHDR")
+    return std::nullopt;
+  auto big = [&](int at) {
+    return static_cast<uint32_t>(h[at]) << 24 | static_cast<uint32_t>(h[at + 1]) << 16 |
+           static_cast<uint32_t>(h[at + 2]) << 8 | h[at + 3];
+  };
+  const uint32_t w = big(16), hgt = big(20);
+  // The format allows 2^31 - 1; anything near that is no sprite.
+  if (w == 0 || hgt == 0 || w > 1u << 15 || hgt > 1u << 15) return std::nullopt;
+  return std::pair{static_cast<int>(w), static_cast<int>(hgt)};
+}
+
 std::shared_ptr<Texture> loadTexture(const std::filesystem::path& file) {
-  SDL_Surface* loaded = IMG_Load(file.string().c_str());
-  if (!loaded) {
-    logWarning("cannot load image " + file.string() + ": " + IMG_GetError());
-    return nullptr;
+  std::shared_ptr<Texture> texture;
+  if (const auto size = pngSize(file)) {
+    texture = std::make_shared<Texture>(file, size->first, size->second);
+  } else {
+    // Not a PNG by its header: decoding says what is wrong with it, now.
+    SDL_Surface* pixels = decodePng(file);
+    if (!pixels) return nullptr;
+    texture = std::make_shared<Texture>(pixels);
   }
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!rgba) return nullptr;
-  auto texture = std::make_shared<Texture>(rgba);
   cache().textures.push_back(texture);
   return texture;
 }
@@ -177,6 +229,13 @@ const std::vector<SpriteRef>& loadSpriteSheet(std::string_view path) {
 }
 
 SpriteRef spriteByName(std::string_view name) { return loadSprite("Sprites/" + std::string(name)); }
+
+int decodedSpriteImages() {
+  int count = 0;
+  for (auto& weak : cache().textures)
+    if (auto t = weak.lock()) count += t->decoded();
+  return count;
+}
 
 void releaseSpriteTextures() {
   for (auto& weak : cache().textures)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,23 +16,34 @@ struct SDL_Renderer;
 
 namespace platform {
 
-// One decoded image file, shared by all sprites cut from it.
+// One image file, shared by all sprites cut from it. Its size is known from the start; its
+// pixels are decoded when first drawn (a run that draws nothing decodes nothing).
 class Texture {
  public:
+  // A PNG file of that size, decoded on first use.
+  Texture(std::filesystem::path file, int width, int height);
+  // Pixels already decoded; the texture owns the surface.
   explicit Texture(SDL_Surface* surface);
   ~Texture();
   Texture(const Texture&) = delete;
   Texture& operator=(const Texture&) = delete;
 
-  int width() const;
-  int height() const;
-  SDL_Surface* surface() const { return surface_; }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The pixels (ABGR8888), decoded on the first call; nullptr (logged once) when the file no
+  // longer decodes.
+  SDL_Surface* surface();
+  bool decoded() const { return surface_ != nullptr; }
   // The GPU copy for `renderer`, made on first use.
   SDL_Texture* textureFor(SDL_Renderer* renderer);
   void releaseGpuCopy();
 
  private:
-  SDL_Surface* surface_;
+  std::filesystem::path file_;
+  int width_ = 0;
+  int height_ = 0;
+  bool decodeTried_ = false;
+  SDL_Surface* surface_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* textureRenderer_ = nullptr;
 };
@@ -64,5 +76,8 @@ SpriteRef spriteByName(std::string_view name);
 
 // Drops the GPU copies (when the renderer goes away).
 void releaseSpriteTextures();
+
+// How many images of the loaded sprites have had their pixels decoded.
+int decodedSpriteImages();
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // A fresh folder under the system's temporary directory, removed with everything in it when
 // the test ends.
 //
-// ctest runs every test in a process of its own and many at once, so the folder must be new
+// ctest runs many test processes at once, each the tests of one suite, so the folder must be new
 // to this process and this test: the name carries the prefix, the process id and a counter, and
 // mkdtemp adds a random part and creates the folder only if nothing of that name exists. A
 // reused process id or a folder left over from a killed run therefore never hands a test

@@ -120,6 +120,22 @@ TEST_F(AdFlowTest, ControllerLoadsOneVideoAtCreationAndHidesTheSpinner) {
   EXPECT_EQ(logged("rewarded video cached", platform::LogLevel::Info), 1u);
 }
 
+// Escape over a playing video closes it as its close button does: early, without the reward.
+TEST_F(AdFlowTest, EscapeClosesAPlayingVideoLikeItsCloseButton) {
+  start(instantFill());
+  settle();
+  const int before = money();
+  press("goldVideoBtn");
+  ASSERT_TRUE(active(platform::kAdPlayingGroup));
+  h().key("Escape");
+  h().step(2);
+  settle();
+  EXPECT_FALSE(active(platform::kAdPlayingGroup));
+  EXPECT_FALSE(active(platform::kAdEndCard));
+  EXPECT_EQ(money(), before) << "closed early: no reward";
+  EXPECT_FALSE(h().engine().quitRequested());
+}
+
 TEST_F(AdFlowTest, EveryCallbackRunsOnTheFrameThread) {
   start(instantFill());
   settle();

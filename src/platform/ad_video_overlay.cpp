@@ -7,6 +7,7 @@
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 
@@ -55,6 +56,8 @@ void AdVideoPlayer::awake() {
   GameObject& root = gameObject();
   if (auto* b = partOf<Button>(root, kAdCloseButton)) b->onClick([this] { close(); });
   if (auto* b = partOf<Button>(root, kAdDownloadButton)) b->onClick([this] { barClick(); });
+  // Escape closes the video as its close button does.
+  registerMethod(kBackHandler, [this] { close(); });
   auto refOf = [&root](const char* name) {
     GameObject* o = partOf(root, name);
     return o ? o->ref() : ObjectRef{};

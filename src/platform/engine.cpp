@@ -214,7 +214,14 @@ void Engine::keyPressed(const std::string& key) {
   if (action == KeyAction::Fullscreen) {
     toggleFullscreen();
   } else if (action == KeyAction::Back && scene_) {
-    if (GameObject* camera = scene_->mainCameraObject()) camera->sendMessage(kBackHandler);
+    // What shows over the screen (a video) takes it first: the last object in the tree that
+    // declares a back, before the screen's own controller.
+    GameObject* camera = scene_->mainCameraObject();
+    GameObject* over = nullptr;
+    scene_->forEachObject([&](GameObject& o) {
+      if (&o != camera && o.activeInHierarchy() && !o.isDestroyed() && o.answers(kBackHandler)) over = &o;
+    });
+    if (GameObject* target = over ? over : camera) target->sendMessage(kBackHandler);
   }
 }
 

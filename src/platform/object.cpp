@@ -253,6 +253,12 @@ int GameObject::sendMessage(std::string_view name) {
   return calls;
 }
 
+bool GameObject::answers(std::string_view name) const {
+  for (const auto& c : components_)
+    if (!c->removed_ && c->hasMethod(name)) return true;
+  return false;
+}
+
 int GameObject::broadcastMessage(std::string_view name) {
   int calls = sendMessage(name);
   // Copy: a handler may reparent or create children.

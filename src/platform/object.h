@@ -200,6 +200,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   int broadcastMessage(std::string_view name);
   // The same on this object's own components only; returns how many were called.
   int sendMessage(std::string_view name);
+  // Whether one of this object's components has a method registered under `name`.
+  bool answers(std::string_view name) const;
 
  private:
   friend class Scene;

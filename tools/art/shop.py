@@ -230,10 +230,16 @@ def win_burst():
     d, canvas = fixed(w, h)
     c = 320
     d.defs.append('<radialGradient id="burst" cx="0.5" cy="0.5" r="0.5">'
-                  '<stop offset="0" stop-color="#fffbe0" stop-opacity="1"/>'
-                  '<stop offset="0.4" stop-color="#ffe14d" stop-opacity="0.8"/>'
+                  '<stop offset="0.45" stop-color="#fffbe0" stop-opacity="0"/>'
+                  '<stop offset="0.62" stop-color="#ffe14d" stop-opacity="0.8"/>'
                   '<stop offset="1" stop-color="#ff9f43" stop-opacity="0"/></radialGradient>')
-    d.raw('<g fill="#ffe14d" opacity="0.75">%s</g>' % wedges(c, c, 18, 10, 320))
+    # The rays and the glow leave the middle clear: the won car shows through them.
+    d.defs.append('<radialGradient id="clearmiddle" cx="0.5" cy="0.5" r="0.5">'
+                  '<stop offset="0.42" stop-color="#ffffff" stop-opacity="0"/>'
+                  '<stop offset="0.5" stop-color="#ffffff" stop-opacity="1"/></radialGradient>')
+    d.defs.append('<mask id="ringonly"><rect x="0" y="-640" width="640" height="640" '
+                  'fill="url(#clearmiddle)"/></mask>')
+    d.raw('<g fill="#ffe14d" opacity="0.75" mask="url(#ringonly)">%s</g>' % wedges(c, c, 18, 10, 320))
     d.raw('<circle cx="%d" cy="-%d" r="230" fill="url(#burst)"/>' % (c, c))
     d.raw('<circle cx="%d" cy="-%d" r="190" fill="none" stroke="#ffffff" stroke-width="10" '
           'stroke-dasharray="18 22" opacity="0.9"/>' % (c, c))

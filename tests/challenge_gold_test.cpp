@@ -14,6 +14,7 @@
 #include "foundation/resource_paths.h"
 #include "platform/ad_video_overlay.h"
 #include "platform/analytics.h"
+#include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -136,6 +137,28 @@ TEST_F(ChallengeGoldTest, PickupTouchedByTwoRestingPiecesPaysOneGoldOnceInsideTh
   h.scene().destroy(right);
   h.stepSeconds(1.0f);
   EXPECT_EQ(money(), 8);
+}
+
+// Wherever a pickup can float (x from -3 to 2, 1 to 5 above the tower), no button of the play
+// screen covers it.
+TEST_F(ChallengeGoldTest, NoButtonCoversAPlaceAPickupCanTake) {
+  challengeScript& c = startRun();
+  platform::Camera& camera = *h.scene().mainCamera();
+  const float top = c.field.getHeightestY();
+  const float r = 0.42f;  // the pickup's half size
+  GameObject& refresh = *h.scene().findIncludingInactive("advItemBtn");
+  refresh.setLocalScale({1.0f, 1.0f, 1.0f});  // as it shows
+  for (const char* name : {"rotateBtn", "advItemBtn", "settingBtn"}) {
+    const platform::Rect b =
+        h.scene().findIncludingInactive(name)->getComponent<platform::RectTransform>()->screenRect();
+    for (int x = -3; x <= 2; ++x)
+      for (float y = top + 1.0f; y <= top + 5.0f; y += 0.5f) {
+        const Vec3 low = camera.worldToScreenPoint({x - r, y - r, teeter::kPickupZ});
+        const Vec3 high = camera.worldToScreenPoint({x + r, y + r, teeter::kPickupZ});
+        const bool apart = high.x < b.x || low.x > b.x + b.width || high.y < b.y || low.y > b.y + b.height;
+        EXPECT_TRUE(apart) << name << " covers a pickup at (" << x << ", " << y << ")";
+      }
+  }
 }
 
 TEST_F(ChallengeGoldTest, NoSecondPickupWhileOneExists) {

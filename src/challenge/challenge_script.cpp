@@ -58,6 +58,13 @@ void showRow(const std::array<platform::ObjectRef, N>& row, const std::vector<st
   for (std::size_t i = 0; i < N; ++i) showGlyph(row[i].lock().get(), digits[i], sheet);
 }
 
+template <std::size_t N>
+void centreRow(const std::array<platform::ObjectRef, N>& row) {
+  std::array<GameObject*, N> slots{};
+  for (std::size_t i = 0; i < N; ++i) slots[i] = row[i].lock().get();
+  centreShownDigits(slots);
+}
+
 }  // namespace
 
 // Creation, after the play controller's videos, table, car list and blockers.
@@ -133,6 +140,7 @@ void challengeScript::placeHeightMarker() {
 
 void challengeScript::refreshRound() {
   showRow(roundImgs, roundCounterDigits(field.roundNum), DigitSheet::Round);
+  centreRow(roundImgs);
 }
 
 void challengeScript::refreshInfo() {

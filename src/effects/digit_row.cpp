@@ -83,25 +83,29 @@ platform::Vec3 slotHome(platform::GameObject& slot) {
 
 }  // namespace
 
-void showCentredDigitRow(std::span<platform::GameObject* const> slots, int value, DigitSheet sheet) {
-  showDigitRow(slots, value, sheet);
+void centreShownDigits(std::span<platform::GameObject* const> slots) {
   if (slots.empty() || std::find(slots.begin(), slots.end(), nullptr) != slots.end()) return;
   std::vector<platform::Vec3> homes;
   for (platform::GameObject* slot : slots) homes.push_back(slotHome(*slot));
-  const auto digits = digitRowDigits(value, slots.size());
-  // The middle of all slots, and the middle of those that show (always the units, at the end).
+  // The middle of all slots, and the middle of those that show.
   platform::Vec3 all{}, shown{};
   std::size_t shownCount = 0;
   for (std::size_t i = 0; i < slots.size(); ++i) {
     all = all + homes[i];
-    if (digits[i]) {
+    if (slots[i]->activeSelf()) {
       shown = shown + homes[i];
       ++shownCount;
     }
   }
+  if (shownCount == 0) return;
   const float n = static_cast<float>(slots.size()), k = static_cast<float>(shownCount);
   const platform::Vec3 shift{all.x / n - shown.x / k, all.y / n - shown.y / k, 0.0f};
   for (std::size_t i = 0; i < slots.size(); ++i) slots[i]->setLocalPosition(homes[i] + shift);
+}
+
+void showCentredDigitRow(std::span<platform::GameObject* const> slots, int value, DigitSheet sheet) {
+  showDigitRow(slots, value, sheet);
+  centreShownDigits(slots);
 }
 
 }  // namespace teeter

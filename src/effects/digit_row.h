@@ -45,6 +45,8 @@ void showDigitRow(std::span<platform::GameObject* const> slots, int value, Digit
 // its units place. Each slot's place in the full row is the one it had the first time the row
 // was laid out. A row with a missing slot is shown in place.
 void showCentredDigitRow(std::span<platform::GameObject* const> slots, int value, DigitSheet sheet);
+// Moves the slots of a row already shown so that its shown slots stand centred in the same way.
+void centreShownDigits(std::span<platform::GameObject* const> slots);
 
 // Shows sprite `index` of `sheet` on `slot` (activating it), or hides the slot for nullopt or
 // an index the sheet does not hold.

@@ -282,9 +282,9 @@ void MatchResult::showScreen(const ResultScreenRow& row) {
     header->setPosition({at.x, at.y + canvasUnits(owner_.scene(), kHeaderDropUnits), at.z});
     owner_.scene().tweens().play(Tween::move(*header, at, kHeaderDropSeconds));
   }
-  showDigitRow(objectsOf(this->*row.rounds), field_.roundNum, DigitSheet::Large);
-  showDigitRow(objectsOf(this->*row.scores), platform::services().prefs().getInt(keys::kScore, 0),
-               DigitSheet::Large);
+  showCentredDigitRow(objectsOf(this->*row.rounds), field_.roundNum, DigitSheet::Large);
+  showCentredDigitRow(objectsOf(this->*row.scores), platform::services().prefs().getInt(keys::kScore, 0),
+                      DigitSheet::Large);
 }
 
 void MatchResult::startPulses(const ResultScreenRow& row) {

@@ -174,12 +174,14 @@ def background():
     hills = (("#8fd4a8", 250, ((0, 200), (180, 260), (380, 210), (560, 280), (720, 230))),
              ("#6cc48e", 150, ((0, 150), (140, 120), (330, 180), (520, 130), (720, 170))))
     for colour, _, crest in hills:
-        path = "M0,0 L%s " % pt(*crest[0])
+        ridge = "M%s " % pt(*crest[0])
         for (x0, y0), (x1, y1) in zip(crest, crest[1:]):
-            path += "C%s %s %s " % (pt((x0 + x1) / 2, y0), pt((x0 + x1) / 2, y1), pt(x1, y1))
-        path += "L720,0 Z"
-        d.raw('<path d="%s" fill="%s" stroke="%s" stroke-opacity="0.2" stroke-width="4"/>'
-              % (path, colour, OUTLINE))
+            ridge += "C%s %s %s " % (pt((x0 + x1) / 2, y0), pt((x0 + x1) / 2, y1), pt(x1, y1))
+        # Only the ridge is outlined: the picture is laid side by side (and below itself) behind
+        # the pulled-back result view, where an outline along its edges would draw seams.
+        d.raw('<path d="M0,0 L%s L720,0 Z" fill="%s"/>' % (ridge[1:], colour))
+        d.raw('<path d="%s" fill="none" stroke="%s" stroke-opacity="0.2" stroke-width="4"/>'
+              % (ridge, OUTLINE))
     return out(d, canvas, "play background")
 
 

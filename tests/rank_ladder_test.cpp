@@ -179,15 +179,26 @@ TEST_F(RankSceneTest, AtScoreZeroEveryBoxIsLockedAndATapDoesNothing) {
   EXPECT_EQ(h.prefs().getString(keys::kCarRoomStr, ""), "21|22|23|24|25|26|27");
 }
 
+// Raises tier 1's point for the life of the guard: the rank table is kept for the whole run.
+class RaisedFirstTier {
+ public:
+  explicit RaisedFirstTier(int point) : record_(*teeter::rankReader::Lookup(1)), saved_(record_.point) {
+    record_.point = point;
+  }
+  ~RaisedFirstTier() { record_.point = saved_; }
+  RaisedFirstTier(const RaisedFirstTier&) = delete;
+  RaisedFirstTier& operator=(const RaisedFirstTier&) = delete;
+
+ private:
+  teeter::rank& record_;
+  int saved_;
+};
+
 TEST_F(RankSceneTest, BelowEveryTierTheMarkerShowsTheFirstIcon) {
-  // A table whose tiers all lie above the score: the first tier's point is raised for this run.
-  teeter::rank* first = teeter::rankReader::Lookup(1);
-  const int point = first->point;
-  first->point = 10;
+  const RaisedFirstTier above(10);
   enter(5);
   EXPECT_EQ(markerIcon(), platform::loadSprite(teeter::rankIconSprite(1)).get());
   for (int kind : {2, 3}) EXPECT_EQ(shownState(box(1, kind)), BoxState::Locked);
-  first->point = point;
 }
 
 TEST_F(RankSceneTest, ATiersCarThenItsGoldAreClaimedOnce) {

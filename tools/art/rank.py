@@ -170,6 +170,18 @@ def box_mask():
     return out(d, canvas, "reward box shade")
 
 
+def sparkle():
+    """A twinkle for the bursts around the title: a four-pointed star with a warm glow."""
+    w = h = 64
+    d, canvas = fixed(w, h)
+    d.defs.append('<radialGradient id="twinkle" cx="0.5" cy="0.5" r="0.5">'
+                  '<stop offset="0" stop-color="#fff6b0" stop-opacity="0.9"/>'
+                  '<stop offset="1" stop-color="#ffd23f" stop-opacity="0"/></radialGradient>')
+    d.raw('<circle cx="32" cy="-32" r="30" fill="url(#twinkle)"/>')
+    d.shape(star_points(32, 32, 28, 7, n=4, turn=90), "#ffffff", r=2, stroke=0)
+    return out(d, canvas, "sparkle")
+
+
 def background():
     w, h = 1080, 1920
     d, canvas = fixed(w, h)
@@ -200,6 +212,7 @@ def build():
         "Sprites/rank/Box_Receive": box(True),
         "Sprites/rank/getBadge": claim_badge(),
         "Sprites/rank/boxMask": box_mask(),
+        "Sprites/rank/sparkle": sparkle(),
         "Sprites/rank/marker": marker(),
         "Sprites/rank/score": digit_sheet(digits, 44, 60, 58, 10, "#ffffff", BLUE.dark, 8,
                                           under=14),

@@ -2,6 +2,7 @@
 // and quitting. Play keys are tested through the harness, where they drive the pointer as the
 // window's keys do.
 #include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -90,6 +91,37 @@ TEST(WindowFitTest, ARememberedWindowReturnsWhereItWasWhileItsDisplayIsThere) {
     EXPECT_EQ(*placed, c.placed) << c.remembered.x << "," << c.remembered.y;
   }
   EXPECT_FALSE(platform::restoreWindow({0, 0, 100, 100}, displays, 0));
+}
+
+// A wide frame shows the portrait picture between two bars of soft sky, deeper at the top.
+TEST(WindowFitTest, AWideFrameShowsThePictureBetweenSkyBars) {
+  testsupport::FixtureRoots roots;
+  testsupport::TempFolder folder{"teeter-bars"};
+  teeter::Harness h({.width = 960, .height = 540, .phoneScreen = false});
+  h.load("CoreDump");
+  EXPECT_EQ(platform::screenSize().width, 304);
+  EXPECT_EQ(platform::screenSize().height, 540);
+  const std::filesystem::path file = folder.path() / "frame.png";
+  h.engine().render();
+  ASSERT_TRUE(h.engine().saveScreenshot(file.string()));
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  ASSERT_NE(loaded, nullptr);
+  SDL_Surface* frame = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_EQ(frame->w, 960);
+  auto blue = [&](int x, int yFromTop) {
+    return static_cast<const Uint8*>(frame->pixels)[yFromTop * frame->pitch + x * 4 + 2];
+  };
+  auto red = [&](int x, int yFromTop) {
+    return static_cast<const Uint8*>(frame->pixels)[yFromTop * frame->pitch + x * 4];
+  };
+  for (int x : {2, 320, 640, 957}) {  // both bars, just outside the picture (328 to 631)
+    EXPECT_NEAR(red(x, 1), 124, 3) << x;
+    EXPECT_NEAR(blue(x, 1), 244, 3) << x;
+    EXPECT_NEAR(red(x, 538), 191, 3) << x;
+    EXPECT_NEAR(blue(x, 538), 251, 3) << x;
+  }
+  SDL_FreeSurface(frame);
 }
 
 // The window's place is kept in the profile's settings.json beside what a tester wrote there;

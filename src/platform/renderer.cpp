@@ -130,9 +130,9 @@ Quad localQuad(const Rect& local, float u0, float v0, float u1, float v1) {
           {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
 }
 
-// The bars beside the picture: the deep blue of an evening sky, so that the picture's own
-// sky stands out as the game.
-constexpr SDL_Color kBarColor{24, 40, 82, 255};
+// The bars beside the picture: a soft sky, deeper at the top, as the browser page shows them.
+constexpr SDL_Color kBarTop{124, 200, 244, 255};
+constexpr SDL_Color kBarBottom{191, 230, 251, 255};
 
 void setWindowIcon(SDL_Window* window, const std::string& icon) {
   if (icon.empty()) return;
@@ -238,9 +238,7 @@ void FrameRenderer::draw(Scene& scene) {
   // lowest of those that do not.
   const SDL_Color clear =
       toSdl(cameras.empty() ? Color{0.53f, 0.81f, 0.98f, 1} : cameras.front()->background());
-  // Clearing fills the whole frame, bars included; the picture then gets its own background.
-  SDL_SetRenderDrawColor(renderer_, kBarColor.r, kBarColor.g, kBarColor.b, kBarColor.a);
-  SDL_RenderClear(renderer_);
+  drawBars();
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderFillRect(renderer_, nullptr);
   // Canvases come grouped in the cameras' order, those drawn over everything last.
@@ -268,6 +266,21 @@ void FrameRenderer::draw(Scene& scene) {
       ++it;
     }
   }
+}
+
+void FrameRenderer::drawBars() {
+  // The whole frame, outside the picture's viewport: the picture then gets its own background.
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  SDL_RenderSetLogicalSize(renderer_, 0, 0);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  const SDL_Vertex v[4] = {{{0, 0}, kBarTop, {0, 0}},
+                           {{w, 0}, kBarTop, {0, 0}},
+                           {{w, h}, kBarBottom, {0, 0}},
+                           {{0, h}, kBarBottom, {0, 0}}};
+  const int corners[6] = {0, 1, 2, 0, 2, 3};
+  SDL_RenderGeometry(renderer_, nullptr, v, 4, corners, 6);
+  SDL_RenderSetLogicalSize(renderer_, size_.width, size_.height);
 }
 
 uint64_t FrameRenderer::frameDigest(Scene& scene) {

@@ -67,6 +67,7 @@ class FrameRenderer {
   bool maximized() const;
 
  private:
+  void drawBars();
   void drawWorld(Scene& scene, const Camera& camera);
   void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
   // Through `camera` in the world, or in screen pixels under a canvas (camera nullptr).

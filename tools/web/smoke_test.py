@@ -7,8 +7,9 @@ It opens the page as a phone would (390 x 844 CSS pixels at 3 device pixels each
 for the first scene and its first frame, taps the main menu's name field, which must start the
 held sound and bring up the keyboard, and types a name on it. Then it starts a versus match,
 drags the hovering car with a finger and lifts it, and checks from the game's own state
-(teeter_page_state()) that the car followed the finger and then fell onto the table. A
-preference written in one visit must be there after a reload. Last it opens the page in a
+(teeter_page_state()) that the car followed the finger and then fell onto the table. Hiding the
+page must copy the profile to IndexedDB, and a preference written in one visit must be there
+after a reload. Last it opens the page in a
 1280 x 800 window. Screenshots of each step, the
 page's log and the measured times land in FOLDER (a fresh temporary folder by default).
 Exits 0 when every check holds, 1 with the failed check otherwise.
@@ -243,7 +244,8 @@ def type_a_name(page, out):
     # window listeners.
     for letter in TYPED_NAME:
         for kind in ("keyDown", "keyUp"):
-            page.browser.page("Input.dispatchKeyEvent", type=kind, key=letter, text=letter if kind == "keyDown" else "")
+            typed = letter if kind == "keyDown" else ""
+            page.browser.page("Input.dispatchKeyEvent", type=kind, key=letter, text=typed)
     state = page.wait_for(lambda s: (find(s, "inputName") or {}).get("text", "") != before, 10,
                           "the typed letters in the name field")
     time.sleep(0.3)
@@ -337,6 +339,12 @@ def main():
 
         page.wait_for(lambda s: browser.evaluate("Module.teeterProfile.copies > 0 && Module.teeterProfile.idle()"),
                       20, "the profile to be kept in IndexedDB")
+        # A tab that is hidden copies the profile again (the analytics log is written without a copy).
+        copies = browser.evaluate("Module.teeterProfile.copies")
+        browser.evaluate("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+                         "document.dispatchEvent(new Event('visibilitychange')); true")
+        copied = f"Module.teeterProfile.copies > {copies} && Module.teeterProfile.idle()"
+        page.wait_for(lambda s: browser.evaluate(copied), 20, "the profile to be copied when the page is hidden")
         state, _, _ = page.open(MATCH, 390, 844, 3, True)
         report["kept after reload"] = {KEPT_KEY: state["prefs"].get(KEPT_KEY)}
         check(state["prefs"].get(KEPT_KEY) == KEPT_VALUE,

@@ -498,6 +498,19 @@ TEST_F(ShopTest, TheBackButtonSoundsAndReturnsToTheMainMenu) {
   EXPECT_EQ(h.audio()->played[0].clipPath, teeter::kButtonSound);
 }
 
+TEST_F(ShopTest, EscapeLeavesAsTheBackButtonDoesButNotWhileADrawRuns) {
+  enter(1000);
+  ASSERT_TRUE(h.click("cjBtn"));
+  h.step(1);
+  h.key("Escape");
+  h.step(1);
+  EXPECT_TRUE(h.engine().sceneRequests().empty()) << "the draw holds the screen";
+  h.stepSeconds(4.0f);
+  h.key("Escape");
+  h.step(1);
+  EXPECT_EQ(h.engine().lastSceneRequest(), teeter::kMainMenuScene);
+}
+
 TEST_F(ShopTest, AClickTakesAnObjectPathOrItsEnd) {
   enter(0);
   showPage(1);

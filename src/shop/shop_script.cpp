@@ -17,6 +17,7 @@
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -55,6 +56,7 @@ constexpr platform::HandlerBinding<shopScript> kHandlers[] = {
     {.name = "backClick", .method = &shopScript::backClick},
     {.name = "adsClick", .method = &shopScript::adsClick},
     {.name = "desCJEffect", .method = &shopScript::desCJEffect},
+    {.name = platform::kBackHandler, .method = &shopScript::backKey},
 };
 
 // Where the screen's top panel hangs from, as a share of the screen's height.
@@ -383,6 +385,10 @@ void shopScript::addRankSign(GameObject& parentObject) { addBadge(scene(), paren
 void shopScript::backClick() {
   playSound(&gameObject(), kButtonSound);
   platform::Engine::current().loadScene(kMainMenuScene);
+}
+
+void shopScript::backKey() {
+  if (!platform::isActive(maskPanel)) backClick();
 }
 
 // --- carItem ---

@@ -66,6 +66,8 @@ class shopScript : public platform::Component, public PageHolder {
   void cjClick();
   void backClick();
   void adsClick() {}
+  // Escape (or a gamepad's B) leaves as the back button does, unless a draw holds the screen.
+  void backKey();
 
  private:
   // Shows the class of the selected slot's car: owned, locked sign-in or rank car, lottery car.

@@ -427,10 +427,9 @@ void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>&
   runBrowserLoop(*this, std::move(loop));
 #else
   while (windowFrame(loop)) {
-    // Sleep until the next tick is due instead of spinning; input is polled again then.
-    const auto now = WindowLoop::Clock::now();
-    if (now < loop.nextTick)
-      std::this_thread::sleep_until(std::min(loop.nextTick, now + std::chrono::milliseconds(4)));
+    // Sleep until the next tick is due: input only counts at a tick, so it is polled then, and
+    // an idle game wakes 60 times a second rather than every few milliseconds.
+    if (WindowLoop::Clock::now() < loop.nextTick) std::this_thread::sleep_until(loop.nextTick);
   }
   if (textInputRect_) SDL_StopTextInput();
   textInputRect_.reset();

@@ -1,5 +1,6 @@
-// The Showroom: one tick with 36 cars resting on the tables and 36 moving through the air, and
-// the time from process start to the first rendered frame.
+// The Showroom: one tick with 36 cars resting on the tables and 36 moving through the air; the
+// time from process start to the first rendered frame, headless and in a window.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -73,15 +74,8 @@ void BM_ShowroomTick(benchmark::State& state) {
 }
 BENCHMARK(BM_ShowroomTick)->Unit(benchmark::kMicrosecond);
 
-// Runs the game with `args` after the binary, its output thrown away, on a fresh profile in a
-// folder of the benchmark's own; false when it failed.
-bool runGame(std::vector<std::string> args) {
-  const std::string binary = TEETER_BENCH_BINARY;
-  const std::filesystem::path profile =
-      std::filesystem::temp_directory_path() / ("teeter-bench-start-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(profile);
-  args.push_back("--profile");
-  args.push_back(profile.string());
+// Runs `binary` with `args`, its output thrown away; false when it failed.
+bool runProcess(const std::string& binary, std::vector<std::string> args) {
   std::vector<char*> argv{const_cast<char*>(binary.c_str())};
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
@@ -95,8 +89,40 @@ bool runGame(std::vector<std::string> args) {
   if (!started) return false;
   int status = 0;
   waitpid(pid, &status, 0);
-  std::filesystem::remove_all(profile);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs the game with `args`, on a fresh profile in a folder of the benchmark's own.
+bool runGame(std::vector<std::string> args) {
+  const std::filesystem::path profile =
+      std::filesystem::temp_directory_path() / ("teeter-bench-start-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(profile);
+  args.push_back("--profile");
+  args.push_back(profile.string());
+  const bool ok = runProcess(TEETER_BENCH_BINARY, std::move(args));
+  std::filesystem::remove_all(profile);
+  return ok;
+}
+
+constexpr const char* kMinimalWindow = "--minimal-window";
+
+// What the windowed start is set against: a window of the game's size with a renderer, one
+// cleared frame presented, and out.
+int minimalWindow() {
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
+  SDL_Window* window =
+      SDL_CreateWindow("minimal", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960, 0);
+  SDL_Renderer* renderer =
+      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
+  if (renderer) {
+    SDL_SetRenderDrawColor(renderer, 135, 206, 250, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+    SDL_DestroyRenderer(renderer);
+  }
+  if (window) SDL_DestroyWindow(window);
+  SDL_Quit();
+  return renderer ? 0 : 1;
 }
 
 // Starts the game, renders one frame to a PNG and exits: an upper bound of the time from process
@@ -140,6 +166,49 @@ void BM_StartWithoutDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_StartWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
+// The game started in a window on the display ($DISPLAY) showing its first frame and one tick,
+// against the minimal window, alternated in the same run.
+void BM_WindowedStartAgainstAMinimalWindow(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  if (!std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: set DISPLAY (an Xvfb will do)");
+    return;
+  }
+  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+  Clock::duration game{}, minimal{};
+  int runs = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const bool a = runProcess(self, {kMinimalWindow});
+    const auto t1 = Clock::now();
+    const bool b = runGame({"--scene", "GameScene", "--frames", "1"});
+    const auto t2 = Clock::now();
+    if (!a || !b) {
+      state.SkipWithError(a ? "the game did not start in a window" : "no minimal window");
+      break;
+    }
+    minimal += t1 - t0;
+    game += t2 - t1;
+    ++runs;
+  }
+  auto ms = [&](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / runs; };
+  state.counters["gameMs"] = ms(game);
+  state.counters["minimalWindowMs"] = ms(minimal);
+  state.counters["gameOverMinimal"] = ms(game) / ms(minimal);
+}
+BENCHMARK(BM_WindowedStartAgainstAMinimalWindow)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10)
+    ->UseRealTime();
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The benchmark starts itself as the minimal window it measures against.
+  if (argc == 2 && std::string(argv[1]) == kMinimalWindow) return minimalWindow();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

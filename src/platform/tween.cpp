@@ -180,7 +180,8 @@ void Tween::rewind() {
 
 // --- Sequence ---
 
-Sequence::Sequence(ObjectRef owner, bool singleTween) : owner_(std::move(owner)), singleTween_(singleTween) {}
+Sequence::Sequence(ObjectRef owner, bool singleTween)
+    : owner_(std::move(owner)), ownerObject_(owner_.lock().get()), singleTween_(singleTween) {}
 
 bool Sequence::editable(const char* what) const {
   if (dead_) return false;
@@ -286,8 +287,7 @@ void Sequence::togglePause() {
 float Sequence::duration() const { return toSeconds(length_); }
 
 bool Sequence::ownerAlive() const {
-  const std::shared_ptr<GameObject> owner = owner_.lock();
-  return owner && !owner->isDestroyed();
+  return ownerObject_ && !owner_.expired() && !ownerObject_->isDestroyed();
 }
 
 bool Sequence::forwardPass() const { return loopType_ != LoopType::Yoyo || passesDone_ % 2 == 0; }

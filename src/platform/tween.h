@@ -174,6 +174,9 @@ class Sequence {
   void release();
 
   ObjectRef owner_;
+  // The owner itself, for use while owner_ has not expired: asked every tick, and expired()
+  // costs less than lock().
+  const GameObject* ownerObject_ = nullptr;
   std::vector<Item> items_;
   std::function<void()> onComplete_;
   std::int64_t length_ = 0;     // ticks of one pass

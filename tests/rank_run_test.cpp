@@ -21,14 +21,12 @@ struct GameRun {
   nlohmann::json dump;
 };
 
-// The main menu has settled by tick 200. The first tier's row stands at the ladder's foot, which
-// the ladder opens at: its car box at (738, 253) and its gold box at (928, 253), reference pixels.
+// The main menu has settled by tick 200; the ladder opens at its foot, where the first tier's
+// row stands.
 constexpr const char* kScript =
     "200 click ranScorekBtn\n"
-    "240 down 738 253\n"
-    "241 up 738 253\n"
-    "260 down 928 253\n"
-    "261 up 928 253\n"
+    "240 click reward1/rewardPanel/kuang2\n"
+    "260 click reward1/rewardPanel/kuang3\n"
     "300 click backBtn\n";
 
 GameRun play(const testsupport::TempFolder& work) {

@@ -198,6 +198,20 @@ class EmotesTest : public ::testing::Test {
   teeter::Harness h;
 };
 
+TEST_F(EmotesTest, EscapeClosesAnOpenDropDownAndIsIgnoredOtherwise) {
+  GameObject& detail = object("expresDetailPanel");
+  h.key("Escape");  // closed already: nothing to close, no click sound
+  h.stepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(detail.localScale().y, 0.0f);
+  ASSERT_TRUE(h.click("expressionPanel"));
+  h.stepSeconds(0.3f);
+  ASSERT_FLOAT_EQ(detail.localScale().y, 1.0f);
+  h.key("Escape");
+  h.stepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(detail.localScale().y, 0.0f);
+  EXPECT_EQ(h.scene().name(), "GameScene");
+}
+
 TEST_F(EmotesTest, MenuButtonOpensAndClosesTheDropDown) {
   GameObject& button = object("expressionPanel");
   GameObject& detail = object("expresDetailPanel");

@@ -5,6 +5,7 @@
 #include "foundation/resource_paths.h"
 #include "platform/bindings.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/random.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -33,6 +34,7 @@ constexpr platform::HandlerBinding<Emotes> kEmoteHandlers[] = {
     {.name = "express2Click", .method = &Emotes::express2Click},
     {.name = "express3Click", .method = &Emotes::express3Click},
     {.name = "showExpressTotalBtn", .method = &Emotes::showExpressTotalBtn},
+    {.name = platform::kBackHandler, .method = &Emotes::closeDetails},
 };
 
 constexpr float kFoldSeconds = 0.25f;  // the menu's opening, closing and folding away
@@ -66,6 +68,11 @@ void Emotes::expreTotalClick() {
   GameObject* detail = expresDetailPanel.lock().get();
   if (!detail) return;
   scaleHeight(expresDetailPanel, detail->localScale().y == 0.0f ? 1.0f : 0.0f);
+}
+
+void Emotes::closeDetails() {
+  GameObject* detail = expresDetailPanel.lock().get();
+  if (detail && detail->localScale().y == 1.0f) expreTotalClick();
 }
 
 void Emotes::showExpressTotalBtn() { scaleHeight(expressionPanel, 1.0f); }

@@ -37,6 +37,8 @@ class Emotes {
   // --- Handlers ---
   // The menu button: opens a closed drop-down, closes an open or half-open one.
   void expreTotalClick();
+  // Escape (or a gamepad's B): closes the emote drop-down when it is open.
+  void closeDetails();
   void express1Click() { expressEffect(1); }
   void express2Click() { expressEffect(2); }
   void express3Click() { expressEffect(3); }

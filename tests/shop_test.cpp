@@ -511,6 +511,30 @@ TEST_F(ShopTest, EscapeLeavesAsTheBackButtonDoesButNotWhileADrawRuns) {
   EXPECT_EQ(h.engine().lastSceneRequest(), teeter::kMainMenuScene);
 }
 
+// Kept for the designers, outside the shop's flow: the lights' sweep and the corner badges.
+TEST_F(ShopTest, TheLightsSweepAndFadeAndTheBadgesSitOnTheirSlots) {
+  enter(0);
+  shop().lightEffect();
+  h.stepSeconds(1.0f);
+  for (int k = 1; k <= 6; ++k) {
+    GameObject* light = h.scene().findIncludingInactive("light" + std::to_string(k));
+    EXPECT_NEAR(light->localEulerAngles().z, -90.0f, 0.01f) << k;
+    EXPECT_NEAR(light->getComponent<platform::Image>()->color().a, 0.0f, 0.01f) << k;
+  }
+  GameObject& car19 = *h.scene().findIncludingInactive("car19");
+  GameObject& car30 = *h.scene().findIncludingInactive("car30");
+  shop().addSignSign(car19);
+  shop().addRankSign(car30);
+  for (const auto& [slot, sprite] :
+       {std::pair{&car19, teeter::kSignBadgeSprite}, std::pair{&car30, teeter::kRankBadgeSprite}}) {
+    GameObject* badge = slot->findChild("sign");
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(badge->getComponent<platform::Image>()->sprite(), platform::loadSprite(sprite));
+    EXPECT_NEAR(badge->position().x, slot->position().x, 0.01f);
+    EXPECT_NEAR(badge->position().y, slot->position().y, 0.01f);
+  }
+}
+
 TEST_F(ShopTest, AClickTakesAnObjectPathOrItsEnd) {
   enter(0);
   showPage(1);

@@ -294,14 +294,22 @@ TEST_F(RankSceneTest, TheLadderOpensAtItsFootAndScrolls) {
   EXPECT_GT(view->normalizedPosition().y, 0.0f);
 }
 
+// The back button, and Escape, which goes back the way the button does.
 TEST_F(RankSceneTest, BackGoesToTheMainMenuWithTheButtonSound) {
-  enter(100);
-  ASSERT_TRUE(h.click("backBtn"));
-  h.step(2);
-  EXPECT_EQ(h.scene().name(), teeter::kMainMenuScene);
-  ASSERT_FALSE(h.audio()->played.empty());
-  EXPECT_EQ(h.audio()->played.front().clipPath, teeter::kButtonSound);
-  EXPECT_EQ(h.audio()->played.front().objectName, "Main Camera");
+  for (const bool byKey : {false, true}) {
+    SCOPED_TRACE(byKey ? "Escape" : "the back button");
+    enter(100);
+    h.audio()->played.clear();
+    if (byKey)
+      h.key("Escape");
+    else
+      ASSERT_TRUE(h.click("backBtn"));
+    h.step(2);
+    EXPECT_EQ(h.scene().name(), teeter::kMainMenuScene);
+    ASSERT_FALSE(h.audio()->played.empty());
+    EXPECT_EQ(h.audio()->played.front().clipPath, teeter::kButtonSound);
+    EXPECT_EQ(h.audio()->played.front().objectName, "Main Camera");
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/engine.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/log.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -44,6 +45,7 @@ constexpr platform::ObjectBinding<rankScript> kObjects[] = {
 
 constexpr platform::HandlerBinding<rankScript> kHandlers[] = {
     {.name = "backClick", .method = &rankScript::backClick},
+    {.name = platform::kBackHandler, .method = &rankScript::backClick},
     {.name = "refreshInfo", .method = &rankScript::refreshInfo},
     {.name = "refreshColdInfo", .method = &rankScript::refreshColdInfo},
 };

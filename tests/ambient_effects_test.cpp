@@ -25,7 +25,7 @@ class PlayCloudsTest : public ::testing::TestWithParam<const char*> {
   GameObject& cloud(int i) { return *h.find("cloud" + std::to_string(i + 1)); }
   // Where cloud i stands `seconds` into a pass from `fromX`.
   static float along(int i, float fromX, float seconds) {
-    const teeter::PlayCloudRow& row = kPlayClouds[static_cast<size_t>(i)];
+    const teeter::CloudRow& row = kPlayClouds[static_cast<size_t>(i)];
     return fromX + (row.toX - fromX) * seconds / row.seconds;
   }
 

@@ -300,12 +300,24 @@ TEST_F(OlderMatchScreenTest, StoresTheOpponentsScoreAtStartShowsBothAndCyclesOnl
   EXPECT_TRUE(fullCycle);
 }
 
-TEST_F(OlderMatchScreenTest, CloudsMakeOnePassAndStay) {
+// The earlier screen's clouds cross by turns and keep crossing; three of them start again from
+// their far side at 25 s, cloud 8 from 400 px past the left edge.
+TEST_F(OlderMatchScreenTest, CloudsCrossTheScreenByTurnsAndKeepCrossing) {
   load(2, 50);
   h.scene().mainCameraObject()->getComponent<matchScript>()->timer = 1000.0f;
-  h.stepSeconds(23.0f);
-  EXPECT_FLOAT_EQ(h.find("cloud3")->position().x, -140.0f) << "past its 21 s pass, not brought back";
-  EXPECT_GT(h.find("cloud1")->position().x, -140.0f) << "still on its 35 s pass";
+  const float width = static_cast<float>(platform::screenSize().width);
+  const float y = h.find("cloud1")->position().y;
+  EXPECT_NEAR(h.find("cloud1")->position().x, -200.0f, 2.0f);
+  EXPECT_NEAR(h.find("cloud2")->position().x, width - 400.0f, 2.0f);
+  h.stepSeconds(6.5f);
+  EXPECT_NEAR(h.find("cloud1")->position().x, width / 2.0f, 2.0f) << "halfway to 200 px past the right edge";
+  h.stepSeconds(6.5f);
+  EXPECT_NEAR(h.find("cloud1")->position().x, -200.0f, 5.0f) << "its 13 s pass starts again";
+  EXPECT_FLOAT_EQ(h.find("cloud1")->position().y, y);
+  h.stepSeconds(12.1f);  // 25.1 s
+  EXPECT_NEAR(h.find("cloud8")->position().x, -400.0f, 10.0f);
+  EXPECT_NEAR(h.find("cloud2")->position().x, width + 400.0f, 10.0f);
+  EXPECT_NEAR(h.find("cloud5")->position().x, width + 300.0f, 10.0f);
 }
 
 }  // namespace

@@ -44,39 +44,46 @@ void CloudDrift::reenter(platform::Scene& scene) {
 
 namespace {
 
-// Puts the cloud at `fromX` (depth 9, its y kept) and moves its x to the row's end, linearly,
-// once or again and again from `fromX`.
-void drift(platform::Scene& scene, GameObject& cloud, float fromX, const PlayCloudRow& row, bool loops) {
-  cloud.setPosition({fromX, cloud.position().y, kPlayCloudDepth});
+// Puts the cloud at `fromX` (its y kept) and moves its x to `toX`, linearly, once or again and
+// again from `fromX`.
+void drift(platform::Scene& scene, GameObject& cloud, float fromX, float toX, float seconds, bool loops,
+           std::optional<float> depth) {
+  const platform::Vec3 at = cloud.position();
+  cloud.setPosition({fromX, at.y, depth.value_or(at.z)});
   auto pass = scene.tweens().sequence(cloud.ref());
-  pass->append(Tween::moveX(cloud, row.toX, row.seconds).setEase(platform::Ease::Linear));
+  pass->append(Tween::moveX(cloud, toX, seconds).setEase(platform::Ease::Linear));
   if (loops) pass->setLoops(-1, platform::LoopType::Restart);
 }
 
 }  // namespace
 
-void playCloudEffect(platform::Scene& scene, GameObject& owner) {
-  std::vector<platform::ObjectRef> restarted;
-  for (size_t i = 0; i < kPlayClouds.size(); ++i) {
+void driftClouds(platform::Scene& scene, GameObject& owner, const CloudRows& rows, float width,
+                 std::optional<float> depth) {
+  struct Restart {
+    platform::ObjectRef cloud;
+    float fromX, toX, seconds;
+  };
+  std::vector<Restart> restarts;
+  for (size_t i = 0; i < rows.size(); ++i) {
     GameObject* cloud = scene.find("cloud" + std::to_string(i + 1));
     if (!cloud) continue;
-    const PlayCloudRow& row = kPlayClouds[i];
-    drift(scene, *cloud, row.fromX, row, !row.restartFromX);
-    if (row.restartFromX) restarted.push_back(cloud->ref());
+    const CloudRow& row = rows[i];
+    const float toX = row.toX + row.toWidths * width;
+    drift(scene, *cloud, row.fromX + row.fromWidths * width, toX, row.seconds, !row.restartFromX, depth);
+    if (row.restartFromX)
+      restarts.push_back({cloud->ref(), *row.restartFromX + row.restartWidths * width, toX, row.seconds});
   }
-  if (restarted.empty()) return;
+  if (restarts.empty()) return;
   platform::Scene* at = &scene;
   auto restart = scene.tweens().sequence(owner.ref());
-  restart->appendInterval(kPlayCloudRestartSeconds);
-  restart->appendCallback([at, restarted] {
-    for (const platform::ObjectRef& ref : restarted) {
-      GameObject* cloud = ref.lock().get();
+  restart->appendInterval(kCloudRestartSeconds);
+  restart->appendCallback([at, restarts, depth] {
+    for (const Restart& r : restarts) {
+      GameObject* cloud = r.cloud.lock().get();
       if (!cloud) continue;
-      const int index = std::stoi(cloud->name().substr(5)) - 1;
-      const PlayCloudRow& row = kPlayClouds[static_cast<size_t>(index)];
       // The loop takes the cloud over from its first pass, which would still be under way.
       at->tweens().killFor(*cloud);
-      drift(*at, *cloud, *row.restartFromX, row, true);
+      drift(*at, *cloud, r.fromX, r.toX, r.seconds, true, depth);
     }
   });
 }

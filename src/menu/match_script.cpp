@@ -234,10 +234,9 @@ void matchScript::showCandidate(int index) { showOppentCar(index); }
 
 void matchScript::handOver() { platform::Engine::current().loadScene(kVersusScene); }
 
-// The earlier screen's clouds make one pass and stay where it ends.
+// The earlier screen's clouds cross the whole screen by turns, started once for good.
 void matchScript::cloudAnim() {
-  CloudDrift once;
-  once.cloudAnim(scene());
+  driftClouds(scene(), gameObject(), kOlderMatchClouds, static_cast<float>(platform::screenSize().width));
 }
 
 }  // namespace teeter

@@ -136,6 +136,25 @@
   Module.teeterKeyboard = keyboard;
   window.addEventListener('touchend', keyboard.afterTouch, true);
 
+  // The game says why it cannot start on its error output, each message led by "teeter: ". The
+  // page shows the last one when the game's main returns without starting its frame loop (a
+  // running game leaves the first frame's time behind before handing the loop to the browser).
+  var failure = {
+    message: '',
+    show: function () {
+      document.getElementById('loading').className = 'gone';
+      document.getElementById('failedMessage').textContent =
+          failure.message || 'The game stopped before its first frame.';
+      document.getElementById('failed').className = 'shown';
+    }
+  };
+  Module.teeterFailure = failure;
+  var printErr = Module.printErr || console.warn.bind(console);
+  Module.printErr = function (text) {
+    if (/^teeter: /.test(text)) failure.message = text.slice('teeter: '.length);
+    printErr(text);
+  };
+
   Module.arguments = argumentsFromAddress();
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
@@ -147,6 +166,11 @@
       if (error) console.error('profile: cannot read the profile from IndexedDB: ' + error);
       removeRunDependency('profile');
     });
+  });
+
+  Module.postRun = Module.postRun || [];
+  Module.postRun.push(function () {
+    if (!Module.teeterFirstFrame) failure.show();
   });
 
   // A tab that is hidden may never come back: keep what is in memory now.

@@ -9,8 +9,9 @@ held sound and bring up the keyboard, and types a name on it. Then it starts a v
 drags the hovering car with a finger and lifts it, and checks from the game's own state
 (teeter_page_state()) that the car followed the finger and then fell onto the table. Hiding the
 page must copy the profile to IndexedDB, and a preference written in one visit must be there
-after a reload. Last it opens the page in a
-1280 x 800 window. Screenshots of each step, the
+after a reload. It opens the page in a
+1280 x 800 window, and last at addresses the game refuses (an unknown scene, a bad preference),
+where the page must show the game's own message instead of an empty canvas. Screenshots of each step, the
 page's log and the measured times land in FOLDER (a fresh temporary folder by default).
 Exits 0 when every check holds, 1 with the failed check otherwise.
 """
@@ -40,6 +41,12 @@ MATCH = "scene=GameScene&seed=12"
 TABLE_Y = -5
 # Typed on the phone's keyboard into the main menu's name field.
 TYPED_NAME = "Web"
+# Addresses the game refuses, and what the page must then say (the game's own message).
+REFUSED = [
+    ("scene=NoSuchScene", 'unknown scene "NoSuchScene" (the scenes are '),
+    ("scene=GameScene&pref=money=lots", '--pref: "money" takes a whole number, not "lots"'),
+    ("pref=nosuchkey=1", '--pref: unknown preference key "nosuchkey"'),
+]
 
 
 class Failure(Exception):
@@ -142,6 +149,26 @@ class Page:
         state = self.wait_for(lambda s: s.get("scene") and s.get("tick", 0) > 0, 60, "the first scene")
         first_frame = self.browser.evaluate("Module.teeterFirstFrame || 0")
         return state, time.monotonic() - started, first_frame
+
+    def open_refused(self, query):
+        """Opens an address the game refuses; returns the message the page shows for it."""
+        self.browser.page("Emulation.setDeviceMetricsOverride", width=390, height=844,
+                          deviceScaleFactor=3, mobile=True)
+        self.browser.page("Page.navigate", url=f"{self.base}/teeter.html?{query}")
+        shown = "(() => { const f = document.getElementById('failed');" \
+                " return f && f.className === 'shown' && getComputedStyle(f).display !== 'none'" \
+                " ? document.getElementById('failedMessage').textContent : null; })()"
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline:
+            message = self.browser.evaluate(shown)
+            if message is not None:
+                check(not self.browser.evaluate("Module.teeterFirstFrame || 0"),
+                      f"?{query} drew a frame yet shows a failure")
+                check(self.browser.evaluate("getComputedStyle(document.getElementById('loading')).display") == "none",
+                      f"?{query}: the loading bar stays over the failure")
+                return message
+            time.sleep(0.1)
+        raise Failure(f"?{query} shows no failure on the page")
 
     def state(self):
         text = self.browser.evaluate(
@@ -353,6 +380,14 @@ def main():
         state, _, _ = page.open("", 1280, 800, 1, False)
         time.sleep(1.5)
         page.screenshot(os.path.join(out, "desktop-1280x800.png"))
+
+        report["refused addresses"] = {}
+        for index, (query, expected) in enumerate(REFUSED):
+            message = page.open_refused(query)
+            report["refused addresses"][query] = message
+            check(message.startswith(expected), f"?{query} shows \"{message}\", not \"{expected}...\"")
+            if index == 0:
+                page.screenshot(os.path.join(out, "phone-refused-address.png"))
 
         report["first download"] = download_sizes(args.dir)
         errors = [line for line in browser.log_lines() if line.startswith("EXCEPTION")]

@@ -38,7 +38,11 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   e.windowPosition = options_.windowPosition;
   e.maximized = options_.maximized;
   e.phoneScreen = options_.phoneScreen;
+#ifndef __EMSCRIPTEN__
+  // A page has no window icon (its tab shows the page's own), so the browser build leaves the
+  // icons out of its data and sets none.
   e.windowIcon = std::string(kWindowIcon);
+#endif
   e.seed = options_.seed;
   engine_ = std::make_unique<platform::Engine>(e);
   if (options_.recordServices) {

@@ -10,8 +10,10 @@ endif()
 # the download.
 set(TEETER_WEB_FONTS /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
 # Options that take a value are passed as SHELL: pairs: CMake drops repeated options otherwise.
+# The window icons are the desktop's: a page shows no window icon, so they stay out of the data.
 set(preloads
   "SHELL:--preload-file ${TEETER_WEB_ASSETS}@/assets"
+  "SHELL:--exclude-file ${TEETER_WEB_ASSETS}/icons"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/Scenes@/resources/Scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/Prefabs@/resources/Prefabs"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/config@/resources/config")

@@ -331,7 +331,9 @@ void PhysicsWorld::buildFixtures(Collider2D& collider, Vec2 scale) {
 void PhysicsWorld::applyMaterial(Collider2D& collider) {
   ColliderState& s = *collider.state_;
   if (s.fixtures.empty()) return;
-  const PhysicsMaterial2D wanted = collider.material_ ? *collider.material_ : PhysicsMaterial2D{};
+  // Asked every step of every collider: compared where it is, not copied with its name.
+  static const PhysicsMaterial2D kDefault;
+  const PhysicsMaterial2D& wanted = collider.material_ ? *collider.material_ : kDefault;
   if (wanted.friction == s.builtFriction && wanted.bounciness == s.builtBounciness) return;
   const PhysicsMaterial2D material = usableMaterial(collider.material_);
   for (b2Fixture* f : s.fixtures) {

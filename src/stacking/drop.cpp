@@ -55,11 +55,18 @@ GameObject* PieceBase::tableOfThisPiece() const {
   tableFound_ = grandparent->findChild("table");
   table_ = platform::refTo(tableFound_);
   tableFoundUnder_ = parent;
+  tableYOf_ = nullptr;  // found anew: its height is read anew
   return tableFound_;
 }
 
 void PieceBase::refreshTableY() {
-  if (GameObject* t = tableOfThisPiece()) taiziY = t->position().y;
+  GameObject* t = tableOfThisPiece();
+  if (!t) return;
+  // The table stands still most ticks: its height is read again once it moved.
+  if (t == tableYOf_ && t->transformVersion() == tableYVersion_) return;
+  taiziY = t->position().y;
+  tableYOf_ = t;
+  tableYVersion_ = t->transformVersion();
 }
 
 bool PieceBase::onField() const { return teeter::onField(gameObject().position().y, taiziY); }

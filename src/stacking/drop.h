@@ -65,6 +65,9 @@ class PieceBase : public platform::Component {
   mutable platform::GameObject* tableFound_ = nullptr;
   mutable platform::ObjectRef table_;
   mutable const platform::GameObject* tableFoundUnder_ = nullptr;
+  // The table whose height taiziY holds, at that table's transform version.
+  mutable const platform::GameObject* tableYOf_ = nullptr;
+  unsigned tableYVersion_ = 0;
 };
 
 class drop : public PieceBase {

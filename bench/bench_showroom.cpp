@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -137,64 +138,73 @@ void BM_StartToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// A headless start that draws nothing (one tick, no screenshot) against the same start that
-// renders its frame to a PNG, alternated: the share of the start that drawing costs, sprites'
-// pixels included, since those are decoded when first drawn.
-void BM_StartWithoutDrawing(benchmark::State& state) {
+// One of two starts timed against each other.
+struct Start {
+  const char* counter;  // its mean in ms is reported under this name
+  std::function<bool()> run;
+  const char* failure;
+};
+
+// Runs `first` and `second` one after the other in every iteration, so that both meet the
+// machine alike, and reports each one's mean and `ratio`, first over second.
+void alternate(benchmark::State& state, const Start& first, const Start& second, const char* ratio) {
   using Clock = std::chrono::steady_clock;
-  const std::string shot = "/tmp/teeter-bench-start-shot.png";
-  Clock::duration plain{}, drawn{};
+  Clock::duration spent[2]{};
   int runs = 0;
   for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const bool a = runGame({"--headless", "--scene", "GameScene", "--frames", "1"});
-    const auto t1 = Clock::now();
-    const bool b = runGame({"--headless", "--scene", "GameScene", "--frames", "1", "--screenshot", shot});
-    const auto t2 = Clock::now();
-    if (!a || !b) {
-      state.SkipWithError("the game failed");
-      break;
+    for (int i = 0; i < 2; ++i) {
+      const Start& start = i == 0 ? first : second;
+      const auto t0 = Clock::now();
+      if (!start.run()) {
+        state.SkipWithError(start.failure);
+        return;
+      }
+      spent[i] += Clock::now() - t0;
     }
-    plain += t1 - t0;
-    drawn += t2 - t1;
     ++runs;
   }
   auto ms = [&](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / runs; };
-  state.counters["withoutDrawingMs"] = ms(plain);
-  state.counters["withScreenshotMs"] = ms(drawn);
-  state.counters["withoutOverWith"] = ms(plain) / ms(drawn);
+  state.counters[first.counter] = ms(spent[0]);
+  state.counters[second.counter] = ms(spent[1]);
+  state.counters[ratio] = ms(spent[0]) / ms(spent[1]);
+}
+
+// A headless start that draws nothing (one tick, no screenshot) against the same start that
+// renders its frame to a PNG: the share of the start that drawing costs, sprites' pixels
+// included, since those are decoded when first drawn.
+void BM_StartWithoutDrawing(benchmark::State& state) {
+  const std::string shot = "/tmp/teeter-bench-start-shot.png";
+  alternate(state,
+            {"withoutDrawingMs",
+             [] {
+               return runGame({"--headless", "--scene", "GameScene", "--frames", "1"});
+             },
+             "the game failed"},
+            {"withScreenshotMs",
+             [&] {
+               return runGame({"--headless", "--scene", "GameScene", "--frames", "1", "--screenshot", shot});
+             },
+             "the game failed with a screenshot"},
+            "withoutOverWith");
 }
 BENCHMARK(BM_StartWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // The game started in a window on the display ($DISPLAY) showing its first frame and one tick,
-// against the minimal window, alternated in the same run.
+// against the minimal window.
 void BM_WindowedStartAgainstAMinimalWindow(benchmark::State& state) {
-  using Clock = std::chrono::steady_clock;
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: set DISPLAY (an Xvfb will do)");
     return;
   }
   const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  Clock::duration game{}, minimal{};
-  int runs = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    const bool a = runProcess(self, {kMinimalWindow});
-    const auto t1 = Clock::now();
-    const bool b = runGame({"--scene", "GameScene", "--frames", "1"});
-    const auto t2 = Clock::now();
-    if (!a || !b) {
-      state.SkipWithError(a ? "the game did not start in a window" : "no minimal window");
-      break;
-    }
-    minimal += t1 - t0;
-    game += t2 - t1;
-    ++runs;
-  }
-  auto ms = [&](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count() / runs; };
-  state.counters["gameMs"] = ms(game);
-  state.counters["minimalWindowMs"] = ms(minimal);
-  state.counters["gameOverMinimal"] = ms(game) / ms(minimal);
+  alternate(state,
+            {"gameMs",
+             [] {
+               return runGame({"--scene", "GameScene", "--frames", "1"});
+             },
+             "the game did not start in a window"},
+            {"minimalWindowMs", [&] { return runProcess(self, {kMinimalWindow}); }, "no minimal window"},
+            "gameOverMinimal");
 }
 BENCHMARK(BM_WindowedStartAgainstAMinimalWindow)
     ->Unit(benchmark::kMillisecond)

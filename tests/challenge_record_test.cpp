@@ -490,6 +490,57 @@ TEST_F(ChallengeRecordTest, LaterRecordScreensPayTheRoundsByTheBackButtonUsableA
   EXPECT_EQ(menuRequests(), 1u) << "the main menu at once after the coins";
 }
 
+TEST_F(ChallengeRecordTest, EscapeGivesUpTheReviveAndLeavesTheRecordScreenOnlyByAUsableBackButton) {
+  h.prefs().setInt(teeter::keys::kMoney, 30);
+  startRun();
+  placePieceOnTable();
+  currentPieceFallsOff();
+  ASSERT_TRUE(shown("resultPanel"));
+  h.key("Escape");
+  h.step(2);
+  EXPECT_EQ(events(), std::vector<std::string>{std::string(teeter::kEventSingleModeReturn1)});
+  EXPECT_FALSE(shown("resultPanel"));
+  ASSERT_TRUE(shown("recordPanel"));
+  // The first record screen offers only the free reward: Escape takes nothing from it.
+  ASSERT_FALSE(shown("recordBackBtn"));
+  h.stepSeconds(2.5f);
+  h.key("Escape");
+  h.step();
+  EXPECT_EQ(pref(teeter::keys::kMoney), 30);
+  EXPECT_TRUE(rewards().empty());
+  EXPECT_TRUE(button("recordNoAdsBtn").interactable());
+  h.stepSeconds(3.0f);
+  EXPECT_EQ(menuRequests(), 0u);
+}
+
+TEST_F(ChallengeRecordTest, EscapeOnALaterRecordScreenPaysAsItsBackButtonOnceUsableAndOnce) {
+  h.prefs().setInt(teeter::keys::kEnterChallengeResult, 1);
+  h.prefs().setInt(teeter::keys::kMoney, 30);
+  startRun();
+  placePieceOnTable();
+  currentPieceFallsOff();
+  ASSERT_TRUE(h.click("giveUpBtn"));
+  h.step(2);
+  ASSERT_TRUE(shown("recordBackBtn"));
+  h.stepSeconds(1.9f);
+  h.key("Escape");
+  h.step();
+  EXPECT_EQ(pref(teeter::keys::kMoney), 30) << "not before the back button is usable";
+  h.stepSeconds(0.2f);
+  ASSERT_TRUE(button("recordBackBtn").interactable());
+  h.key("Escape");
+  h.step();
+  EXPECT_EQ(pref(teeter::keys::kMoney), 32);
+  EXPECT_EQ(rewards(),
+            (std::vector<platform::RewardCall>{{2.0, std::string(teeter::kReasonSettlementReward)}}));
+  EXPECT_TRUE(run().clickNoThanks);
+  h.key("Escape");
+  h.step();
+  EXPECT_EQ(pref(teeter::keys::kMoney), 32) << "paid once";
+  h.stepSeconds(1.4f);
+  EXPECT_EQ(menuRequests(), 1u);
+}
+
 TEST_F(ChallengeRecordTest, TheRecordVideoPaysEightyOnlyWhenWatchedAndItsCoinsFlyAfterTheClose) {
   struct Case {
     bool watched;

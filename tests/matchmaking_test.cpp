@@ -57,14 +57,15 @@ class MatchmakingTest : public ::testing::Test {
   }
 
   // Plays the screen until it hands over: every candidate shown, in order, and the tick of the
-  // last change. Returns nothing if "GameScene" was not asked for in 10 s.
+  // last change. Returns nothing if "GameScene" was not asked for in 10 s. With `escapeEvery`,
+  // Escape is pressed every that many ticks.
   struct Run {
     std::vector<Shown> candidates;
     int lastChangeTick = 0;
     int handOverTick = 0;
     float seconds = 0.0f;
   };
-  std::optional<Run> play() {
+  std::optional<Run> play(int escapeEvery = 0) {
     Run run;
     const size_t requests = h.engine().sceneRequests().size();
     h.step();  // the first frame: start, then the first frame's count
@@ -82,6 +83,7 @@ class MatchmakingTest : public ::testing::Test {
         run.lastChangeTick = tick;
         last = now;
       }
+      if (escapeEvery > 0 && tick % escapeEvery == 0) h.key("Escape");
       h.step();
     }
     return std::nullopt;
@@ -151,6 +153,19 @@ TEST_F(MatchmakingTest, OpponentScoresBelowZeroAreShownStoredAndPlayedAsSuch) {
     EXPECT_EQ(text("oppentScoreText"), std::to_string(stored)) << "the match shows it as stored";
   }
   EXPECT_TRUE(storedNegative) << "no seed stored a negative score";
+}
+
+TEST_F(MatchmakingTest, EscapeCannotCancelTheSearch) {
+  load(4, 50);
+  const std::optional<Run> calm = play();
+  ASSERT_TRUE(calm);
+  load(4, 50);
+  const std::optional<Run> pressed = play(/*escapeEvery=*/20);
+  ASSERT_TRUE(pressed);
+  EXPECT_EQ(pressed->candidates, calm->candidates);
+  EXPECT_EQ(pressed->handOverTick, calm->handOverTick);
+  EXPECT_EQ(h.engine().lastSceneRequest(), kVersusScene);
+  EXPECT_FALSE(h.engine().quitRequested());
 }
 
 TEST_F(MatchmakingTest, TheTwentySeventhCandidateIsCarTwentySevenTheLastNamesAndPlusTwenty) {

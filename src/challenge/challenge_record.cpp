@@ -289,6 +289,18 @@ void ChallengeRecord::togglePause3() {
   payRecordReward(recordRewardGold(RecordReward::Free, owner_.field.roundNum), /*declined=*/false);
 }
 
+void ChallengeRecord::backKey() {
+  if (platform::isActive(owner_.field.resultPanel)) {
+    returnClick();
+    return;
+  }
+  GameObject* back = recordBackBtn.lock().get();
+  auto* button = back ? back->getComponent<platform::Button>() : nullptr;
+  if (button && platform::isActive(owner_.recordPanel) && back->activeInHierarchy() &&
+      button->interactable() && !platform::isActive(owner_.field.maskPanel))
+    recordReturnClick();
+}
+
 void ChallengeRecord::initRecordBtn() { platform::setUniformScale(recordAdsBtn, kRecordAdsButtonScale); }
 
 }  // namespace teeter

@@ -105,6 +105,9 @@ class ChallengeRecord {
   // The free reward of the first record screen (pointer-down on "recordNoAdsBtn").
   void togglePause3();
   void initRecordBtn();
+  // Escape: gives up the revive as its button does, or leaves the record screen by its back
+  // button once that is usable and nothing has been paid yet; otherwise nothing.
+  void backKey();
 
  private:
   void hookVideos();

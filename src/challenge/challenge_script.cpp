@@ -169,7 +169,10 @@ void challengeScript::settingClick() {
 
 void challengeScript::backKey() {
   GameObject* panel = settingPanel.lock().get();
-  if (panel && settingPanelTarget(panel->localScale().y) == 0.0f) settingClick();
+  if (panel && settingPanelTarget(panel->localScale().y) == 0.0f)
+    settingClick();
+  else
+    record.backKey();
 }
 
 void challengeScript::onFieldShifted(float dd) { gold.fieldShifted(dd); }

@@ -56,7 +56,8 @@ class challengeScript : public PlayController, public SimplePieceReports {
   void adaptScreen();
   // Opens a closed settings panel, closes an open one; a click while it moves is ignored.
   void settingClick();
-  // Escape (or a gamepad's B): folds the settings drop-down away when it is open.
+  // Escape (or a gamepad's B): folds the settings drop-down away when it is open, and otherwise
+  // goes back on the revive panel or the record screen.
   void backKey();
   // The vibration and sound-effects switches.
   void changeSoundState();

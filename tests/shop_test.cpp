@@ -599,4 +599,46 @@ TEST(ShopLayoutTest, TheEntrancePopsTheFirstPageAndAShortScreenShrinksThePanels)
   }
 }
 
+// Whatever the screen's shape, the top bar stays on it, the progress bar clear of the large
+// picture, and the pages at rest show only the current one: a short screen's shrunk pages must
+// not bring the next page's edge in from the side.
+TEST(ShopLayoutTest, TheTopBarStaysOnScreenTheProgressClearsThePictureAndNoOtherPageShows) {
+  struct Case {
+    int width, height;
+  } cases[] = {{540, 960}, {540, 810}, {720, 1080}, {600, 1300}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+    Harness h({.width = c.width, .height = c.height, .seed = 2});
+    h.prefs().setString(keys::kCarRoomStr, teeter::firstCarList());
+    h.load(teeter::kShopScene);
+    h.stepSeconds(1.1f);
+    const auto rect = [&](const std::string& name) { return platform::rectOf(*h.find(name)).screenRect(); };
+    for (const char* name : {"backBtn", "shopTitle", "coldPanel"}) {
+      const platform::Rect r = rect(name);
+      EXPECT_GE(r.x, -0.5f) << name;
+      EXPECT_GE(r.y, -0.5f) << name;
+      EXPECT_LE(r.x + r.width, c.width + 0.5f) << name;
+      EXPECT_LE(r.y + r.height, c.height + 0.5f) << name;
+    }
+    const platform::Rect picture = rect("showPanel");
+    const platform::Rect progress = rect("progressImg");
+    EXPECT_TRUE(progress.y + progress.height <= picture.y || progress.y >= picture.y + picture.height)
+        << "the progress bar at " << progress.y << ".." << progress.y + progress.height
+        << " covers the picture at " << picture.y << ".." << picture.y + picture.height;
+    const platform::Rect firstRow = rect("car1");
+    EXPECT_GE(progress.y + progress.height, 0.0f);
+    EXPECT_TRUE(progress.y + progress.height <= firstRow.y || progress.y >= firstRow.y + firstRow.height)
+        << "the progress bar covers the first row of slots";
+    for (int slot = 1; slot <= 36; ++slot) {
+      const platform::Rect r = rect("car" + std::to_string(slot));
+      if (slot <= 9) {
+        EXPECT_GE(r.x, 0.0f) << slot;
+        EXPECT_LE(r.x + r.width, static_cast<float>(c.width)) << slot;
+      } else {
+        EXPECT_GE(r.x, static_cast<float>(c.width)) << "slot " << slot << " of a later page shows";
+      }
+    }
+  }
+}
+
 }  // namespace

@@ -13,6 +13,7 @@
 #include "foundation/tables.h"
 #include "menu/matchmaking_rules.h"
 #include "platform/bindings.h"
+#include "platform/canvas.h"
 #include "platform/component_registry.h"
 #include "platform/controls.h"
 #include "platform/engine.h"
@@ -64,6 +65,9 @@ constexpr float kShowPanelFromTop = 467.0f / 1920.0f;
 // Screens this short (height / width) or shorter shrink the panels.
 constexpr float kShortScreenRatio = 1.5f;
 constexpr float kShortScreenScale = 0.8f;
+constexpr const char* kTopPanel = "topPanel";
+constexpr const char* kViewport = "Viewport";
+constexpr const char* kToggleList = "toggleList";
 
 // The first page's slots pop in by diagonals of the three-by-three grid.
 struct PopGroup {
@@ -114,6 +118,7 @@ void shopScript::awake() {
     setActive(hidden, false);
   if (GameObject* spinner = scene().findIncludingInactive(kMaskLoading)) spinner->setActive(false);
   cjStop = false;
+  widenShortScreenView();
   for (int i = 1; i <= kSlotsPerPage; ++i) platform::setUniformScale(slots[i - 1], 0.0f);
   carIndexs.assign(kShopSlotCount, 0);
   for (int i = 1; i <= kShopSlotCount; ++i) {
@@ -350,9 +355,46 @@ void shopScript::adaptScreen() {
   const float height = static_cast<float>(screen.height);
   if (GameObject* panel = showPanel.lock().get())
     panel->setPosition({static_cast<float>(screen.width / 2), height - height * kShowPanelFromTop, 0.0f});
+  // The top bar hangs from the screen's top edge, which a short screen brings below the
+  // reference height.
+  if (GameObject* bar = scene().findIncludingInactive(kTopPanel)) {
+    const platform::Vec3 p = bar->localPosition();
+    bar->setLocalPosition(
+        {p.x, height * platform::kReferenceWidth / static_cast<float>(std::max(1, screen.width)), p.z});
+  }
   if (shortScreen()) {
     platform::setUniformScale(ScrollView, kShortScreenScale);
     platform::setUniformScale(buttomPanel, kShortScreenScale);
+    placeShortScreenProgress();
+  }
+}
+
+void shopScript::placeShortScreenProgress() {
+  // The shrunk show panel hangs low enough to reach the pages, where the progress bar would
+  // cover its car: the bar goes into the gap between the pages and their dots instead.
+  GameObject* view = ScrollView.lock().get();
+  GameObject* dots = scene().findIncludingInactive(kToggleList);
+  GameObject* bar = progressImg.lock().get();
+  GameObject* progress = bar ? bar->parent() : nullptr;
+  if (!view || !dots || !progress) return;
+  const float viewBottom =
+      view->localPosition().y - 0.5f * platform::rectOf(*view).size().y * view->localScale().y;
+  const platform::Vec3 p = progress->localPosition();
+  progress->setLocalPosition({p.x, 0.5f * (viewBottom + dots->localPosition().y), p.z});
+  platform::setUniformScale(platform::refTo(progress), kShortScreenScale);
+}
+
+void shopScript::widenShortScreenView() {
+  if (!shortScreen()) return;
+  // Shrunk to 0.8, a view one reference screen wide would lay its pages 0.8 screens apart and
+  // show the edges of the next ones; widened by the same share, a page is a whole screen away.
+  GameObject* view = ScrollView.lock().get();
+  if (!view) return;
+  for (GameObject* o : {view, view->findChild(kViewport)}) {
+    if (!o) continue;
+    auto& rect = platform::rectOf(*o);
+    const platform::Vec2 size = rect.size();
+    rect.setSize({size.x / kShortScreenScale, size.y});
   }
 }
 

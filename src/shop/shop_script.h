@@ -58,6 +58,9 @@ class shopScript : public platform::Component, public PageHolder {
   void showMoreTip();
   void beginEffect();
   void adaptScreen();
+  // A short screen's view is widened before its pages are laid out (see adaptScreen).
+  void widenShortScreenView();
+  void placeShortScreenProgress();
   void lightEffect();
   void addSignSign(platform::GameObject& parentObject);
   void addRankSign(platform::GameObject& parentObject);

@@ -16,6 +16,7 @@
 #include "app/harness.h"
 #include "app/options.h"
 #include "effects/digit_row.h"
+#include "effects/halo_effect.h"
 #include "effects/reward_effects.h"
 #include "foundation/profile_formats.h"
 #include "foundation/profile_keys.h"
@@ -272,6 +273,14 @@ TEST_P(MainMenuLayoutTest, TheModeButtonsSitWhereTheScreenAsks) {
   EXPECT_LE(purse.y + purse.height, static_cast<float>(c.height));
   EXPECT_GE(name.y, start.y + start.height);
   EXPECT_GE(object("challengeBtn").getComponent<platform::RectTransform>()->screenRect().y, 0.0f);
+  // The shop and rank halos, grown to their widest, still show whole.
+  for (const char* name : {"guangquan", "guangquanRank"}) {
+    GameObject& halo = object(name);
+    halo.setLocalScale({teeter::kHaloGrownScale, teeter::kHaloGrownScale, 1.0f});
+    const platform::Rect ring = halo.getComponent<platform::RectTransform>()->screenRect();
+    EXPECT_LE(ring.x + ring.width, static_cast<float>(c.width)) << name;
+    EXPECT_GE(ring.x, 0.0f) << name;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -305,7 +314,7 @@ TEST_F(MainMenuTest, ThePanelsComeInAsTheCoverFades) {
   const float top = static_cast<float>(screen.height);
   const float unit = static_cast<float>(screen.width) / 1080.0f;
   EXPECT_NEAR(object("mainColdPanel").position().y, top - 90.0f * unit, 0.5f);
-  EXPECT_NEAR(object("carPanel").position().x, 965.0f * unit, 0.5f);
+  EXPECT_NEAR(object("carPanel").position().x, 905.0f * unit, 0.5f);
 }
 
 TEST_F(MainMenuTest, CloudsThatLeaveOnTheLeftComeBackFromTheRightForEver) {

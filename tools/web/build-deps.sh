@@ -141,10 +141,16 @@ if step freetype; then
 fi
 
 # --- SDL2: the browser's own video, audio and input, one thread ---
+# Its configure makes some 160 checks, and an emscripten link of each takes most of the time:
+# the checks are compiled only (CMAKE_TRY_COMPILE_TARGET_TYPE), which finds the same headers,
+# functions and flags. Two answers only a link can give are passed as emscripten's linker gives
+# them: it has no separate iconv library (iconv is in its libc, found as built in), and it takes
+# no --no-undefined (a flag for shared libraries, which are not built here anyway).
 if step sdl2; then
   fetch libsdl2
   cmake_build sdl2 "$deps/src/libsdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF
+    -DSDL_THREADS=OFF -DSDL_PTHREADS=OFF -DCMAKE_TRY_COMPILE_TARGET_TYPE=STATIC_LIBRARY \
+    -DHAVE_LIBICONV=0 -DHAVE_NO_UNDEFINED=0
   done_step sdl2
 fi
 

@@ -811,6 +811,69 @@ TEST(DecompositionEdgeTest, PartsTooSmallForBox2DAreRefused) {
   EXPECT_FALSE(makePolygonShape({{0, 0}, {0, 0}, {0, 0}}, shape));
 }
 
+// The part of `subject` inside the convex counter-clockwise `clip` (subject may be concave: the
+// area of what is left is still right).
+std::vector<Vec2> clipToConvex(std::vector<Vec2> subject, const std::vector<Vec2>& clip) {
+  for (size_t i = 0; i < clip.size() && !subject.empty(); ++i) {
+    const Vec2 a = clip[i], b = clip[(i + 1) % clip.size()];
+    const auto side = [&](Vec2 p) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+    std::vector<Vec2> kept;
+    for (size_t j = 0; j < subject.size(); ++j) {
+      const Vec2 p = subject[j], q = subject[(j + 1) % subject.size()];
+      const float sp = side(p), sq = side(q);
+      if (sp >= 0) kept.push_back(p);
+      if ((sp >= 0) != (sq >= 0)) {
+        const float t = sp / (sp - sq);
+        kept.push_back({p.x + t * (q.x - p.x), p.y + t * (q.y - p.y)});
+      }
+    }
+    subject = std::move(kept);
+  }
+  return subject;
+}
+
+TEST(DecompositionEdgeTest, CarOutlinesSplitIntoDisjointPartsThatFillThemExactly) {
+  size_t totalParts = 0;
+  for (int n = 1; n <= 36; ++n) {
+    const std::string car = "car" + std::to_string(n);
+    std::ifstream in(std::filesystem::path(TEETER_RESOURCE_DIR) / "Prefabs" / (car + ".json"));
+    ASSERT_TRUE(in) << car;
+    const nlohmann::json prefab = nlohmann::json::parse(in);
+    std::vector<Vec2> outline;
+    for (const auto& component : prefab["components"])
+      if (component["type"] == "PolygonCollider2D")
+        for (const auto& p : component["points"]) outline.push_back({p[0].get<float>(), p[1].get<float>()});
+    const float outlineArea = std::fabs(polygonArea(outline));
+    ASSERT_GT(outlineArea, 0.1f) << car;
+
+    const ConvexDecomposition d = decomposePolygon(outline);
+    EXPECT_FALSE(d.usedHull) << car;
+    totalParts += d.parts.size();
+    float total = 0.0f;
+    for (size_t i = 0; i < d.parts.size(); ++i) {
+      const auto& part = d.parts[i];
+      ASSERT_GE(part.size(), 3u) << car;
+      EXPECT_LE(part.size(), static_cast<size_t>(kMaxPolygonVertices)) << car;
+      for (size_t k = 0; k < part.size(); ++k) {
+        const Vec2 a = part[k], b = part[(k + 1) % part.size()], c = part[(k + 2) % part.size()];
+        EXPECT_GE((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x), -1e-6f) << car << " part not convex";
+      }
+      const float area = polygonArea(part);
+      total += area;
+      // Inside the outline, and overlapping no other part.
+      EXPECT_NEAR(std::fabs(polygonArea(clipToConvex(outline, part))), area, 1e-4f) << car << " part " << i;
+      for (size_t j = i + 1; j < d.parts.size(); ++j)
+        EXPECT_NEAR(std::fabs(polygonArea(clipToConvex(d.parts[j], part))), 0.0f, 1e-4f)
+            << car << " parts " << i << " and " << j;
+    }
+    // Disjoint parts inside the outline whose areas add up to its own cover it whole.
+    EXPECT_NEAR(total, outlineArea, 1e-4f) << car;
+  }
+  // Each part costs contacts against every piece it touches: ear clipping from the first vertex
+  // alone gave 195 parts for these outlines.
+  EXPECT_LE(totalParts, 150u);
+}
+
 // --- file entries ---
 
 TEST(PhysicsRegistryTest, BuildsComponentsFromFileEntries) {

@@ -619,7 +619,7 @@ TEST_F(StackingTest, ExampleScriptPlaysAMatchWhoseTowerTheDumpShows) {
   const testsupport::TempFolder folder("teeter-six-pieces");
   const std::string dump = (folder.path() / "dump.json").string();
   const std::string profile = (folder.path() / "profile").string();
-  const std::string command = std::string(TEETER_BINARY) + " --headless --seed 12 --profile " + profile +
+  const std::string command = std::string(TEETER_BINARY) + " --headless --seed 57 --profile " + profile +
                               " --scene GameScene --input " +
                               TEETER_SOURCE_DIR "/examples/six_pieces.txt --frames 2400 --dump " + dump +
                               " --pref 'carRoomStr=21|22|23|24|25|26|27' --pref useAutoMass=1 --pref mass=1"
@@ -640,7 +640,7 @@ TEST_F(StackingTest, ExampleScriptPlaysAMatchWhoseTowerTheDumpShows) {
     resultShown |= o["name"] == "resultPanel";
   }
   // Both sides' cars, none fallen off: the tower grew past the first shift of the field.
-  ASSERT_GE(heights.size(), 6u) << "the match of seed 12 changed: pick a seed whose match places "
+  ASSERT_GE(heights.size(), 6u) << "the match of seed 57 changed: pick a seed whose match places "
                                    "six cars (see examples/six_pieces.txt)";
   EXPECT_FALSE(resultShown);
   EXPECT_LT(tableY, -5.0f);

@@ -9,10 +9,13 @@
 //   tickOverBox2D  the two divided: 1 would be a tick that costs nothing beside the solver
 //   usPerPiece     the tick divided by the pieces standing
 //   pieces, asleep the state measured; a tower that toppled or woke is reported as an error
+// BM_MixedTowerSplitting compares the two ways of splitting a car's outline on a tower of mixed
+// cars (see there).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <vector>
 
 #include "app/harness.h"
@@ -34,30 +37,50 @@ constexpr int kRows = 10;  // ten pieces a column: taller columns sway and toppl
 // Six columns stand on the table widened 2.2 times (its collider follows the scale); other
 // column counts widen it in proportion.
 constexpr float kWideningPerColumn = 2.2f / 6.0f;
-constexpr const char* kPiece = "Prefabs/car11";  // the mini: short and boxy
+constexpr const char* kPiece = "Prefabs/car11";  // the mini: short and boxy, 5 parts either way
+// A mixed tower: twelve cars whose columns of ten stand alone, one kind to a column.
+constexpr const char* kMixedPieces[] = {"Prefabs/car1",  "Prefabs/car4",  "Prefabs/car5",  "Prefabs/car17",
+                                        "Prefabs/car18", "Prefabs/car20", "Prefabs/car21", "Prefabs/car26",
+                                        "Prefabs/car27", "Prefabs/car28", "Prefabs/car33", "Prefabs/car34"};
 constexpr int kSleepTickLimit = 60 * 120;
 
 // Loads the match and stands a tower of `pieces` on the table, columns of ten set down touching
 // one another with the match's tuning, then leaves it to settle under the match's own rules
 // (contacts, stillness, the five-second freeze).
 struct Tower {
-  explicit Tower(int pieces) {
+  Tower(int pieces, bool mixed, platform::Splitting how) {
     teeter::writeTuningValues(h.prefs());
     h.prefs().setString(teeter::keys::kCarRoomStr, "11");
     h.load("GameScene");
     h.stepSeconds(1.5f);  // the table has grown in
     field = &h.scene().mainCameraObject()->getComponent<teeter::gameScene>()->field;
     GameObject* pool = field->poolObject();
+    // Columns stand one widest piece (and a gap) apart, on a table widened to match.
+    const auto pitchOf = [&](const char* kind) {
+      GameObject* probe = h.scene().instantiate(kind, pool);
+      const float width = probe->getComponent<platform::SpriteRenderer>()->bounds().size().x + 0.02f;
+      h.scene().destroy(*probe);
+      return width;
+    };
+    float pitch = pitchOf(kPiece);
+    const float minisPitch = pitch;
+    if (mixed)
+      for (const char* kind : kMixedPieces) pitch = std::max(pitch, pitchOf(kind));
     const int columns = pieces / kRows;
-    field->tableObject()->setLocalScale({std::max(1.0f, kWideningPerColumn * columns), 1.0f, 1.0f});
+    field->tableObject()->setLocalScale(
+        {std::max(1.0f, kWideningPerColumn * static_cast<float>(columns) * pitch / minisPitch), 1.0f, 1.0f});
     h.step();
     const platform::Bounds table = field->tableObject()->getComponent<platform::SpriteRenderer>()->bounds();
     for (int column = 0; column < columns; ++column) {
       float y = table.max.y;
       for (int row = 0; row < kRows; ++row) {
-        GameObject* piece = h.scene().instantiate(kPiece, pool);
+        const size_t kind = static_cast<size_t>(column) % std::size(kMixedPieces);
+        GameObject* piece = h.scene().instantiate(mixed ? kMixedPieces[kind] : kPiece, pool);
+        auto* collider = piece->getComponent<platform::PolygonCollider2D>();
+        collider->setPoints(collider->points(), how);
+        parts += platform::decomposePolygon(collider->points(), how).parts.size();
         const platform::Bounds b = piece->getComponent<platform::SpriteRenderer>()->bounds();
-        const float x = (static_cast<float>(column) - (columns - 1) * 0.5f) * (b.size().x + 0.02f);
+        const float x = (static_cast<float>(column) - (columns - 1) * 0.5f) * pitch;
         piece->setPosition({x, y + b.size().y * 0.5f + 0.002f, 0.0f});
         y += b.size().y + 0.002f;
         field->solidify(*piece);
@@ -100,15 +123,98 @@ struct Tower {
   teeter::Harness h;
   teeter::StackingField* field = nullptr;
   std::vector<GameObject*> tower;
+  size_t parts = 0;
 };
 
 double seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+int touchingContacts(const b2World& world) {
+  int count = 0;
+  for (const b2Contact* c = world.GetContactList(); c; c = c->GetNext()) count += c->IsTouching();
+  return count;
+}
+
+// Ticks `tower` as `state` runs and reports the counters, or an error when it left its state.
+void tickTower(benchmark::State& state, Tower& tower, int pieces, bool keepAwake);
 
 // state.range(0): pieces; state.range(1): 1 keeps every piece awake, 0 lets the tower sleep.
 void BM_GameSceneTickTower(benchmark::State& state) {
   const int pieces = static_cast<int>(state.range(0));
   const bool keepAwake = state.range(1) != 0;
-  Tower tower(pieces);
+  Tower tower(pieces, false, platform::Splitting::FewestParts);
+  tickTower(state, tower, pieces, keepAwake);
+}
+BENCHMARK(BM_GameSceneTickTower)
+    ->ArgNames({"pieces", "awake"})
+    ->ArgsProduct({{10, 30, 60, 120}, {0, 1}})
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+// A mixed tower of 120 pieces kept awake, built twice in the same run: once with each car's
+// outline ear-clipped from its first vertex alone, once split into the fewest parts. Both are
+// ticked the same number of times in turn, and the counters give each and their ratio
+// (fewest parts over first vertex): tick time, Box2D's step, contacts (fixture pairs whose boxes
+// overlap, and those touching) and parts per piece.
+struct SplitRun {
+  double tickUs = 0.0, box2dStepUs = 0.0, partsPerPiece = 0.0;
+  double contactsPerPiece = 0.0, touchingPerPiece = 0.0;  // fixture pairs whose boxes overlap; those touching
+  bool held = false;                                      // every piece stood and stayed awake throughout
+};
+
+SplitRun measureSplit(platform::Splitting how, int pieces, int ticks) {
+  Tower tower(pieces, true, how);
+  SplitRun run;
+  const std::vector<platform::Rigidbody2D*> bodies = tower.bodies();
+  if (static_cast<int>(bodies.size()) != pieces) return run;
+  const b2World& world = platform::Box2DAccess::world(tower.h.scene().physics());
+  double tick = 0.0, box2d = 0.0;
+  long contacts = 0, touching = 0;
+  for (int t = 0; t < ticks; ++t) {
+    for (auto* body : bodies) body->wakeUp();
+    const auto t0 = Clock::now();
+    tower.h.step();
+    tick += seconds(Clock::now() - t0);
+    box2d += world.GetProfile().step * 1e-3;
+    contacts += world.GetContactCount();
+    touching += touchingContacts(world);
+  }
+  run.held = static_cast<int>(tower.bodies().size()) == pieces && tower.asleep() == 0;
+  run.tickUs = tick * 1e6 / ticks;
+  run.box2dStepUs = box2d * 1e6 / ticks;
+  run.contactsPerPiece = static_cast<double>(contacts) / ticks / pieces;
+  run.touchingPerPiece = static_cast<double>(touching) / ticks / pieces;
+  run.partsPerPiece = static_cast<double>(tower.parts) / pieces;
+  return run;
+}
+
+void BM_MixedTowerSplitting(benchmark::State& state) {
+  constexpr int kPieces = 120, kTicks = 600;
+  SplitRun first, fewest;
+  for (auto _ : state) {
+    first = measureSplit(platform::Splitting::FirstVertex, kPieces, kTicks);
+    fewest = measureSplit(platform::Splitting::FewestParts, kPieces, kTicks);
+    state.SetIterationTime((first.tickUs + fewest.tickUs) * kTicks * 1e-6);
+  }
+  if (!first.held || !fewest.held) {
+    state.SkipWithError("a mixed tower lost pieces or fell asleep while measured");
+    return;
+  }
+  state.counters["firstVertexTickUs"] = first.tickUs;
+  state.counters["fewestPartsTickUs"] = fewest.tickUs;
+  state.counters["tickRatio"] = fewest.tickUs / first.tickUs;
+  state.counters["box2dStepRatio"] = fewest.box2dStepUs / first.box2dStepUs;
+  state.counters["firstVertexContacts"] = first.contactsPerPiece;
+  state.counters["fewestPartsContacts"] = fewest.contactsPerPiece;
+  state.counters["contactsRatio"] = fewest.contactsPerPiece / first.contactsPerPiece;
+  state.counters["firstVertexTouching"] = first.touchingPerPiece;
+  state.counters["fewestPartsTouching"] = fewest.touchingPerPiece;
+  state.counters["touchingRatio"] = fewest.touchingPerPiece / first.touchingPerPiece;
+  state.counters["firstVertexParts"] = first.partsPerPiece;
+  state.counters["fewestPartsParts"] = fewest.partsPerPiece;
+}
+BENCHMARK(BM_MixedTowerSplitting)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void tickTower(benchmark::State& state, Tower& tower, int pieces, bool keepAwake) {
   if (!keepAwake && !tower.stepUntilAsleep()) {
     state.SkipWithError("the tower did not fall asleep");
     return;
@@ -147,11 +253,6 @@ void BM_GameSceneTickTower(benchmark::State& state) {
   state.counters["pieces"] = pieces;
   state.counters["asleep"] = asleepNow;
 }
-BENCHMARK(BM_GameSceneTickTower)
-    ->ArgNames({"pieces", "awake"})
-    ->ArgsProduct({{10, 30, 60, 120}, {0, 1}})
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -833,7 +833,7 @@ std::vector<Vec2> clipToConvex(std::vector<Vec2> subject, const std::vector<Vec2
 }
 
 TEST(DecompositionEdgeTest, CarOutlinesSplitIntoDisjointPartsThatFillThemExactly) {
-  size_t totalParts = 0;
+  size_t totalParts = 0, firstVertexParts = 0;
   for (int n = 1; n <= 36; ++n) {
     const std::string car = "car" + std::to_string(n);
     std::ifstream in(std::filesystem::path(TEETER_RESOURCE_DIR) / "Prefabs" / (car + ".json"));
@@ -849,6 +849,7 @@ TEST(DecompositionEdgeTest, CarOutlinesSplitIntoDisjointPartsThatFillThemExactly
     const ConvexDecomposition d = decomposePolygon(outline);
     EXPECT_FALSE(d.usedHull) << car;
     totalParts += d.parts.size();
+    firstVertexParts += decomposePolygon(outline, Splitting::FirstVertex).parts.size();
     float total = 0.0f;
     for (size_t i = 0; i < d.parts.size(); ++i) {
       const auto& part = d.parts[i];
@@ -870,7 +871,8 @@ TEST(DecompositionEdgeTest, CarOutlinesSplitIntoDisjointPartsThatFillThemExactly
     EXPECT_NEAR(total, outlineArea, 1e-4f) << car;
   }
   // Each part costs contacts against every piece it touches: ear clipping from the first vertex
-  // alone gave 195 parts for these outlines.
+  // alone gives 195 parts for these outlines.
+  EXPECT_EQ(firstVertexParts, 195u);
   EXPECT_LE(totalParts, 150u);
 }
 

@@ -103,9 +103,9 @@ void Collider2D::onDestroy() {
 
 // --- PolygonCollider2D ---
 
-void PolygonCollider2D::setPoints(std::vector<Vec2> points) {
+void PolygonCollider2D::setPoints(std::vector<Vec2> points, Splitting how) {
   points_ = std::move(points);
-  ConvexDecomposition split = decomposePolygon(points_);
+  ConvexDecomposition split = decomposePolygon(points_, how);
   if (split.usedHull)
     logWarning("PolygonCollider2D: outline of " + std::to_string(points_.size()) +
                " points crosses itself; using its convex hull");

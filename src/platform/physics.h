@@ -95,13 +95,17 @@ class Collider2D : public Component {
   std::unique_ptr<ColliderState> state_;
 };
 
+// How a concave outline is split: ear clipping from every vertex in turn keeping the fewest
+// parts, or from the first vertex alone (one pass, more parts).
+enum class Splitting { FewestParts, FirstVertex };
+
 // A collider shaped by a closed outline. A concave outline is split into convex parts, yet it
 // stays one collider: callbacks come once per collider, never per part.
 class PolygonCollider2D final : public Collider2D {
  public:
   // Outline in local units, either orientation. A self-intersecting outline is replaced by
   // its convex hull (logged); fewer than three distinct points give no shape.
-  void setPoints(std::vector<Vec2> points);
+  void setPoints(std::vector<Vec2> points, Splitting how = Splitting::FewestParts);
   const std::vector<Vec2>& points() const { return points_; }
 
  protected:
@@ -233,6 +237,7 @@ struct ConvexDecomposition {
   std::vector<std::vector<Vec2>> parts;
   bool usedHull = false;
 };
-ConvexDecomposition decomposePolygon(const std::vector<Vec2>& outline);
+ConvexDecomposition decomposePolygon(const std::vector<Vec2>& outline,
+                                     Splitting how = Splitting::FewestParts);
 
 }  // namespace platform

@@ -190,7 +190,7 @@ void mergeParts(std::vector<std::vector<Vec2>>& parts) {
 
 }  // namespace
 
-ConvexDecomposition decomposePolygon(const std::vector<Vec2>& outline) {
+ConvexDecomposition decomposePolygon(const std::vector<Vec2>& outline, Splitting how) {
   ConvexDecomposition result;
   for (const Vec2 p : outline)
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) return result;
@@ -227,7 +227,8 @@ ConvexDecomposition decomposePolygon(const std::vector<Vec2>& outline) {
   // equals), since every part adds contacts against every piece it touches. A car's outline of
   // 16 points gives 4 parts on average this way instead of 5 from the first vertex alone.
   std::vector<std::vector<Vec2>> best;
-  for (size_t start = 0; start < polygon.size(); ++start) {
+  const size_t starts = how == Splitting::FewestParts ? polygon.size() : 1;
+  for (size_t start = 0; start < starts; ++start) {
     std::vector<Vec2> turned = polygon;
     std::rotate(turned.begin(), turned.begin() + static_cast<std::ptrdiff_t>(start), turned.end());
     std::vector<std::vector<Vec2>> parts;

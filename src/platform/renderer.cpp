@@ -146,6 +146,18 @@ void setWindowIcon(SDL_Window* window, const std::string& icon) {
   SDL_FreeSurface(image);
 }
 
+// Where the window's frame stands. SDL reports where its inside is, but a window manager places
+// the frame at the place it is asked for, so keeping the inside would move the window down by
+// its title bar at every start.
+void framePosition(SDL_Window* window, int& x, int& y) {
+  SDL_GetWindowPosition(window, &x, &y);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) == 0) {
+    x -= left;
+    y -= top;
+  }
+}
+
 }  // namespace
 
 FrameRenderer::FrameRenderer(const FrameTarget& target) : headless_(target.headless), size_(target.picture) {
@@ -172,7 +184,7 @@ FrameRenderer::FrameRenderer(const FrameTarget& target) : headless_(target.headl
     setWindowIcon(window_, target.icon);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-    SDL_GetWindowPosition(window_, &normalWindow_.x, &normalWindow_.y);
+    framePosition(window_, normalWindow_.x, normalWindow_.y);
     SDL_GetWindowSize(window_, &normalWindow_.width, &normalWindow_.height);
     if (target.maximized) normalWindow_ = {x, y, target.output.width, target.output.height};
   }
@@ -202,7 +214,7 @@ void FrameRenderer::windowChanged() {
   if (!window_) return;
   const Uint32 flags = SDL_GetWindowFlags(window_);
   if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
-  SDL_GetWindowPosition(window_, &normalWindow_.x, &normalWindow_.y);
+  framePosition(window_, normalWindow_.x, normalWindow_.y);
   SDL_GetWindowSize(window_, &normalWindow_.width, &normalWindow_.height);
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <tuple>
 
 #include "app/input_script.h"
 #include "app/options.h"
@@ -106,6 +107,28 @@ TEST_F(DesktopCliTest, ValuesMayFollowAnEqualsSignAndTheVersionIsPrinted) {
   const RunResult help = run("--help");
   for (const char* option : {"--record", "--version", "Ctrl+Q", "Escape"})
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
+}
+
+// A headless frame shows the game at 9:16 between bars; --phone-screen hands the scene the whole
+// frame, so a wide phone's layout (the menu's smaller buttons) can be seen from the command line.
+TEST_F(DesktopCliTest, APhoneScreenHandsTheSceneTheWholeFrame) {
+  auto shown = [&](const std::string& name, const std::string& extra) {
+    const fs::path dump = work.path() / (name + ".json");
+    const RunResult r = run("--headless --scene MainScene --window 1080x1620 --frames 30 --seed 3 " + extra +
+                            " --dump " + quoted(dump) + " " + profile(name));
+    EXPECT_EQ(r.status, 0) << r.err;
+    const nlohmann::json d = nlohmann::json::parse(readAll(dump));
+    float scale = 0.0f;
+    for (const nlohmann::json& o : d["objects"])
+      if (o["name"] == "btnPanel") scale = o["scale"][0].get<float>();
+    return std::make_tuple(d["screen"]["width"].get<int>(), d["screen"]["height"].get<int>(), scale);
+  };
+  EXPECT_EQ(shown("bars", ""), std::make_tuple(911, 1620, 1.0f));
+  EXPECT_EQ(shown("phone", "--phone-screen"), std::make_tuple(1080, 1620, 0.8f));
+  const RunResult windowed = run("--phone-screen --frames 1 " + profile("windowed"));
+  EXPECT_EQ(windowed.status, 2);
+  EXPECT_EQ(windowed.err,
+            "teeter: --phone-screen shapes a --headless frame; a window always shows the game at 9:16\n");
 }
 
 // Without a seed a run draws one from the clock and writes it to the log: two runs differ, and

@@ -54,6 +54,9 @@ void describe(CLI::App& app, Words& w, Options& o) {
   value("--window", w.window, "WxH",
         "window (or headless frame) size in pixels; a window fits the display by default, a "
         "headless frame is 540x960");
+  app.add_flag("--phone-screen", o.phoneScreen,
+               "a headless run takes its whole frame as the phone's screen, as a phone would, instead of "
+               "a 9:16 picture between bars; --window then sets the phone's screen");
   app.add_option("--pref", w.prefs,
                  "write a preference before the first scene loads (repeatable); "
                  "the value stays in the profile")

@@ -35,6 +35,9 @@ struct Options {
   // --window WxH: the window, or the headless frame, in pixels; unset, a window fits the display
   // and a headless frame is 540 x 960.
   std::optional<std::pair<int, int>> window;
+  // --phone-screen: a headless frame is the whole of a phone's screen, whatever its shape,
+  // rather than a 9:16 picture between bars.
+  bool phoneScreen = false;
   std::vector<std::pair<std::string, std::string>> prefs;  // --pref KEY=VALUE, in order
   bool autoplay = false;                                   // the player's side plays itself
   std::optional<platform::LocalTime> date;                 // --date: the local clock of the run

@@ -109,6 +109,8 @@ nlohmann::json dumpState(platform::Engine& engine) {
   platform::Scene* scene = engine.scene();
   out["scene"] = scene ? scene->name() : "";
   out["tick"] = engine.tickCount();
+  const platform::ScreenSize screen = platform::screenSize();
+  out["screen"] = {{"width", screen.width}, {"height", screen.height}};
   nlohmann::json prefs = nlohmann::json::object();
   for (const auto& entry : platform::services().prefs().all())
     std::visit([&](const auto& v) { prefs[entry.key] = v; }, entry.value);
@@ -222,6 +224,8 @@ int runProgram(int argc, const char* const* argv) {
       throw UsageError("--autoplay plays a versus match, from " + std::string(kFirstScene) + ", " +
                        kMainMenuScene + " or " + kVersusScene + ", or a challenge run in " + kChallengeScene +
                        ", not \"" + first + "\"");
+    if (options.phoneScreen && !options.headless)
+      throw UsageError("--phone-screen shapes a --headless frame; a window always shows the game at 9:16");
     validatePreferenceArgs(options.prefs);
     // Refused now rather than after a long run.
     if (!options.screenshot.empty()) checkWritable("--screenshot", options.screenshot);
@@ -242,7 +246,7 @@ int runProgram(int argc, const char* const* argv) {
     h.profileDir =
         options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
     h.recordServices = false;
-    h.phoneScreen = false;
+    h.phoneScreen = options.phoneScreen;
     std::optional<platform::WindowGeometry> remembered;
     if (options.window) {
       std::tie(h.width, h.height) = *options.window;

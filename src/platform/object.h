@@ -45,7 +45,9 @@ class Component {
 
   virtual void awake() {}
   virtual void start() {}
-  virtual void update() {}
+  // Most components have nothing to do every frame. The default notes that, and the scene
+  // stops calling it; an override therefore never calls Component::update().
+  virtual void update() { hasNoUpdate_ = true; }
   virtual void onDestroy() {}
   // Physics callbacks, delivered after the physics step.
   virtual void onCollisionEnter2D(const Collision2D&) {}
@@ -70,6 +72,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool removed_ = false;
+  bool hasNoUpdate_ = false;  // set by the default update()
   std::unordered_map<std::string, std::function<void()>> methods_;
 };
 

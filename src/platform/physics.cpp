@@ -406,9 +406,10 @@ void PhysicsWorld::releaseStaticBody(Collider2D& collider) {
 void PhysicsWorld::syncCollider(Collider2D& collider) {
   ColliderState& s = *collider.state_;
   const GameObject& object = collider.gameObject();
-  Rigidbody2D* rb = collider.isActiveAndEnabled() ? object.getComponent<Rigidbody2D>() : nullptr;
+  const bool active = collider.isActiveAndEnabled();
+  Rigidbody2D* rb = active ? object.getComponent<Rigidbody2D>() : nullptr;
   // Inactive, or on a body that never became active: nothing to take part with.
-  if (!collider.isActiveAndEnabled() || (rb && !rb->state_->body)) {
+  if (!active || (rb && !rb->state_->body)) {
     if (!s.fixtures.empty()) destroyFixtures(collider);
     releaseStaticBody(collider);
     s.shapeChanged = true;

@@ -167,7 +167,7 @@ void Scene::updateSubtree(GameObject& object) {
   if (!object.activeSelf() || object.isDestroyed()) return;
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component* c = object.components_[i].get();
-    if (!c->started_ || !c->enabled_ || c->removed_) continue;
+    if (!c->started_ || !c->enabled_ || c->removed_ || c->hasNoUpdate_) continue;
     guardedCall([c] { return c->typeName() + ".update"; }, [c] { c->update(); });
   }
   updateEach(object.children_, &object);

@@ -442,8 +442,9 @@ void TweenEngine::update(float dt) {
   updating_ = true;
   // Sequences made by callbacks land behind `count` and wait for the next update.
   const size_t count = sequences_.size();
+  // Held by plain pointer: while updating_ the list only grows, so none of them is released.
   for (size_t i = 0; i < count; ++i) {
-    const SequenceHandle s = sequences_[i];
+    Sequence* s = sequences_[i].get();
     if (s->dead_) continue;
     if (!s->ownerAlive())
       s->dead_ = true;

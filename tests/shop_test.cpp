@@ -574,12 +574,14 @@ TEST_F(ShopTest, TheVideoPaysEightyGoldIntoThePurseWithoutACoinFlight) {
 }
 
 // The entrance and the layout for the screen's shape: the large picture pops to full size, or to
-// 0.8 with the slot pages and the bottom row on a screen 1.5 times as tall as wide or shorter.
+// 0.8 with the slot pages and the bottom row on a screen 1.5 times as tall as wide or shorter,
+// and further on one too short for the picture, a page of slots and the progress bar at 0.8 (a
+// screen of 1404 reference pixels fits them at (1062.5 - 292 - 3 * 8) / 1116).
 TEST(ShopLayoutTest, TheEntrancePopsTheFirstPageAndAShortScreenShrinksThePanels) {
   struct Case {
     int width, height;
     float scale;
-  } cases[] = {{540, 960, 1.0f}, {540, 810, 0.8f}, {600, 1300, 1.0f}};
+  } cases[] = {{540, 960, 1.0f}, {540, 810, 0.8f}, {600, 1300, 1.0f}, {600, 780, 0.6689124f}};
   for (const Case& c : cases) {
     Harness h({.width = c.width, .height = c.height, .seed = 2});
     h.prefs().setString(keys::kCarRoomStr, teeter::firstCarList());
@@ -599,13 +601,14 @@ TEST(ShopLayoutTest, TheEntrancePopsTheFirstPageAndAShortScreenShrinksThePanels)
   }
 }
 
-// Whatever the screen's shape, the top bar stays on it, the progress bar clear of the large
-// picture, and the pages at rest show only the current one: a short screen's shrunk pages must
+// Whatever the screen's shape, the top bar stays on it, the first row of slots clear of the large
+// picture, the progress bar clear of both and of the page dots, and the pages at rest show only
+// the current one: a short screen's shrunk pages must
 // not bring the next page's edge in from the side.
 TEST(ShopLayoutTest, TheTopBarStaysOnScreenTheProgressClearsThePictureAndNoOtherPageShows) {
   struct Case {
     int width, height;
-  } cases[] = {{540, 960}, {540, 810}, {720, 1080}, {600, 1300}};
+  } cases[] = {{540, 960}, {540, 810}, {720, 1080}, {600, 1300}, {600, 780}, {720, 720}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
     Harness h({.width = c.width, .height = c.height, .seed = 2});
@@ -629,6 +632,11 @@ TEST(ShopLayoutTest, TheTopBarStaysOnScreenTheProgressClearsThePictureAndNoOther
     EXPECT_GE(progress.y + progress.height, 0.0f);
     EXPECT_TRUE(progress.y + progress.height <= firstRow.y || progress.y >= firstRow.y + firstRow.height)
         << "the progress bar covers the first row of slots";
+    EXPECT_LE(firstRow.y + firstRow.height, picture.y)
+        << "the first row reaches up to " << firstRow.y + firstRow.height << ", into the picture from "
+        << picture.y;
+    const platform::Rect dots = rect("toggleList");
+    EXPECT_GE(progress.y, dots.y + dots.height) << "the progress bar covers the page dots";
     for (int slot = 1; slot <= 36; ++slot) {
       const platform::Rect r = rect("car" + std::to_string(slot));
       if (slot <= 9) {

@@ -76,4 +76,16 @@ float progressFill(int carnum) {
   return std::clamp(static_cast<float>(carnum) / static_cast<float>(kShopSlotCount), 0.0f, 1.0f);
 }
 
+ShortScreenLayout shortScreenLayout(const ShortScreenColumn& c) {
+  const float stacked = 2.0f * (c.pageHalf + c.progressHalf);
+  const float room = c.pictureY - c.dotsTop - 3.0f * kShortScreenGap;
+  const float fits = room / std::max(1.0f, c.pictureHalf + stacked);
+  const float scale = std::clamp(fits, kShortScreenMinScale, kShortScreenScale);
+  const float gap = (c.pictureY - c.pictureHalf * scale - c.dotsTop - stacked * scale) / 3.0f;
+  const float progressY = c.dotsTop + gap + c.progressHalf * scale;
+  return {.scale = scale,
+          .pagesY = progressY + c.progressHalf * scale + gap + c.pageHalf * scale,
+          .progressY = progressY};
+}
+
 }  // namespace teeter

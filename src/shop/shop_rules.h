@@ -51,4 +51,27 @@ int flashPeriodFrames(float seconds);
 std::string progressText(int carnum);
 float progressFill(int carnum);
 
+// A screen at most 1.5 times as tall as wide shrinks the large picture, the pages of slots, the
+// progress bar and the bottom row to 0.8, or further where the column below would not fit in the
+// height: from the page dots up, a gap, the progress bar, a gap, the first page of slots, a gap,
+// and the picture hanging from its place near the top. Units are reference pixels (a screen
+// 1080 wide), y upward from the screen's bottom; sizes at scale 1.
+struct ShortScreenColumn {
+  float pictureY = 0.0f;      // the picture's centre
+  float pictureHalf = 0.0f;   // half the picture's height
+  float pageHalf = 0.0f;      // half the height of a page's slots, the edges of its rows included
+  float progressHalf = 0.0f;  // half the progress bar's height
+  float dotsTop = 0.0f;       // the top edge of the page dots, which keep their size
+};
+struct ShortScreenLayout {
+  float scale = 1.0f;
+  float pagesY = 0.0f;     // the centre of the pages
+  float progressY = 0.0f;  // the centre of the progress bar
+};
+inline constexpr float kShortScreenScale = 0.8f;
+inline constexpr float kShortScreenMinScale = 0.2f;  // a screen wider than tall gets no smaller
+inline constexpr float kShortScreenGap = 8.0f;       // the least room between two parts
+// The room the column leaves over is shared out evenly between its three gaps.
+ShortScreenLayout shortScreenLayout(const ShortScreenColumn& c);
+
 }  // namespace teeter

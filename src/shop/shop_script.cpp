@@ -62,9 +62,8 @@ constexpr platform::HandlerBinding<shopScript> kHandlers[] = {
 
 // Where the screen's top panel hangs from, as a share of the screen's height.
 constexpr float kShowPanelFromTop = 467.0f / 1920.0f;
-// Screens this short (height / width) or shorter shrink the panels.
+// Screens this short (height / width) or shorter shrink the panels (see shortScreenLayout).
 constexpr float kShortScreenRatio = 1.5f;
-constexpr float kShortScreenScale = 0.8f;
 constexpr const char* kTopPanel = "topPanel";
 constexpr const char* kViewport = "Viewport";
 constexpr const char* kToggleList = "toggleList";
@@ -118,6 +117,7 @@ void shopScript::awake() {
     setActive(hidden, false);
   if (GameObject* spinner = scene().findIncludingInactive(kMaskLoading)) spinner->setActive(false);
   cjStop = false;
+  if (shortScreen()) shortLayout = layOutShortScreen();
   widenShortScreenView();
   for (int i = 1; i <= kSlotsPerPage; ++i) platform::setUniformScale(slots[i - 1], 0.0f);
   carIndexs.assign(kShopSlotCount, 0);
@@ -341,8 +341,8 @@ void shopScript::showMoreTip() {
 void shopScript::beginEffect() {
   if (GameObject* panel = showPanel.lock().get()) {
     panel->setLocalScale({0.0f, 0.0f, 1.0f});
-    scene().tweens().play(Tween::scale(*panel, shortScreen() ? kShortScreenScale : 1.0f, kShowPanelPopSeconds)
-                              .setEase(platform::Ease::OutBack));
+    scene().tweens().play(
+        Tween::scale(*panel, shortLayout.scale, kShowPanelPopSeconds).setEase(platform::Ease::OutBack));
   }
   auto seq = scene().tweens().sequence(gameObject().ref());
   for (const PopGroup& group : kFirstPagePops)
@@ -363,25 +363,47 @@ void shopScript::adaptScreen() {
         {p.x, height * platform::kReferenceWidth / static_cast<float>(std::max(1, screen.width)), p.z});
   }
   if (shortScreen()) {
-    platform::setUniformScale(ScrollView, kShortScreenScale);
-    platform::setUniformScale(buttomPanel, kShortScreenScale);
+    platform::setUniformScale(ScrollView, shortLayout.scale);
+    platform::setUniformScale(buttomPanel, shortLayout.scale);
+    if (GameObject* view = ScrollView.lock().get()) {
+      const platform::Vec3 p = view->localPosition();
+      view->setLocalPosition({p.x, shortLayout.pagesY, p.z});
+    }
     placeShortScreenProgress();
   }
 }
 
-void shopScript::placeShortScreenProgress() {
-  // The shrunk show panel hangs low enough to reach the pages, where the progress bar would
-  // cover its car: the bar goes into the gap between the pages and their dots instead.
-  GameObject* view = ScrollView.lock().get();
-  GameObject* dots = scene().findIncludingInactive(kToggleList);
+GameObject* shopScript::progressPanel() const {
   GameObject* bar = progressImg.lock().get();
-  GameObject* progress = bar ? bar->parent() : nullptr;
-  if (!view || !dots || !progress) return;
-  const float viewBottom =
-      view->localPosition().y - 0.5f * platform::rectOf(*view).size().y * view->localScale().y;
+  return bar ? bar->parent() : nullptr;
+}
+
+ShortScreenLayout shopScript::layOutShortScreen() {
+  // The shrunk show panel hangs low enough to reach the pages, where the progress bar would
+  // cover its car: the bar goes into the gap between the pages and their dots instead, and on
+  // the shortest screens everything shrinks until the column fits.
+  const platform::ScreenSize screen = platform::screenSize();
+  const float height = static_cast<float>(screen.height) * platform::kReferenceWidth /
+                       static_cast<float>(std::max(1, screen.width));
+  ShortScreenColumn column{.pictureY = height - height * kShowPanelFromTop};
+  if (GameObject* panel = showPanel.lock().get())
+    column.pictureHalf = 0.5f * platform::rectOf(*panel).size().y;
+  if (GameObject* first = slot(1); first && first->parent())
+    column.pageHalf = first->parent()->localScale().y *
+                      (first->localPosition().y + 0.5f * platform::rectOf(*first).size().y);
+  if (GameObject* progress = progressPanel())
+    column.progressHalf = 0.5f * platform::rectOf(*progress).size().y;
+  if (GameObject* dots = scene().findIncludingInactive(kToggleList))
+    column.dotsTop = dots->localPosition().y + 0.5f * platform::rectOf(*dots).size().y;
+  return shortScreenLayout(column);
+}
+
+void shopScript::placeShortScreenProgress() {
+  GameObject* progress = progressPanel();
+  if (!progress) return;
   const platform::Vec3 p = progress->localPosition();
-  progress->setLocalPosition({p.x, 0.5f * (viewBottom + dots->localPosition().y), p.z});
-  platform::setUniformScale(platform::refTo(progress), kShortScreenScale);
+  progress->setLocalPosition({p.x, shortLayout.progressY, p.z});
+  platform::setUniformScale(platform::refTo(progress), shortLayout.scale);
 }
 
 void shopScript::widenShortScreenView() {
@@ -394,7 +416,7 @@ void shopScript::widenShortScreenView() {
     if (!o) continue;
     auto& rect = platform::rectOf(*o);
     const platform::Vec2 size = rect.size();
-    rect.setSize({size.x / kShortScreenScale, size.y});
+    rect.setSize({size.x / shortLayout.scale, size.y});
   }
 }
 

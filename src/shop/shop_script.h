@@ -14,6 +14,7 @@
 #include "effects/page_view.h"
 #include "platform/object.h"
 #include "services/ad_flow.h"
+#include "shop/shop_rules.h"
 
 namespace teeter {
 
@@ -61,6 +62,10 @@ class shopScript : public platform::Component, public PageHolder {
   // A short screen's view is widened before its pages are laid out (see adaptScreen).
   void widenShortScreenView();
   void placeShortScreenProgress();
+  // The panels' scale and the pages' and progress bar's heights on a short screen, measured
+  // from the scene's own parts.
+  ShortScreenLayout layOutShortScreen();
+  platform::GameObject* progressPanel() const;
   void lightEffect();
   void addSignSign(platform::GameObject& parentObject);
   void addRankSign(platform::GameObject& parentObject);
@@ -79,6 +84,8 @@ class shopScript : public platform::Component, public PageHolder {
   platform::GameObject* slot(int index) const;
   platform::GameObject* slotChild(int index, const char* child) const;
   std::vector<int> ownedCars() const;
+
+  ShortScreenLayout shortLayout;  // scale 1 on a screen taller than 1.5 times its width
 };
 
 // A car slot's press: selects the slot on the shop controller. Makes its object a button.

@@ -222,6 +222,31 @@ TEST_F(EngineCoreTest, AComponentAddedDuringAnUpdateStartsInTheNextTick) {
   EXPECT_LT(journalIndex("late.start"), journalIndex("late.update"));
 }
 
+// A component with nothing to do every frame.
+class Still : public platform::Component {};
+
+TEST_F(EngineCoreTest, ComponentsWithUpdatesAreUpdatedInOrderBesideOnesWithout) {
+  h.load("CoreFind");
+  GameObject& quiet = make("quiet");
+  Still& still = quiet.addComponent<Still>();
+  GameObject& holder = make("holder");
+  holder.addComponent<Still>();
+  Probe& first = holder.addComponent<Probe>("first");
+  h.step(3);
+  EXPECT_EQ(first.updates, 3);
+  // Objects whose components were all found to have no update take new ones all the same.
+  quiet.addComponent<Probe>("late");
+  Probe& second = holder.addComponent<Probe>("second");
+  h.step();
+  journal().clear();
+  quiet.removeComponent(&still);
+  h.step(2);
+  EXPECT_EQ(journalCount("late.update"), 2);
+  EXPECT_EQ(first.updates, 6);
+  EXPECT_EQ(second.updates, 3);
+  EXPECT_LT(journalIndex("first.update"), journalIndex("second.update"));
+}
+
 TEST_F(EngineCoreTest, DestructionWaitsForTheEndOfTheTick) {
   h.load("CoreFind");
   GameObject& victim = make("victim");

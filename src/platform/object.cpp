@@ -218,6 +218,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   c->owner_ = this;
   components_.push_back(std::move(component));
   lookupCache_.clear();
+  updatersStale_ = true;
   scene_->registerComponent(*c);
   if (activeInHierarchy()) {
     c->awoken_ = true;
@@ -232,8 +233,16 @@ void GameObject::removeComponent(Component* component) {
   scene_->pendingComponentRemoval_.push_back(weak_from_this());
 }
 
+void GameObject::collectUpdaters() {
+  updaters_.clear();
+  for (const auto& c : components_)
+    if (!c->hasNoUpdate_ && !c->removed_) updaters_.push_back(c.get());
+  updatersStale_ = false;
+}
+
 void GameObject::purgeRemovedComponents() {
   lookupCache_.clear();
+  updatersStale_ = true;
   for (auto it = components_.begin(); it != components_.end();) {
     Component* c = it->get();
     if (!c->removed_) {

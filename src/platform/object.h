@@ -211,6 +211,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   friend class Component;
   void wakeComponents();
   void purgeRemovedComponents();
+  void collectUpdaters();
   void refreshWorldMatrix() const;
   void refreshActiveInHierarchy() const;
   // Forget the kept world matrix, or activation, of this object and everything under it.
@@ -222,6 +223,9 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   GameObject* parent_ = nullptr;
   std::vector<std::shared_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
+  // The components that may have an update, in their order; gathered again once stale.
+  std::vector<Component*> updaters_;
+  bool updatersStale_ = true;
   Vec3 localPosition_;
   Vec3 localEuler_;
   Vec3 localScale_{1.0f, 1.0f, 1.0f};

@@ -165,10 +165,15 @@ void Scene::startPendingComponents() {
 
 void Scene::updateSubtree(GameObject& object) {
   if (!object.activeSelf() || object.isDestroyed()) return;
-  for (size_t i = 0; i < object.components_.size(); ++i) {
-    Component* c = object.components_[i].get();
-    if (!c->started_ || !c->enabled_ || c->removed_ || c->hasNoUpdate_) continue;
+  // Only the components that may have an update are visited. One attached by an update is
+  // started in the next tick, so the list gathered before this loop misses nothing; it is
+  // gathered again once a component was attached, deleted or found to have no update.
+  if (object.updatersStale_) object.collectUpdaters();
+  for (size_t i = 0; i < object.updaters_.size(); ++i) {
+    Component* c = object.updaters_[i];
+    if (!c->started_ || !c->enabled_ || c->removed_) continue;
     guardedCall([c] { return c->typeName() + ".update"; }, [c] { c->update(); });
+    if (c->hasNoUpdate_) object.updatersStale_ = true;
   }
   updateEach(object.children_, &object);
 }

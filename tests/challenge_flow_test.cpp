@@ -6,12 +6,14 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/harness.h"
 #include "challenge/challenge_script.h"
 #include "effects/digit_row.h"
 #include "foundation/profile_keys.h"
+#include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/render.h"
 #include "platform/scene.h"
@@ -263,6 +265,23 @@ TEST(ChallengeScreen, ResultPanelsShrinkOnAScreenOfOneAndAHalfOrWider) {
     for (const char* name : {"resultUpPanel", "recordButtomPanel"})
       EXPECT_FLOAT_EQ(h.scene().findIncludingInactive(name)->localScale().x, c.scale)
           << name << " at " << c.width << "x" << c.height;
+  }
+}
+
+// However short the screen, the revive card shows whole: its header below the top edge, its
+// give-up button above the bottom.
+TEST(ChallengeScreen, TheReviveCardStaysOnAShortScreen) {
+  for (const auto& [width, height] : {std::pair{600, 780}, {720, 1080}, {540, 960}, {720, 720}}) {
+    teeter::Harness h({.width = width, .height = height});
+    testsupport::prepareOneCarProfile(h.prefs());
+    h.load("ChallengeScene");
+    h.step();
+    const auto rect = [&](const char* name) {
+      return platform::rectOf(*h.scene().findIncludingInactive(name)).screenRect();
+    };
+    const platform::Rect header = rect("reviveHeader"), giveUp = rect("giveUpBtn");
+    EXPECT_LE(header.y + header.height, static_cast<float>(height)) << width << "x" << height;
+    EXPECT_GE(giveUp.y, 0.0f) << width << "x" << height;
   }
 }
 

@@ -4,6 +4,7 @@
 #include "foundation/feedback.h"
 #include "foundation/profile_keys.h"
 #include "platform/bindings.h"
+#include "platform/canvas.h"
 #include "platform/keys.h"
 #include "platform/graphics.h"
 #include "platform/render.h"
@@ -157,6 +158,17 @@ void challengeScript::adaptScreen() {
   for (const platform::ObjectRef& panel : {resultUpPanel, recordButtomPanel})
     if (GameObject* o = panel.lock().get())
       o->setLocalScale({kWideScreenPanelScale, kWideScreenPanelScale, kWideScreenPanelScale});
+  // The revive card hangs from the middle of a full-height screen; on a shorter one its header
+  // would stick out of the top edge, so the card comes down until the header shows whole.
+  GameObject* card = resultUpPanel.lock().get();
+  GameObject* header = card ? card->findChild("reviveHeader") : nullptr;
+  if (!header) return;
+  const platform::Rect r = platform::rectOf(*header).screenRect();
+  const float margin = 12.0f * static_cast<float>(screen.width) / platform::kReferenceWidth;
+  const float overshoot = r.y + r.height + margin - static_cast<float>(screen.height);
+  if (overshoot <= 0.0f) return;
+  const platform::Vec3 p = card->position();
+  card->setPosition({p.x, p.y - overshoot, p.z});
 }
 
 void challengeScript::settingClick() {

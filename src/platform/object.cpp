@@ -68,6 +68,7 @@ void GameObject::activationChanged() {
 
 void GameObject::transformChanged() {
   worldKnown_ = false;
+  positionKnown_ = false;
   ++transformVersion_;
   for (const auto& child : children_) child->transformChanged();
 }
@@ -137,7 +138,12 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
 
 Vec3 GameObject::position() const {
   if (!parent_) return localPosition_;
-  return parent_->transformPoint(localPosition_);
+  // Asked by every piece every tick; kept until this object or one above it moves.
+  if (!positionKnown_) {
+    position_ = parent_->transformPoint(localPosition_);
+    positionKnown_ = true;
+  }
+  return position_;
 }
 
 void GameObject::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }

@@ -233,6 +233,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool destroyed_ = false;
   unsigned transformVersion_ = 0;
   mutable bool worldKnown_ = false;
+  mutable bool positionKnown_ = false;
+  mutable Vec3 position_;
   mutable bool activeKnown_ = false;
   mutable bool activeInHierarchy_ = true;
   mutable Affine2 worldMatrix_;

@@ -154,6 +154,17 @@ class ChallengeRecordTest : public ::testing::Test {
     dropCurrentPieceAt(x);
     for (int i = 0; i < 5 * 60 && !shown("resultPanel") && !shown("recordPanel"); ++i) h.step();
   }
+  // A profile's later record screen with 30 gold: one piece placed, the next dropped off, the
+  // revive given up; two ticks on, the screen is open.
+  void openLaterRecordScreen() {
+    h.prefs().setInt(teeter::keys::kEnterChallengeResult, 1);
+    h.prefs().setInt(teeter::keys::kMoney, 30);
+    startRun();
+    placePieceOnTable();
+    currentPieceFallsOff();
+    ASSERT_TRUE(h.click("giveUpBtn"));
+    h.step(2);
+  }
   // The digits a row shows, most significant first; -1 for a hidden slot.
   std::vector<int> digits(std::initializer_list<const char*> slots, teeter::DigitSheet sheet) {
     return testsupport::shownDigits(h.scene(), slots, sheet);
@@ -445,13 +456,8 @@ TEST_F(ChallengeRecordTest, TheFirstRecordScreenOffersOnlyTheFreeReward) {
 }
 
 TEST_F(ChallengeRecordTest, LaterRecordScreensPayTheRoundsByTheBackButtonUsableAfterTwoSeconds) {
-  h.prefs().setInt(teeter::keys::kEnterChallengeResult, 1);
-  h.prefs().setInt(teeter::keys::kMoney, 30);
-  startRun();
-  placePieceOnTable();
-  currentPieceFallsOff();
-  ASSERT_TRUE(h.click("giveUpBtn"));
-  h.step(2);
+  openLaterRecordScreen();
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(shown("recordAdsBtn"));
   EXPECT_TRUE(shown("recordBackBtn"));
   EXPECT_FALSE(shown("recordNoAdsBtn"));
@@ -514,13 +520,8 @@ TEST_F(ChallengeRecordTest, EscapeGivesUpTheReviveAndLeavesTheRecordScreenOnlyBy
 }
 
 TEST_F(ChallengeRecordTest, EscapeOnALaterRecordScreenPaysAsItsBackButtonOnceUsableAndOnce) {
-  h.prefs().setInt(teeter::keys::kEnterChallengeResult, 1);
-  h.prefs().setInt(teeter::keys::kMoney, 30);
-  startRun();
-  placePieceOnTable();
-  currentPieceFallsOff();
-  ASSERT_TRUE(h.click("giveUpBtn"));
-  h.step(2);
+  openLaterRecordScreen();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(shown("recordBackBtn"));
   h.stepSeconds(1.9f);
   h.key("Escape");

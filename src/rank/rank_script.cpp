@@ -181,7 +181,9 @@ void rankScript::refreshRow(int tier) {
   if (GameObject* label = child(goldBox, "Text"))
     if (auto* text = label->getComponent<platform::Text>()) {
       text->setFontSize(kGoldTextSize);
-      text->setText("x" + std::to_string(record->arewards));
+      std::string amount = "x";
+      amount += std::to_string(record->arewards);  // not "x" + ...: GCC 12 warns wrongly on it
+      text->setText(amount);
     }
   showBox(carBox, boxState(entryFlag(rewardInfo, tier, 0), curMyScore, record->point));
   showBox(goldBox, boxState(entryFlag(rewardInfo, tier, 1), curMyScore, record->point));

@@ -11,6 +11,7 @@
 
 #include "app/harness.h"
 #include "challenge/challenge_gold.h"
+#include "challenge/challenge_record.h"
 #include "challenge/challenge_script.h"
 #include "challenge/record_rules.h"
 #include "effects/digit_row.h"
@@ -25,6 +26,7 @@
 #include "platform/graphics.h"
 #include "platform/physics.h"
 #include "platform/random.h"
+#include "platform/render.h"
 #include "platform/scene.h"
 #include "services/analytics_reports.h"
 #include "support/ad_options.h"
@@ -421,6 +423,44 @@ TEST_F(ChallengeRecordTest, TheRecordScreenHeaderSlidesInAndTheResultCameraBacks
   EXPECT_TRUE(record().cameraMoveStop);
   EXPECT_GE(cam.position().z, teeter::kResultCameraFarthestZ);
   EXPECT_LT(cam.position().z, teeter::kResultCameraFarthestZ + 50.0f / 60.0f);
+}
+
+// The sky behind the record screen: the background and its five mirrored copies, grown for the
+// pulled-back camera, lie edge to edge in two rows of three, none apart from or over the next,
+// and reach past that camera's view on both sides and below.
+TEST_F(ChallengeRecordTest, TheRecordScreensSkyIsSixCopiesEdgeToEdgeBeyondThePulledBackView) {
+  startRun();
+  currentPieceFallsOff();
+  ASSERT_TRUE(h.click("giveUpBtn"));
+  h.stepSeconds(0.5f);
+  ASSERT_TRUE(record().cameraMoveStop);
+  auto box = [&](const char* name) {
+    return object(name).getComponent<platform::SpriteRenderer>()->bounds();
+  };
+  const platform::Bounds middle = box("bg");
+  const float width = middle.size().x, height = middle.size().y;
+  const platform::SpriteRenderer& picture = *object("bg").getComponent<platform::SpriteRenderer>();
+  EXPECT_NEAR(width, picture.sprite()->size().x * teeter::kRecordBackgroundScale, 1e-3f);
+  const char* const grid[2][3] = {{"bgLeft", "bg", "bgRight"}, {"bgBelowLeft", "bgBelow", "bgBelowRight"}};
+  for (int row = 0; row < 2; ++row)
+    for (int column = 0; column < 3; ++column) {
+      const char* name = grid[row][column];
+      const platform::Bounds b = box(name);
+      const float left = middle.min.x + static_cast<float>(column - 1) * width;
+      const float top = middle.max.y - static_cast<float>(row) * height;
+      EXPECT_NEAR(b.min.x, left, 1e-3f) << name;
+      EXPECT_NEAR(b.max.x, left + width, 1e-3f) << name;
+      EXPECT_NEAR(b.max.y, top, 1e-3f) << name;
+      EXPECT_NEAR(b.min.y, top - height, 1e-3f) << name;
+    }
+  // What the camera sees at its farthest, at the background's depth.
+  const platform::Vec3 eye = object("resultCamera").position();
+  const float halfHeight = (object("bg").position().z - eye.z) * std::tan(platform::degToRad(30.0f));
+  const float halfWidth = halfHeight * static_cast<float>(platform::screenSize().width) /
+                          static_cast<float>(platform::screenSize().height);
+  EXPECT_LT(box("bgLeft").min.x, eye.x - halfWidth);
+  EXPECT_GT(box("bgRight").max.x, eye.x + halfWidth);
+  EXPECT_LT(box("bgBelow").min.y, eye.y - halfHeight);
 }
 
 TEST_F(ChallengeRecordTest, TheFirstRecordScreenOffersOnlyTheFreeReward) {

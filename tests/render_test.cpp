@@ -162,6 +162,52 @@ TEST_F(RenderTest, HalfTurnsAboutYAndXMirrorSpritesAndImagesAcrossTheMatchingAxi
   }
 }
 
+// The play background is laid beside and below itself, each copy mirrored so that the edges
+// match. Drawn in software, such a mirrored copy ended a pixel short wherever its edge fell
+// between pixels, and a line of the background showed between it and the picture it meets.
+TEST_F(RenderTest, AMirroredCopyMeetsThePictureItIsLaidAgainst) {
+  struct Case {
+    const char* what;
+    float scaleX, scaleY;  // the copy's mirroring
+    bool beside;           // to the left of the picture, or above it
+  };
+  const Case cases[] = {
+      {"mirrored about y, beside it", -1, 1, true},
+      {"mirrored about x, beside it", 1, -1, true},
+      {"mirrored about x, above it", 1, -1, false},
+      {"turned half round, above it", -1, -1, false},
+  };
+  constexpr float kScale = 3.3f, kSide = 0.64f * kScale;  // world units; a pixel is about 0.012
+  GameObject& picture = h.scene().createObject("picture");
+  GameObject& copy = h.scene().createObject("copy");
+  for (GameObject* o : {&picture, &copy})
+    o->addComponent<platform::SpriteRenderer>().setSprite(platform::loadSprite("Sprites/renderWhite"));
+  picture.setLocalScale({kScale, kScale, 1});
+  int shot = 0;
+  for (const Case& c : cases)
+    for (int eighth = 0; eighth < 8; ++eighth) {  // the edges an eighth of a pixel further each time
+      const Vec3 at{0.1f + 0.0015f * eighth, 0.07f + 0.0015f * eighth, 0};
+      picture.setLocalPosition(at);
+      copy.setLocalPosition(at + (c.beside ? Vec3{-kSide, 0, 0} : Vec3{0, kSide, 0}));
+      copy.setLocalScale({kScale * c.scaleX, kScale * c.scaleY, 1});
+      h.step();
+      Frame frame(h, art.path() / ("copy" + std::to_string(shot++) + ".png"));
+      ASSERT_TRUE(frame.ok()) << c.what;
+      // Along a line through both, the white runs unbroken from the one's far edge to the other's.
+      const int length = c.beside ? 540 : 960;
+      auto white = [&](int i) {
+        return frame.at(c.beside ? i : 280, c.beside ? 500 : i) == Rgb{255, 255, 255};
+      };
+      int first = 0, last = length - 1;
+      while (first < length && !white(first)) ++first;
+      while (last > first && !white(last)) --last;
+      ASSERT_GT(last - first, 300) << c.what << ": both pictures drawn";
+      for (int i = first; i <= last; ++i)
+        ASSERT_TRUE(white(i)) << c.what << ", an eighth of a pixel times " << eighth << ": pixel " << i
+                              << " between the two is background";
+    }
+}
+
 // A sprite's image is read for its size when loaded and decoded when first drawn: ticks that draw
 // nothing decode nothing. An image whose header reads but whose pixels do not is said once, at
 // its first draw, and draws nothing; a file that is no PNG at all is refused when loaded.

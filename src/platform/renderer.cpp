@@ -58,8 +58,18 @@ int softwareCutsFor(const Quad& q, SoftwareFill fill) {
   return std::min(kMostQuadCuts, static_cast<int>(std::ceil(std::sqrt(parts))));
 }
 
-void pushQuad(std::vector<SDL_Vertex>& out, const Quad& q, SDL_Color color, int screenHeight,
-              SoftwareFill fill) {
+void pushQuad(std::vector<SDL_Vertex>& out, Quad q, SDL_Color color, int screenHeight, SoftwareFill fill) {
+  // SDL's software renderer draws an upright rectangle whose corners come in a mirrored quad's
+  // order as a rectangle copy, its corner and its size each cut to whole pixels: a mirrored
+  // picture ended a pixel short of the one beside it, and a line of the background showed
+  // between them. Listed from the other bottom corner, it is filled like every other quad.
+  const Vec2 across = q.p[1] - q.p[0], up = q.p[3] - q.p[0];
+  if (across.x * up.y - across.y * up.x < 0.0f) {
+    for (int i : {0, 2}) {
+      std::swap(q.p[i], q.p[i + 1]);
+      std::swap(q.uv[i], q.uv[i + 1]);
+    }
+  }
   auto vertex = [&](Vec2 p, Vec2 uv) {
     SDL_Vertex v;
     v.position = {p.x, static_cast<float>(screenHeight) - p.y};

@@ -1,6 +1,5 @@
 // The challenge display's rules as plain functions: the round counter and purse digits, the
-// best-round text, the height-record marker and record, the settings panel's toggle and the
-// wide-screen test.
+// best-round text, the height-record marker and record.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -68,24 +67,6 @@ TEST(ChallengeRules, AHigherStackRaisesTheStoredHeightRecord) {
   EXPECT_EQ(raisedHeightRecord(8.0f, 9.25f), 9.25f);
   EXPECT_EQ(raisedHeightRecord(9.25f, 9.25f), std::nullopt);
   EXPECT_EQ(raisedHeightRecord(9.25f, 4.0f), std::nullopt);
-}
-
-TEST(ChallengeRules, SettingPanelTogglesOnlyWhenItRests) {
-  EXPECT_EQ(settingPanelTarget(0.0f), 1.0f);
-  EXPECT_EQ(settingPanelTarget(1.0f), 0.0f);
-  for (float moving : {0.001f, 0.5f, 0.999f}) EXPECT_EQ(settingPanelTarget(moving), std::nullopt) << moving;
-}
-
-TEST(ChallengeRules, WideScreenIsARatioOfOneAndAHalfOrLess) {
-  const struct {
-    int width, height;
-    bool wide;
-  } cases[] = {
-      {720, 1080, true}, {1080, 1620, true}, {1080, 1621, false}, {1080, 1920, false},
-      {540, 960, false}, {1920, 1080, true}, {0, 1080, false},
-  };
-  for (const auto& c : cases)
-    EXPECT_EQ(isWideScreen(c.width, c.height), c.wide) << c.width << "x" << c.height;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "challenge/challenge_script.h"
 
 #include "effects/digit_row.h"
+#include "effects/screen_rules.h"
 #include "foundation/feedback.h"
 #include "foundation/profile_keys.h"
 #include "platform/bindings.h"

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "effects/digit_row.h"
+#include "effects/screen_rules.h"
 #include "foundation/feedback.h"
 #include "foundation/profile.h"
 #include "foundation/profile_formats.h"

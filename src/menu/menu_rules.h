@@ -1,14 +1,14 @@
 // The main menu's rules as plain functions: the two halos, the collected-car text, the layout
-// of the mode buttons and the test panel's score. The settings panel's click
-// and the wide-screen test are the challenge screen's (challenge_rules.h), which has the same
-// panel. Nothing here touches the scene or the store.
+// of the mode buttons and the test panel's score. The settings panel's click and the
+// wide-screen test are shared with the challenge screen (effects/screen_rules.h). Nothing here
+// touches the scene or the store.
 #pragma once
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "challenge/challenge_rules.h"
+#include "effects/screen_rules.h"
 #include "platform/math.h"
 
 namespace teeter {

@@ -274,12 +274,12 @@ TEST_P(MainMenuLayoutTest, TheModeButtonsSitWhereTheScreenAsks) {
   EXPECT_GE(name.y, start.y + start.height);
   EXPECT_GE(object("challengeBtn").getComponent<platform::RectTransform>()->screenRect().y, 0.0f);
   // The shop and rank halos, grown to their widest, still show whole.
-  for (const char* name : {"guangquan", "guangquanRank"}) {
-    GameObject& halo = object(name);
+  for (const char* haloName : {"guangquan", "guangquanRank"}) {
+    GameObject& halo = object(haloName);
     halo.setLocalScale({teeter::kHaloGrownScale, teeter::kHaloGrownScale, 1.0f});
     const platform::Rect ring = halo.getComponent<platform::RectTransform>()->screenRect();
-    EXPECT_LE(ring.x + ring.width, static_cast<float>(c.width)) << name;
-    EXPECT_GE(ring.x, 0.0f) << name;
+    EXPECT_LE(ring.x + ring.width, static_cast<float>(c.width)) << haloName;
+    EXPECT_GE(ring.x, 0.0f) << haloName;
   }
 }
 

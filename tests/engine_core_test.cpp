@@ -203,6 +203,46 @@ TEST_F(EngineCoreTest, UpdatesStopWhileDisabledOrInactive) {
   EXPECT_EQ(journalCount("p.awake"), 1);
 }
 
+TEST_F(EngineCoreTest, AComponentKeptFromStartingStartsInTheTickAfterWhateverLetsIt) {
+  // Waiting components are not asked again every tick, only once something may have let one
+  // start; each way of letting it must be noticed however long it waited.
+  h.load("CoreFind");
+  struct Case {
+    const char* what;
+    std::function<void(Probe&, GameObject&object, GameObject&parent, GameObject&hidden)> hold, let;
+  };
+  const Case cases[] = {
+      {"enabled", [](Probe& p, GameObject&, GameObject&, GameObject&) { p.setEnabled(false); },
+       [](Probe& p, GameObject&, GameObject&, GameObject&) { p.setEnabled(true); }},
+      {"object activated", [](Probe&, GameObject& o, GameObject&, GameObject&) { o.setActive(false); },
+       [](Probe&, GameObject& o, GameObject&, GameObject&) { o.setActive(true); }},
+      {"parent activated",
+       [](Probe&, GameObject&, GameObject& parent, GameObject&) { parent.setActive(false); },
+       [](Probe&, GameObject&, GameObject& parent, GameObject&) { parent.setActive(true); }},
+      {"moved from a hidden parent",
+       [](Probe&, GameObject& o, GameObject&, GameObject& hidden) { o.setParent(&hidden); },
+       [](Probe&, GameObject& o, GameObject& parent, GameObject&) { o.setParent(&parent); }},
+      {"activated with others", [](Probe&, GameObject& o, GameObject&, GameObject&) { o.setActive(false); },
+       [&](Probe&, GameObject& o, GameObject&, GameObject&) {
+         h.scene().activateTogether({{&o, true}});
+       }},
+  };
+  GameObject& hidden = make("hidden");
+  hidden.setActive(false);
+  for (const Case& c : cases) {
+    GameObject& parent = make(std::string("parent ") + c.what);
+    GameObject& object = make(std::string("object ") + c.what, &parent);
+    Probe& p = object.addComponent<Probe>(c.what);
+    c.hold(p, object, parent, hidden);
+    h.step(5);
+    EXPECT_FALSE(journaled(std::string(c.what) + ".start")) << c.what;
+    c.let(p, object, parent, hidden);
+    h.step();
+    EXPECT_EQ(journalCount(std::string(c.what) + ".start"), 1) << c.what;
+    EXPECT_EQ(p.updates, 1) << c.what;
+  }
+}
+
 TEST_F(EngineCoreTest, AComponentAddedDuringAnUpdateStartsInTheNextTick) {
   h.load("CoreFind");
   GameObject& target = make("target");

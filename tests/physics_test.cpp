@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -690,6 +691,75 @@ TEST_F(PhysicsTest, DisabledOrInactiveCollidersTakePartInNothing) {
   other.setActive(true);
   tick(5);
   EXPECT_LT(other.position().y, at.y);
+}
+
+TEST_F(PhysicsTest, AColliderLeftAloneForLongStillTakesEveryChange) {
+  // A collider that neither moved nor changed for many steps is passed over quickly; every
+  // change to it, its object, a parent or its body must still reach Box2D at the next step.
+  // Each case has a fixed collider 20 wide of its own, 100 apart, under a holder at x0.
+  struct Case {
+    const char* what;
+    std::function<void(GameObject& holder, GameObject& fixed, float x0)> change;
+    std::function<bool(const b2Body& body, float x0)> reached;
+  };
+  auto width = [](const b2Body& b) {
+    const b2AABB box = b.GetFixtureList()->GetAABB(0);
+    return box.upperBound.x - box.lowerBound.x;
+  };
+  const Case cases[] = {
+      {"trigger",
+       [](GameObject&, GameObject& f, float) { f.getComponent<PolygonCollider2D>()->setTrigger(true); },
+       [](const b2Body& b, float) { return b.GetFixtureList()->IsSensor(); }},
+      {"shape",
+       [](GameObject&, GameObject& f, float) {
+         f.getComponent<PolygonCollider2D>()->setPoints(rect(2.0f, 0.5f));
+       },
+       [&](const b2Body& b, float) { return std::abs(width(b) - 4.0f) < 0.1f; }},
+      {"scale",
+       [](GameObject&, GameObject& f, float) {
+         f.setLocalScale({0.5f, 1.0f, 1.0f});
+       },
+       [&](const b2Body& b, float) { return std::abs(width(b) - 10.0f) < 0.1f; }},
+      {"moved",
+       [](GameObject&, GameObject& f, float x0) {
+         f.setPosition({x0 + 3.0f, -5.5f, 0.0f});
+       },
+       [](const b2Body& b, float x0) { return std::abs(b.GetPosition().x - x0 - 3.0f) < 1e-4f; }},
+      {"parent moved",
+       [](GameObject& holder, GameObject&, float x0) {
+         holder.setPosition({x0, 2.0f, 0.0f});
+       },
+       [](const b2Body& b, float) { return std::abs(b.GetPosition().y + 3.5f) < 1e-4f; }},
+      {"body added", [](GameObject&, GameObject& f, float) { f.addComponent<Rigidbody2D>(); },
+       [](const b2Body& b, float) { return b.GetType() == b2_dynamicBody; }},
+      {"material changed in place",
+       [](GameObject&, GameObject& f, float) {
+         f.getComponent<PolygonCollider2D>()->sharedMaterial()->friction = 3.0f;
+       },
+       [](const b2Body& b, float) { return b.GetFixtureList()->GetFriction() == 3.0f; }},
+  };
+  std::vector<std::pair<GameObject*, GameObject*>> made;
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float x0 = 100.0f * static_cast<float>(i);
+    GameObject& holder = scene.createObject(std::string("holder ") + cases[i].what);
+    holder.setPosition({x0, 0.0f, 0.0f});
+    GameObject& fixed =
+        body(std::string("fixed ") + cases[i].what, {x0, -5.5f}, rect(10.0f, 0.5f), false, &holder);
+    fixed.getComponent<PolygonCollider2D>()->setSharedMaterial(std::make_shared<PhysicsMaterial2D>());
+    made.emplace_back(&holder, &fixed);
+  }
+  tick(120);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    const float x0 = 100.0f * static_cast<float>(i);
+    const b2Body* before = bodyOf(*made[i].second);
+    ASSERT_NE(before, nullptr) << cases[i].what;
+    EXPECT_FALSE(cases[i].reached(*before, x0)) << cases[i].what << " before the change";
+    cases[i].change(*made[i].first, *made[i].second, x0);
+    tick();
+    const b2Body* after = bodyOf(*made[i].second);
+    ASSERT_NE(after, nullptr) << cases[i].what;
+    EXPECT_TRUE(cases[i].reached(*after, x0)) << cases[i].what;
+  }
 }
 
 TEST_F(PhysicsTest, DisabledBodyHoldsStillAndResumesWhenEnabled) {

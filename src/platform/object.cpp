@@ -15,6 +15,11 @@ namespace platform {
 
 Scene& Component::scene() const { return owner_->scene(); }
 
+void Component::setEnabled(bool enabled) {
+  if (enabled && !enabled_ && owner_) owner_->scene_->startsDue_ = true;
+  enabled_ = enabled;
+}
+
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
 }
@@ -63,6 +68,7 @@ void GameObject::refreshActiveInHierarchy() const {
 
 void GameObject::activationChanged() {
   activeKnown_ = false;
+  scene_->startsDue_ = true;
   for (const auto& child : children_) child->activationChanged();
 }
 
@@ -224,6 +230,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   c->owner_ = this;
   components_.push_back(std::move(component));
   lookupCache_.clear();
+  ++componentsVersion_;
   updatersStale_ = true;
   scene_->registerComponent(*c);
   if (activeInHierarchy()) {
@@ -236,6 +243,7 @@ void GameObject::removeComponent(Component* component) {
   if (!component || component->removed_ || component->owner_ != this) return;
   component->removed_ = true;
   lookupCache_.clear();
+  ++componentsVersion_;
   scene_->pendingComponentRemoval_.push_back(weak_from_this());
 }
 
@@ -248,6 +256,7 @@ void GameObject::collectUpdaters() {
 
 void GameObject::purgeRemovedComponents() {
   lookupCache_.clear();
+  ++componentsVersion_;
   updatersStale_ = true;
   for (auto it = components_.begin(); it != components_.end();) {
     Component* c = it->get();

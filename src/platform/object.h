@@ -40,7 +40,7 @@ class Component {
   Scene& scene() const;
 
   bool enabled() const { return enabled_; }
-  void setEnabled(bool enabled) { enabled_ = enabled; }
+  void setEnabled(bool enabled);
   bool isActiveAndEnabled() const;
 
   virtual void awake() {}
@@ -128,6 +128,8 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   // Changes whenever the object's place in the world may have changed (its own transform, a
   // parent's, or its parent): a caller that remembers it can tell that nothing moved.
   unsigned transformVersion() const { return transformVersion_; }
+  // Changes whenever a component is attached to the object or removed from it.
+  unsigned componentsVersion() const { return componentsVersion_; }
   Vec3 transformPoint(Vec3 local) const;
   Vec3 inverseTransformPoint(Vec3 world) const;
 
@@ -232,6 +234,7 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   bool active_ = true;
   bool destroyed_ = false;
   unsigned transformVersion_ = 0;
+  unsigned componentsVersion_ = 0;
   mutable bool worldKnown_ = false;
   mutable bool positionKnown_ = false;
   mutable Vec3 position_;

@@ -407,6 +407,15 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
   ColliderState& s = *collider.state_;
   const GameObject& object = collider.gameObject();
   const bool active = collider.isActiveAndEnabled();
+  // Most colliders (every piece of a resting tower) are as they were at the last step: neither
+  // moved nor changed, on the same body. A body they ride on loses its Box2D body only when it
+  // leaves the world, which marks their shape changed.
+  if (s.settled && active && !s.shapeChanged && object.transformVersion() == s.seenVersion &&
+      object.componentsVersion() == s.seenComponents && collider.trigger_ == s.builtTrigger) {
+    applyMaterial(collider);
+    return;
+  }
+  s.settled = false;
   Rigidbody2D* rb = active ? object.getComponent<Rigidbody2D>() : nullptr;
   // Inactive, or on a body that never became active: nothing to take part with.
   if (!active || (rb && !rb->state_->body)) {
@@ -432,6 +441,8 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
       s.shapeChanged || !onRightBody || !(scale == s.builtScale) || collider.trigger_ != s.builtTrigger;
   if (!rebuild) {
     applyMaterial(collider);
+    s.settled = true;
+    s.seenComponents = object.componentsVersion();
     return;
   }
   // A changed trigger flag rebuilds too, so that contacts restart as solid or as sensor.

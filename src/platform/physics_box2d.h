@@ -39,6 +39,11 @@ struct ColliderState {
   unsigned seenVersion = 0;
   Vec3 objectPose;
   Vec2 objectScale;
+  // The last sync found the fixtures as they should be, on the right body, with the object at
+  // seenVersion and its components at seenComponents: while those and the shape and trigger
+  // flag stay, only the material can need anything (it is shared and may change in place).
+  bool settled = false;
+  unsigned seenComponents = 0;
 };
 
 // What the world keeps of a rigidbody; world is null while the body is not registered.

@@ -138,7 +138,10 @@ void Scene::cancelScheduled(const Component& component) {
   std::erase_if(timers_, [&](const TimedCall& t) { return t.component == &component; });
 }
 
-void Scene::registerComponent(Component& component) { pendingStart_.push_back(&component); }
+void Scene::registerComponent(Component& component) {
+  pendingStart_.push_back(&component);
+  startsDue_ = true;
+}
 
 void Scene::unregisterComponent(const Component& component) {
   std::erase(pendingStart_, &component);
@@ -146,6 +149,10 @@ void Scene::unregisterComponent(const Component& component) {
 }
 
 void Scene::startPendingComponents() {
+  // A component becomes ready only through what sets startsDue_; nothing did since the last
+  // pass, so it would find none.
+  if (!startsDue_) return;
+  startsDue_ = false;
   // Components added while others start are started in the next tick, like those added
   // during updates. Components are only deleted in finishFrame(), so the batch stays valid.
   std::vector<Component*> batch;
@@ -219,6 +226,7 @@ void Scene::destroyNow(GameObject& object) {
       guardedCall([comp] { return comp->typeName() + ".onDestroy"; }, [comp] { comp->onDestroy(); });
     comp->removed_ = true;
     object.lookupCache_.clear();
+    ++object.componentsVersion_;
   }
   tweens_->killFor(object);
   std::shared_ptr<GameObject> keep = object.shared_from_this();

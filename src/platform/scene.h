@@ -19,6 +19,7 @@ class Camera;
 class Scene {
  public:
   friend class GameObject;
+  friend class Component;
   explicit Scene(std::string name);
   ~Scene();
   Scene(const Scene&) = delete;
@@ -92,6 +93,10 @@ class Scene {
   std::unique_ptr<TweenEngine> tweens_;
   std::vector<std::shared_ptr<GameObject>> roots_;
   std::vector<Component*> pendingStart_;
+  // Whether a component waiting to start may have become ready since the last look: one was
+  // attached, an object's activation changed or a component was enabled. Until then the
+  // waiting ones (mostly those of hidden panels) are not asked again every tick.
+  bool startsDue_ = false;
   std::vector<ObjectRef> pendingDestroy_;
   std::vector<ObjectRef> pendingComponentRemoval_;
   std::vector<TimedCall> timers_;

@@ -69,8 +69,7 @@ def board():
     label(d, w / 2, h - 112, "每日签到", 78)
     for sx in (w / 2 - 290, w / 2 + 290):
         star(d, sx, h - 86, 26)
-    # Drawn in nine slices (left, bottom, right, top borders), the ribbon in the top ones.
-    return out(d, canvas, "sign-in board", border=[100, 100, 100, 180])
+    return out(d, canvas, "sign-in board")
 
 
 def today_glow():

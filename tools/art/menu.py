@@ -85,10 +85,7 @@ def background():
             d.circle(x + r * 0.9 * math.cos(a), y + r * 0.9 * math.sin(a), r * 0.62, c, stroke=3,
                      solid=False)
         d.circle(x, y, r * 0.5, "#ffb020", stroke=3, solid=False)
-    # Drawn at two thirds of the reference and stretched over the screen: a picture this large
-    # shows seams in the renderer, and the soft shapes lose nothing at the smaller size.
-    svg, meta = out(d, canvas, "main menu background")
-    return svg.replace('width="1080" height="1920"', 'width="720" height="1280"', 1), meta
+    return out(d, canvas, "main menu background")
 
 
 # -- title ------------------------------------------------------------------------------------

@@ -7,7 +7,9 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/graphics.h"
 #include "platform/particles.h"
 #include "platform/render.h"
+#include "platform/renderer.h"
 #include "platform/scene.h"
 #include "support/log_capture.h"
 #include "support/temp_folder.h"
@@ -249,6 +252,46 @@ TEST_F(RenderTest, AnImageIsDecodedWhenFirstDrawnNotWhenLoaded) {
   EXPECT_EQ(platform::decodedSpriteImages(), before + 1);
   EXPECT_FALSE(cut->texture->decoded());
   EXPECT_EQ(warnings.countContaining("cut-" + unique), 1u) << "said once, not every frame";
+}
+
+// The first frame's images are decoded on threads of their own while the window opens: those
+// it draws and no others, so that a sprite hidden, transparent or behind the camera, or an image
+// switched off, still waits for a frame that draws it.
+TEST_F(RenderTest, TheFirstFrameDecodesWhatItDrawsAheadAndNothingElse) {
+  const std::string unique = art.path().filename().string();
+  auto sprite = [&](const std::string& name) {
+    writeQuadrantSprite(art.path() / ("Sprites/" + name + "-" + unique + ".png"));
+    return platform::loadSprite("Sprites/" + name + "-" + unique);
+  };
+  struct Case {
+    std::string name;
+    bool drawn;
+  };
+  const std::vector<Case> cases = {{"shown", true},       {"hidden", false},       {"clear", false},
+                                   {"behind", false},     {"image", true},         {"imageOff", false},
+                                   {"imageClear", false}, {"inactiveImage", false}};
+  std::map<std::string, platform::SpriteRef> sprites;
+  for (const Case& c : cases) sprites[c.name] = sprite(c.name);
+  for (const char* name : {"shown", "hidden", "clear", "behind"})
+    worldSprite(name, {0, 0, 0}).getComponent<platform::SpriteRenderer>()->setSprite(sprites[name]);
+  h.find("hidden")->setActive(false);
+  h.find("clear")->getComponent<platform::SpriteRenderer>()->setColor({1, 1, 1, 0});
+  h.find("behind")->setLocalPosition({0, 0, -20});
+  for (const char* name : {"image", "imageOff", "imageClear", "inactiveImage"})
+    image(name, "Canvas", {540, 960, 0}, 100).getComponent<platform::Image>()->setSprite(sprites[name]);
+  h.find("imageOff")->getComponent<platform::Image>()->setEnabled(false);
+  h.find("imageClear")->getComponent<platform::Image>()->setColor({1, 1, 1, 0});
+  h.find("inactiveImage")->setActive(false);
+  h.step();
+
+  std::set<const platform::Texture*> ahead;
+  for (const auto& texture : platform::FrameRenderer::texturesToDraw(h.scene())) ahead.insert(texture.get());
+  for (const Case& c : cases)
+    EXPECT_EQ(ahead.count(sprites[c.name]->texture.get()), c.drawn ? 1u : 0u) << c.name;
+
+  Frame frame(h, art.path() / "first.png");
+  ASSERT_TRUE(frame.ok());
+  for (const Case& c : cases) EXPECT_EQ(sprites[c.name]->texture->decoded(), c.drawn) << c.name;
 }
 
 // A ring's radial fill is drawn whole at every amount: a fan whose edge points land a rounding

@@ -308,7 +308,11 @@ void Engine::tick() {
 }
 
 void Engine::render() {
-  if (!renderer_)
+  if (!renderer_) {
+    // Opening the window and its renderer is the longest part of a start: the images of the
+    // first frame are decoded meanwhile.
+    const BackgroundDecode decoding(scene_ ? FrameRenderer::texturesToDraw(*scene_)
+                                           : std::vector<std::shared_ptr<Texture>>{});
     renderer_ = std::make_unique<FrameRenderer>(FrameTarget{.headless = options_.headless,
                                                             .output = options_.screen,
                                                             .picture = screenSize(),
@@ -316,6 +320,7 @@ void Engine::render() {
                                                             .position = options_.windowPosition,
                                                             .maximized = options_.maximized,
                                                             .icon = options_.windowIcon});
+  }
   if (scene_) renderer_->draw(*scene_);
   renderer_->present();
   rendered_ = true;

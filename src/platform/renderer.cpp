@@ -140,6 +140,19 @@ Quad localQuad(const Rect& local, float u0, float v0, float u1, float v1) {
           {{u0, v0}, {u1, v0}, {u1, v1}, {u0, v1}}};
 }
 
+// What the world pass draws of an object: its sprite, its particles (those under a canvas are the
+// interface's), or neither.
+bool drawsSprite(const SpriteRenderer* r) {
+  return r && r->isActiveAndEnabled() && r->sprite() && r->alpha() > 0.0f;
+}
+bool drawsWorldParticles(const ParticleSystem* p, const GameObject& o) {
+  return p && p->isActiveAndEnabled() && !p->particles().empty() && !isInterfaceObject(o);
+}
+bool drawsImage(const Image& image) {
+  return image.sprite() && image.sprite()->texture && image.alpha() > 0.0f &&
+         image.gameObject().getComponent<RectTransform>();
+}
+
 // The bars beside the picture: a soft sky, deeper at the top, as the browser page shows them.
 constexpr SDL_Color kBarTop{124, 200, 244, 255};
 constexpr SDL_Color kBarBottom{191, 230, 251, 255};
@@ -365,6 +378,34 @@ uint64_t FrameRenderer::frameDigest(Scene& scene) {
   return h;
 }
 
+std::vector<std::shared_ptr<Texture>> FrameRenderer::texturesToDraw(Scene& scene) {
+  std::vector<std::shared_ptr<Texture>> textures;
+  auto particlesOf = [&](const ParticleSystem& system) {
+    for (const Particle& p : system.particles())
+      if (p.sprite && p.sprite->texture && system.colorOf(p).a > 0.0f) textures.push_back(p.sprite->texture);
+  };
+  // The world in front of at least one camera.
+  const std::vector<Camera*> cameras = visibleCameras(scene);
+  if (!cameras.empty()) {
+    float nearestEye = cameras.front()->gameObject().position().z;
+    for (const Camera* camera : cameras) nearestEye = std::min(nearestEye, camera->gameObject().position().z);
+    scene.forEachObject([&](GameObject& o) {
+      if (o.position().z <= nearestEye) return;
+      auto* r = o.getComponent<SpriteRenderer>();
+      auto* p = o.getComponent<ParticleSystem>();
+      if (drawsSprite(r) && r->sprite()->texture) textures.push_back(r->sprite()->texture);
+      if (drawsWorldParticles(p, o)) particlesOf(*p);
+    });
+  }
+  for (Canvas* canvas : canvasesInDrawingOrder(scene))
+    forEachInterfaceObject(*canvas, [&](GameObject& o) {
+      if (auto* img = o.getComponent<Image>(); img && img->enabled() && drawsImage(*img))
+        textures.push_back(img->sprite()->texture);
+      if (auto* ps = o.getComponent<ParticleSystem>(); ps && ps->enabled()) particlesOf(*ps);
+    });
+  return textures;
+}
+
 void FrameRenderer::drawWorld(Scene& scene, const Camera& camera) {
   // Sprites and particle effects, by sorting order, then farther first, then tree order.
   struct Item {
@@ -379,14 +420,12 @@ void FrameRenderer::drawWorld(Scene& scene, const Camera& camera) {
   scene.forEachObject([&](GameObject& o) {
     auto* r = o.getComponent<SpriteRenderer>();
     auto* p = o.getComponent<ParticleSystem>();
-    const bool drawsSprite = r && r->isActiveAndEnabled() && r->sprite() && r->alpha() > 0.0f;
-    const bool drawsParticles =
-        p && p->isActiveAndEnabled() && !p->particles().empty() && !isInterfaceObject(o);
-    if (!drawsSprite && !drawsParticles) return;
+    const bool sprite = drawsSprite(r), particles = drawsWorldParticles(p, o);
+    if (!sprite && !particles) return;
     const float z = o.position().z;
     if (z <= eyeZ) return;  // behind the camera
-    if (drawsSprite) items.push_back({r, nullptr, r->sortingOrder(), z, items.size()});
-    if (drawsParticles) items.push_back({nullptr, p, p->settings().sortingOrder, z, items.size()});
+    if (sprite) items.push_back({r, nullptr, r->sortingOrder(), z, items.size()});
+    if (particles) items.push_back({nullptr, p, p->settings().sortingOrder, z, items.size()});
   });
   std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) {
     if (a.sortingOrder != b.sortingOrder) return a.sortingOrder < b.sortingOrder;
@@ -485,9 +524,8 @@ void FrameRenderer::drawSprite(const SpriteRenderer& r, const Camera& camera) {
 }
 
 void FrameRenderer::drawImage(const Image& image) {
-  if (!image.sprite() || !image.sprite()->texture || image.alpha() <= 0.0f) return;
+  if (!drawsImage(image)) return;
   auto* rect = image.gameObject().getComponent<RectTransform>();
-  if (!rect) return;
   const Sprite& sprite = *image.sprite();
   SDL_Texture* texture = sprite.texture->textureFor(renderer_);
   const Affine2 m = image.gameObject().worldMatrix();

@@ -25,6 +25,7 @@ struct _TTF_Font;
 namespace platform {
 
 class Scene;
+class Texture;
 class Image;
 class Text;
 class ParticleSystem;
@@ -56,6 +57,8 @@ class FrameRenderer {
   void draw(Scene& scene);
   // A digest of everything a frame of `scene` would show: equal digests draw equal frames.
   static uint64_t frameDigest(Scene& scene);
+  // The images a frame of `scene` would draw now, in no particular order.
+  static std::vector<std::shared_ptr<Texture>> texturesToDraw(Scene& scene);
   void present();
   // The whole frame, bars included, as PNG.
   bool saveScreenshot(const std::string& path);

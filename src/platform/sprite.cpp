@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -26,6 +27,8 @@ SDL_Surface* decodePng(const std::filesystem::path& file) {
     logWarning("cannot load image " + file.string() + ": " + IMG_GetError());
     return nullptr;
   }
+  // An image with an alpha channel comes out of the decoder in that format already.
+  if (loaded->format->format == SDL_PIXELFORMAT_ABGR8888) return loaded;
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ABGR8888, 0);
   SDL_FreeSurface(loaded);
   return rgba;
@@ -69,6 +72,36 @@ void Texture::releaseGpuCopy() {
   if (texture_) SDL_DestroyTexture(texture_);
   texture_ = nullptr;
   textureRenderer_ = nullptr;
+}
+
+BackgroundDecode::BackgroundDecode(std::vector<std::shared_ptr<Texture>> textures)
+    : textures_(std::move(textures)) {
+#ifndef __EMSCRIPTEN__
+  // The browser gives the game one thread: there each image waits for its first draw.
+  std::sort(textures_.begin(), textures_.end());
+  textures_.erase(std::unique(textures_.begin(), textures_.end()), textures_.end());
+  std::erase_if(textures_, [](const auto& t) { return !t || t->decoded(); });
+  auto pixels = [](const std::shared_ptr<Texture>& t) { return int64_t{t->width()} * t->height(); };
+  std::stable_sort(textures_.begin(), textures_.end(),
+                   [&](const auto& a, const auto& b) { return pixels(a) > pixels(b); });
+  // A few threads are enough: the window takes longer to open than they take.
+  const size_t count =
+      std::min<size_t>(std::min<size_t>(textures_.size(), 4), std::max(1, SDL_GetCPUCount()));
+  for (size_t i = 0; i < count; ++i)
+    if (SDL_Thread* thread = SDL_CreateThread(&BackgroundDecode::decodeNext, "decode", this))
+      threads_.push_back(thread);
+#endif
+}
+
+BackgroundDecode::~BackgroundDecode() {
+  for (SDL_Thread* thread : threads_) SDL_WaitThread(thread, nullptr);
+}
+
+int BackgroundDecode::decodeNext(void* self) {
+  auto& decode = *static_cast<BackgroundDecode*>(self);
+  for (size_t i = decode.next_++; i < decode.textures_.size(); i = decode.next_++)
+    decode.textures_[i]->surface();
+  return 0;
 }
 
 Bounds Sprite::localBounds() const {

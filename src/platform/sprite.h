@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -13,6 +14,7 @@
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Renderer;
+struct SDL_Thread;
 
 namespace platform {
 
@@ -46,6 +48,25 @@ class Texture {
   SDL_Surface* surface_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   SDL_Renderer* textureRenderer_ = nullptr;
+};
+
+// Decodes the pixels of some textures on threads of its own while the frame thread does other
+// work (opens the window), the largest first; waits for them when destroyed. Until then the
+// frame thread leaves those textures alone. Each is decoded as its first surface() would.
+class BackgroundDecode {
+ public:
+  explicit BackgroundDecode(std::vector<std::shared_ptr<Texture>> textures);
+  ~BackgroundDecode();
+  BackgroundDecode(const BackgroundDecode&) = delete;
+  BackgroundDecode& operator=(const BackgroundDecode&) = delete;
+
+ private:
+  static int decodeNext(void* self);
+
+  std::vector<std::shared_ptr<Texture>> textures_;
+  std::atomic<size_t> next_{0};
+  // SDL's own threads: they free what SDL keeps per thread (its error text) when they end.
+  std::vector<SDL_Thread*> threads_;
 };
 
 struct Sprite {

@@ -1,6 +1,5 @@
 // The Showroom: one tick with 36 cars resting on the tables and 36 moving through the air; the
 // time from process start to the first rendered frame, headless and in a window.
-#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -105,27 +104,6 @@ bool runGame(std::vector<std::string> args) {
   return ok;
 }
 
-constexpr const char* kMinimalWindow = "--minimal-window";
-
-// What the windowed start is set against: a window of the game's size with a renderer, one
-// cleared frame presented, and out.
-int minimalWindow() {
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
-  SDL_Window* window =
-      SDL_CreateWindow("minimal", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 540, 960, 0);
-  SDL_Renderer* renderer =
-      window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC) : nullptr;
-  if (renderer) {
-    SDL_SetRenderDrawColor(renderer, 135, 206, 250, 255);
-    SDL_RenderClear(renderer);
-    SDL_RenderPresent(renderer);
-    SDL_DestroyRenderer(renderer);
-  }
-  if (window) SDL_DestroyWindow(window);
-  SDL_Quit();
-  return renderer ? 0 : 1;
-}
-
 // Starts the game, renders one frame to a PNG and exits: an upper bound of the time from process
 // start to the first rendered frame.
 void BM_StartToFirstFrame(benchmark::State& state) {
@@ -190,21 +168,22 @@ void BM_StartWithoutDrawing(benchmark::State& state) {
 BENCHMARK(BM_StartWithoutDrawing)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // The game started in a window on the display ($DISPLAY) showing its first frame and one tick,
-// against the minimal window.
+// against the smallest SDL game (minimal_window.c): a window of the game's size with a
+// renderer, one cleared frame presented, and out.
 void BM_WindowedStartAgainstAMinimalWindow(benchmark::State& state) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no display: set DISPLAY (an Xvfb will do)");
     return;
   }
-  const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
-  alternate(state,
-            {"gameMs",
-             [] {
-               return runGame({"--scene", "GameScene", "--frames", "1"});
-             },
-             "the game did not start in a window"},
-            {"minimalWindowMs", [&] { return runProcess(self, {kMinimalWindow}); }, "no minimal window"},
-            "gameOverMinimal");
+  alternate(
+      state,
+      {"gameMs",
+       [] {
+         return runGame({"--scene", "GameScene", "--frames", "1"});
+       },
+       "the game did not start in a window"},
+      {"minimalWindowMs", [] { return runProcess(TEETER_MINIMAL_WINDOW_BINARY, {}); }, "no minimal window"},
+      "gameOverMinimal");
 }
 BENCHMARK(BM_WindowedStartAgainstAMinimalWindow)
     ->Unit(benchmark::kMillisecond)
@@ -214,8 +193,6 @@ BENCHMARK(BM_WindowedStartAgainstAMinimalWindow)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The benchmark starts itself as the minimal window it measures against.
-  if (argc == 2 && std::string(argv[1]) == kMinimalWindow) return minimalWindow();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();

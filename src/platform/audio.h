@@ -10,6 +10,12 @@
 
 #include "platform/object.h"
 
+struct SDL_Thread;
+
+namespace platform {
+struct MixerLibrary;
+}
+
 namespace platform {
 
 // A sound of the resource store. Its decoded samples belong to the audio output that plays it.
@@ -51,15 +57,23 @@ class AudioOutput {
 
 class MixerAudio : public AudioOutput {
  public:
-  // Opens the default audio device; without one, plays nothing (and says so once).
+  // Opens the default audio device on a thread of its own, so that a start does not wait for
+  // the mixer's library and the sound server; the first call that needs the device waits for
+  // it. Without one, plays nothing (and says so once).
   MixerAudio();
   ~MixerAudio() override;
-  bool isOpen() const { return open_; }
+  bool isOpen() const;
   int play(const AudioSource& source, const AudioClip& clip) override;
   void stop(int handle) override;
   bool isPlaying(int handle) const override;
 
  private:
+  static int openDevice(void* self);
+  // Returns once the device is open or known to be missing.
+  void waitForDevice() const;
+
+  mutable SDL_Thread* opening_ = nullptr;
+  const MixerLibrary* mixer_ = nullptr;  // set once the device is open
   static constexpr int kChannels = 16;
   // The mixer hands a finished channel to the next sound, so a handle names one sound: it is
   // serial * kChannels + channel, and only the newest handle of a channel reaches it.

@@ -5,7 +5,7 @@
 # tcl), and for its smoke test Chromium with Python's WebSocket client.
 set -euo pipefail
 packages=(cmake make g++ pkg-config python3
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
+  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
   librsvg2-bin sox fonts-wqy-microhei fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

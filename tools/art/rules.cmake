@@ -2,7 +2,14 @@
 # (resources/art/Sprites/car21.svg -> assets/Sprites/car21.png), one command per file so only
 # edited art is rendered again. A sprite's .sprite.json or a sheet's .sheet.json beside the SVG
 # is copied next to its PNG by the same command.
+# Each picture rsvg-convert renders is stored again by pngstore (pngstore.cpp): the same pixels,
+# in rows that decode faster.
 find_program(TEETER_RSVG_CONVERT rsvg-convert REQUIRED)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+add_executable(pngstore ${CMAKE_CURRENT_LIST_DIR}/pngstore.cpp)
+target_compile_options(pngstore PRIVATE ${TEETER_WARNINGS})
+target_link_libraries(pngstore PRIVATE PkgConfig::PNG)
+set_target_properties(pngstore PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 
 set(TEETER_ART_SOURCE_DIR ${CMAKE_SOURCE_DIR}/resources/art)
 file(GLOB_RECURSE TEETER_ART_SVGS CONFIGURE_DEPENDS ${TEETER_ART_SOURCE_DIR}/*.svg)
@@ -28,9 +35,11 @@ foreach(svg ${TEETER_ART_SVGS})
   endforeach()
   add_custom_command(OUTPUT ${outputs}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out_dir}
-    COMMAND ${TEETER_RSVG_CONVERT} --format=png --output=${png} ${svg}
+    COMMAND ${TEETER_RSVG_CONVERT} --format=png --output=${png}.rendered ${svg}
+    COMMAND $<TARGET_FILE:pngstore> ${png}.rendered ${png}
+    COMMAND ${CMAKE_COMMAND} -E remove ${png}.rendered
     ${copies}
-    DEPENDS ${inputs}
+    DEPENDS ${inputs} pngstore
     COMMENT "Rendering ${stem}.png"
     VERBATIM)
   list(APPEND TEETER_ART_OUTPUTS ${outputs})
@@ -43,8 +52,10 @@ foreach(size ${TEETER_ICON_SIZES})
   set(png ${TEETER_ASSET_DIR}/icons/${size}x${size}/teeter.png)
   add_custom_command(OUTPUT ${png}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${TEETER_ASSET_DIR}/icons/${size}x${size}
-    COMMAND ${TEETER_RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${png} ${TEETER_ICON_SVG}
-    DEPENDS ${TEETER_ICON_SVG}
+    COMMAND ${TEETER_RSVG_CONVERT} --format=png --width=${size} --height=${size} --output=${png}.rendered ${TEETER_ICON_SVG}
+    COMMAND $<TARGET_FILE:pngstore> ${png}.rendered ${png}
+    COMMAND ${CMAKE_COMMAND} -E remove ${png}.rendered
+    DEPENDS ${TEETER_ICON_SVG} pngstore
     COMMENT "Rendering the ${size}x${size} icon"
     VERBATIM)
   list(APPEND TEETER_ART_OUTPUTS ${png})

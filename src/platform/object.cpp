@@ -25,14 +25,18 @@ bool Component::isActiveAndEnabled() const {
 }
 
 void Component::registerMethod(std::string name, std::function<void()> method) {
-  methods_[std::move(name)] = std::move(method);
+  if (!methods_) methods_ = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
+  (*methods_)[std::move(name)] = std::move(method);
 }
 
-bool Component::hasMethod(std::string_view name) const { return methods_.contains(std::string(name)); }
+bool Component::hasMethod(std::string_view name) const {
+  return methods_ && methods_->contains(std::string(name));
+}
 
 bool Component::callMethod(std::string_view name) {
-  auto it = methods_.find(std::string(name));
-  if (it == methods_.end()) return false;
+  if (!methods_) return false;
+  auto it = methods_->find(std::string(name));
+  if (it == methods_->end()) return false;
   // Copy: the method may register or replace methods while it runs.
   auto method = it->second;
   guardedCall([&] { return typeName() + "." + std::string(name); }, method);
@@ -55,7 +59,7 @@ std::string Component::typeName() const {
 
 // --- GameObject ---
 
-GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
+GameObject::GameObject(std::string name, Scene* scene) : scene_(scene), name_(std::move(name)) {}
 
 GameObject::~GameObject() {
   for (auto& c : components_) scene_->unregisterComponent(*c);
@@ -74,6 +78,7 @@ void GameObject::activationChanged() {
 
 void GameObject::transformChanged() {
   worldKnown_ = false;
+  inverseKnown_ = false;
   positionKnown_ = false;
   ++transformVersion_;
   for (const auto& child : children_) child->transformChanged();
@@ -136,7 +141,12 @@ Vec3 GameObject::transformPoint(Vec3 local) const {
 }
 
 Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
-  Vec2 p = worldMatrix().inverse().apply(world.xy());
+  // Asked by every tween that moves a child of this object, every tick.
+  if (!inverseKnown_) {
+    worldInverse_ = worldMatrix().inverse();
+    inverseKnown_ = true;
+  }
+  Vec2 p = worldInverse_.apply(world.xy());
   const Vec3 origin = position();
   const float sz = lossyScale().z;
   return {p.x, p.y, sz != 0.0f ? (world.z - origin.z) / sz : 0.0f};

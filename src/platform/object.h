@@ -73,10 +73,12 @@ class Component {
   bool started_ = false;
   bool removed_ = false;
   bool hasNoUpdate_ = false;  // set by the default update()
-  std::unordered_map<std::string, std::function<void()>> methods_;
+  // Made by the first registerMethod(): most components have none, and the tick reads the
+  // fields of a derived component right after these.
+  std::unique_ptr<std::unordered_map<std::string, std::function<void()>>> methods_;
 };
 
-class GameObject : public std::enable_shared_from_this<GameObject> {
+class alignas(64) GameObject : public std::enable_shared_from_this<GameObject> {
  public:
   explicit GameObject(std::string name, Scene* scene);
   ~GameObject();
@@ -220,27 +222,32 @@ class GameObject : public std::enable_shared_from_this<GameObject> {
   void transformChanged();
   void activationChanged();
 
-  std::string name_;
-  Scene* scene_;
+  // Laid out for the tick, which visits every object: what the updates and the physics read
+  // of an object that did not change (its parent, updaters, flags, versions, children and
+  // world position) lies in its first two cache lines, the rest after them.
   GameObject* parent_ = nullptr;
-  std::vector<std::shared_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
   // The components that may have an update, in their order; gathered again once stale.
   std::vector<Component*> updaters_;
-  bool updatersStale_ = true;
-  Vec3 localPosition_;
-  Vec3 localEuler_;
-  Vec3 localScale_{1.0f, 1.0f, 1.0f};
   bool active_ = true;
   bool destroyed_ = false;
-  unsigned transformVersion_ = 0;
-  unsigned componentsVersion_ = 0;
-  mutable bool worldKnown_ = false;
-  mutable bool positionKnown_ = false;
-  mutable Vec3 position_;
+  bool updatersStale_ = true;
   mutable bool activeKnown_ = false;
   mutable bool activeInHierarchy_ = true;
+  mutable bool positionKnown_ = false;
+  mutable bool worldKnown_ = false;
+  mutable bool inverseKnown_ = false;
+  unsigned transformVersion_ = 0;
+  unsigned componentsVersion_ = 0;
+  std::vector<std::shared_ptr<GameObject>> children_;
+  mutable Vec3 position_;
+  Vec3 localPosition_;
+  Scene* scene_;
+  std::string name_;
+  std::vector<std::unique_ptr<Component>> components_;
+  Vec3 localEuler_;
+  Vec3 localScale_{1.0f, 1.0f, 1.0f};
   mutable Affine2 worldMatrix_;
+  mutable Affine2 worldInverse_;  // of worldMatrix_, for inverseTransformPoint()
   // getComponent answers by type; cleared whenever a component is attached or removed.
   mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
 };

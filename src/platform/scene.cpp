@@ -182,7 +182,7 @@ void Scene::updateSubtree(GameObject& object) {
     guardedCall([c] { return c->typeName() + ".update"; }, [c] { c->update(); });
     if (c->hasNoUpdate_) object.updatersStale_ = true;
   }
-  updateEach(object.children_, &object);
+  if (!object.children_.empty()) updateEach(object.children_, &object);
 }
 
 void Scene::updateEach(const std::vector<std::shared_ptr<GameObject>>& list, const GameObject* parent) {
@@ -190,7 +190,12 @@ void Scene::updateEach(const std::vector<std::shared_ptr<GameObject>>& list, con
   // list is taken onto one stack shared by every level, not copied with its shared pointers;
   // no object is freed before finishFrame(), so the plain pointers stay valid.
   const size_t from = updateStack_.size();
-  for (const auto& o : list) updateStack_.push_back(o.get());
+  // Each object is read for the first time in a tick here: asked for all at once, the reads
+  // from memory overlap instead of waiting one after the other (a tower's pieces).
+  for (const auto& o : list) {
+    __builtin_prefetch(o.get());
+    updateStack_.push_back(o.get());
+  }
   const size_t to = updateStack_.size();
   for (size_t i = from; i < to; ++i)
     if (GameObject* o = updateStack_[i]; o->parent_ == parent) updateSubtree(*o);

@@ -43,6 +43,7 @@ std::optional<Vec3> single(float v) { return Vec3{v, 0.0f, 0.0f}; }
 
 Tween::Tween(GameObject& target, Vec3 to, float seconds, Getter get, Setter set)
     : target_(target.ref()),
+      targetObject_(&target),
       get_(std::move(get)),
       set_(std::move(set)),
       to_(to),
@@ -150,8 +151,11 @@ void Tween::applyProgress(GameObject& target, float progress) {
 }
 
 void Tween::applyAt(std::int64_t local) {
-  const std::shared_ptr<GameObject> target = target_.lock();
-  if (!target || target->isDestroyed() || unusable_) return;
+  // Asked every tick of every running tween: whether the target lives, without locking it.
+  // Objects are freed only at the end of a tick, so it outlives this call.
+  if (target_.expired() || unusable_) return;
+  GameObject* target = targetObject_;
+  if (target->isDestroyed()) return;
   if (!captured_) {
     std::optional<Vec3> start;
     guardedCall("tween value", [&] { start = get_(*target); });

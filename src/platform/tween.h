@@ -100,6 +100,7 @@ class Tween {
   std::int64_t length() const { return length_; }
 
   ObjectRef target_;
+  GameObject* targetObject_;  // valid while target_ has not expired
   Getter get_;
   Setter set_;
   Vec3 from_;

@@ -302,6 +302,13 @@ TEST_F(MatchFlowTest, PlayersCountdownShowsTwentyToZeroThenDropsThePieceWhereItH
   EXPECT_EQ(soundsOf("Sounds/drop"), dropsBefore + 1);
   h.step();
   EXPECT_FALSE(active("downCountPanel"));
+  // Between turns the hidden clock is set back to 20, and stays so.
+  for (int i = 0; i < 2; ++i, h.step(30)) {
+    EXPECT_EQ(digitShown("downCountImg1"), 2);
+    EXPECT_EQ(digitShown("downCountImg2"), 0);
+    EXPECT_EQ(digitShown("downCountImg3"), 2);
+    EXPECT_EQ(digitShown("downCountImg4"), 0);
+  }
 }
 
 TEST_F(MatchFlowTest, ReleaseInMidSecondCarriesTheRemainderIntoTheOpponentsCountdown) {

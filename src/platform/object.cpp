@@ -20,10 +20,6 @@ void Component::setEnabled(bool enabled) {
   enabled_ = enabled;
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
-}
-
 void Component::registerMethod(std::string name, std::function<void()> method) {
   if (!methods_) methods_ = std::make_unique<std::unordered_map<std::string, std::function<void()>>>();
   (*methods_)[std::move(name)] = std::move(method);
@@ -152,14 +148,9 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
   return {p.x, p.y, sz != 0.0f ? (world.z - origin.z) / sz : 0.0f};
 }
 
-Vec3 GameObject::position() const {
-  if (!parent_) return localPosition_;
-  // Asked by every piece every tick; kept until this object or one above it moves.
-  if (!positionKnown_) {
-    position_ = parent_->transformPoint(localPosition_);
-    positionKnown_ = true;
-  }
-  return position_;
+void GameObject::refreshPosition() const {
+  position_ = parent_->transformPoint(localPosition_);
+  positionKnown_ = true;
 }
 
 void GameObject::setPosition(Vec3 p) { setLocalPosition(parent_ ? parent_->inverseTransformPoint(p) : p); }

@@ -217,6 +217,7 @@ class alignas(64) GameObject : public std::enable_shared_from_this<GameObject> {
   void purgeRemovedComponents();
   void collectUpdaters();
   void refreshWorldMatrix() const;
+  void refreshPosition() const;
   void refreshActiveInHierarchy() const;
   // Forget the kept world matrix, or activation, of this object and everything under it.
   void transformChanged();
@@ -251,6 +252,18 @@ class alignas(64) GameObject : public std::enable_shared_from_this<GameObject> {
   // getComponent answers by type; cleared whenever a component is attached or removed.
   mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
 };
+
+// Asked of every collider and body every tick.
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !removed_ && owner_ && owner_->activeInHierarchy();
+}
+
+inline Vec3 GameObject::position() const {
+  if (!parent_) return localPosition_;
+  // Asked by every piece every tick; kept until this object or one above it moves.
+  if (!positionKnown_) refreshPosition();
+  return position_;
+}
 
 // A reference to `object`, or an empty one for nullptr.
 inline ObjectRef refTo(GameObject* object) { return object ? object->ref() : ObjectRef{}; }

@@ -328,13 +328,22 @@ void PhysicsWorld::buildFixtures(Collider2D& collider, Vec2 scale) {
   s.shapeChanged = false;
 }
 
+namespace {
+
+const PhysicsMaterial2D kDefaultMaterial;
+
+// Asked every step of every collider: compared where it is, not copied with its name.
+inline bool materialAsBuilt(const std::shared_ptr<PhysicsMaterial2D>& material, const ColliderState& s) {
+  const PhysicsMaterial2D& wanted = material ? *material : kDefaultMaterial;
+  return s.fixtures.empty() || (wanted.friction == s.builtFriction && wanted.bounciness == s.builtBounciness);
+}
+
+}  // namespace
+
 void PhysicsWorld::applyMaterial(Collider2D& collider) {
   ColliderState& s = *collider.state_;
-  if (s.fixtures.empty()) return;
-  // Asked every step of every collider: compared where it is, not copied with its name.
-  static const PhysicsMaterial2D kDefault;
-  const PhysicsMaterial2D& wanted = collider.material_ ? *collider.material_ : kDefault;
-  if (wanted.friction == s.builtFriction && wanted.bounciness == s.builtBounciness) return;
+  if (materialAsBuilt(collider.material_, s)) return;
+  const PhysicsMaterial2D& wanted = collider.material_ ? *collider.material_ : kDefaultMaterial;
   const PhysicsMaterial2D material = usableMaterial(collider.material_);
   for (b2Fixture* f : s.fixtures) {
     f->SetFriction(material.friction);
@@ -412,7 +421,7 @@ void PhysicsWorld::syncCollider(Collider2D& collider) {
   // leaves the world, which marks their shape changed.
   if (s.settled && active && !s.shapeChanged && object.transformVersion() == s.seenVersion &&
       object.componentsVersion() == s.seenComponents && collider.trigger_ == s.builtTrigger) {
-    applyMaterial(collider);
+    if (!materialAsBuilt(collider.material_, s)) applyMaterial(collider);
     return;
   }
   s.settled = false;

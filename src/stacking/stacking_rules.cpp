@@ -67,10 +67,6 @@ HintFrame advanceTouchHint(float generTime, float frameTime) {
 
 bool guideLineOffered(int ladderScore) { return ladderScore < kGuideLineScoreLimit; }
 
-float fallOutLine(float tableY) { return tableY - kFallOutDepth; }
-
-bool onField(float pieceY, float tableY) { return pieceY >= fallOutLine(tableY); }
-
 Stillness stillnessAfterFrame(Stillness before, float x, float y, float frameTime) {
   if (x != before.x || y != before.y) return {x, y, 0.0f};
   return {x, y, before.stayTime + frameTime};

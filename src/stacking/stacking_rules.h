@@ -104,8 +104,9 @@ bool guideLineOffered(int ladderScore);
 // --- The pieces ---
 
 // The line below which a piece has fallen off; a piece exactly on it is still on the field.
-float fallOutLine(float tableY);
-bool onField(float pieceY, float tableY);
+// Asked by every piece every tick, so defined here.
+inline float fallOutLine(float tableY) { return tableY - kFallOutDepth; }
+inline bool onField(float pieceY, float tableY) { return pieceY >= fallOutLine(tableY); }
 
 // The versus stillness clock: the position seen in the last contact-phase frame and how long
 // it has stayed exactly the same (no tolerance).

@@ -120,7 +120,7 @@ void gameScene::countdownStep() {
   setActive(downCountPanel, false);
   if (!beginCountDown) {
     setActive(downCountPanel1, false);
-    showCountdownNumber(kCountdownFrom);
+    if (countdownShown_ != kCountdownFrom) showCountdownNumber(kCountdownFrom);
     return;
   }
   setActive(downCountPanel1, false);
@@ -146,6 +146,7 @@ void gameScene::showCountdownNumber(int number) {
       if (slot && slot->activeSelf())
         if (auto* image = slot->getComponent<platform::Image>()) image->setNativeSize();
   }
+  countdownShown_ = number;
 }
 
 // The player's time is up: the piece drops where it hovers, as a release would, except that

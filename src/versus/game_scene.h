@@ -9,6 +9,8 @@
 // steps of the field.
 #pragma once
 
+#include <optional>
+
 #include "platform/object.h"
 #include "stacking/play_controller.h"
 #include "versus/computer_opponent.h"
@@ -102,6 +104,9 @@ class gameScene : public PlayController {
   // Round 1 places the banners, later rounds slide them.
   void placeTurnBanners();
   void showCountdownNumber(int number);
+  // The number the countdown's four slots show; nothing else changes them, so the idle
+  // countdown shows its first number once instead of every tick.
+  std::optional<int> countdownShown_;
   platform::GameObject* banner(bool opponents) const;
   // The interface's screen x of play-field x (0 is the screen's centre line).
   float bannerScreenX(float fieldX) const;

@@ -14,16 +14,10 @@
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/particles.h"
+#include "platform/text_layout.h"
 
 namespace platform {
 namespace {
-
-// Fonts for Chinese and mixed text first, Latin as the fallback.
-constexpr const char* kFontFiles[] = {
-    "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
-    "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
-};
 
 SDL_Color toSdl(Color c) {
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
@@ -253,7 +247,6 @@ bool FrameRenderer::maximized() const {
 FrameRenderer::~FrameRenderer() {
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
   releaseSpriteTextures();
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f);
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
   if (window_) SDL_DestroyWindow(window_);
@@ -618,26 +611,9 @@ void FrameRenderer::drawImage(const Image& image) {
   flush(texture, vertices);
 }
 
-_TTF_Font* FrameRenderer::font(int pixelSize, int outline) {
-  auto key = std::make_pair(pixelSize, outline);
-  if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-  TTF_Font* f = nullptr;
-  for (const char* file : kFontFiles)
-    if ((f = TTF_OpenFont(file, pixelSize))) break;
-  if (!f)
-    logWarning(std::string("no font: ") + TTF_GetError());
-  else if (outline > 0)
-    TTF_SetFontOutline(f, outline);
-  fonts_[key] = f;
-  return f;
-}
-
 void FrameRenderer::drawText(const Text& text) {
   if (text.text().empty() || text.alpha() <= 0.0f || TTF_WasInit() == 0) return;
-  const GameObject& o = text.gameObject();
-  const float scale = o.lossyScale().y;
-  const int pixelSize = std::max(4, static_cast<int>(std::lround(text.fontSize() * scale)));
-  const int outline = static_cast<int>(std::lround(text.outlineWidth() * scale));
+  const auto [pixelSize, outline] = labelFont(text);
   const SDL_Color fill = toSdl({text.color().r, text.color().g, text.color().b, 1});
   const SDL_Color edge = toSdl({text.outlineColor().r, text.outlineColor().g, text.outlineColor().b, 1});
   const std::string key = std::to_string(pixelSize) + "|" + std::to_string(outline) + "|" +
@@ -646,13 +622,13 @@ void FrameRenderer::drawText(const Text& text) {
                           std::to_string(edge.g) + "," + std::to_string(edge.b) + "|" + text.text();
   auto it = textCache_.find(key);
   if (it == textCache_.end()) {
-    TTF_Font* inner = font(pixelSize, 0);
+    TTF_Font* inner = openFont(pixelSize, 0);
     if (!inner) return;
     SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(inner, text.text().c_str(), fill, 0);
     if (!body) return;
     SDL_Surface* finalSurface = body;
     if (outline > 0) {
-      if (TTF_Font* outer = font(pixelSize, outline)) {
+      if (TTF_Font* outer = openFont(pixelSize, outline)) {
         if (SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(outer, text.text().c_str(), edge, 0)) {
           SDL_Rect at{outline, outline, body->w, body->h};
           SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);
@@ -673,17 +649,8 @@ void FrameRenderer::drawText(const Text& text) {
   entry.lastUsedFrame = frame_;
   SDL_SetTextureAlphaMod(entry.texture, static_cast<Uint8>(std::clamp(text.alpha(), 0.0f, 1.0f) * 255));
 
-  // Place the label inside its rectangle (or around the object's origin), vertically centred.
-  const Vec3 p = o.position();
-  Rect box{p.x, p.y, 0, 0};
-  if (auto* rect = o.getComponent<RectTransform>()) box = rect->screenRect();
-  float x = box.x;
-  if (text.alignment() == TextAlign::Center)
-    x = box.x + (box.width - entry.width) * 0.5f;
-  else if (text.alignment() == TextAlign::Right)
-    x = box.x + box.width - entry.width;
-  const float yTop = box.y + (box.height + entry.height) * 0.5f;
-  SDL_FRect dst{x, static_cast<float>(size_.height) - yTop, static_cast<float>(entry.width),
+  const Vec2 corner = labelCorner(text, static_cast<float>(entry.width), static_cast<float>(entry.height));
+  SDL_FRect dst{corner.x, static_cast<float>(size_.height) - corner.y, static_cast<float>(entry.width),
                 static_cast<float>(entry.height)};
   SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
 }

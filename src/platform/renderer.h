@@ -20,7 +20,6 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
-struct _TTF_Font;
 
 namespace platform {
 
@@ -78,7 +77,6 @@ class FrameRenderer {
   void drawImage(const Image& image);
   void drawText(const Text& text);
   void flush(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices);
-  _TTF_Font* font(int pixelSize, int outline);
   // What cutting large quads for SDL's software triangle filler needs; nothing on a GPU.
   SoftwareFill softwareFill(float textureWidth) const;
 
@@ -90,7 +88,6 @@ class FrameRenderer {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool fillsInSoftware_ = false;
-  std::map<std::pair<int, int>, _TTF_Font*> fonts_;
   struct TextCacheEntry {
     SDL_Texture* texture = nullptr;
     int width = 0;

@@ -1,0 +1,39 @@
+// Where a text label's picture goes on the screen. The renderer draws labels by it and a text
+// field places its caret by it, so that the caret meets the text as it was drawn.
+#pragma once
+
+#include <optional>
+
+#include "platform/math.h"
+
+struct _TTF_Font;
+
+namespace platform {
+
+class Text;
+
+// A label's font on the screen, in pixels.
+struct LabelFont {
+  int pixelSize = 4;
+  int outline = 0;  // 0 for none
+};
+LabelFont labelFont(const Text& text);
+
+// The font at `pixelSize` with an outline of `outline` pixels (0 for none), opened on first use
+// and kept for the run; nullptr while text rendering is not started or when no font file opens.
+_TTF_Font* openFont(int pixelSize, int outline);
+
+// The top-left corner, in screen pixels (origin bottom-left), of a label's picture of `width` x
+// `height` pixels: inside the label's rectangle (or around its object's origin) as it is
+// aligned, centred vertically. For a picture of no size, the point its text is aligned to, at
+// the middle of the rectangle's height.
+Vec2 labelCorner(const Text& text, float width, float height);
+
+// The rectangle of the label's picture as the renderer draws it now, outline included; nullopt
+// for an empty label or without a font.
+std::optional<Rect> labelPicture(const Text& text);
+
+// The height of a line of the label's font, in screen pixels.
+float labelLineHeight(const Text& text);
+
+}  // namespace platform

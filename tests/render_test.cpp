@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -614,6 +615,67 @@ TEST(WidePictureTest, APictureAsWideAsTheScreenShowsItsOwnColumnsUpToTheRightEdg
       }
     }
   }
+}
+
+// --- The text field's caret ---
+
+// Where two frames of the same size differ: the box of those pixels, origin bottom-left.
+struct InkBox {
+  int left = 1 << 20, bottom = 1 << 20, right = -1, top = -1;
+  bool empty() const { return right < 0; }
+};
+
+InkBox differences(const Frame& a, const Frame& b) {
+  InkBox box;
+  const platform::ScreenSize size = platform::screenSize();
+  for (int y = 0; y < size.height; ++y)
+    for (int x = 0; x < size.width; ++x)
+      if (!(a.at(x, y) == b.at(x, y))) {
+        box.left = std::min(box.left, x);
+        box.right = std::max(box.right, x);
+        box.bottom = std::min(box.bottom, y);
+        box.top = std::max(box.top, y);
+      }
+  return box;
+}
+
+// The main menu's name field measures its text the way the renderer draws it: the caret stands
+// right after the last letter drawn, over the height of the line, and changes nothing else of
+// the frame (the centred name does not move for it).
+TEST(CaretRenderTest, TheCaretMeetsTheLastLetterDrawnAndMovesNothingElse) {
+  testsupport::TempFolder shots;
+  teeter::Harness h({.seed = 4});
+  h.load("MainScene");
+  h.stepSeconds(2.5f);
+  ASSERT_TRUE(h.click("inputName"));
+  h.step();
+  h.text("Ab");
+  h.step();
+  GameObject* field = h.find("inputName");
+  GameObject* caret = field->findChild("Caret");
+  ASSERT_TRUE(caret && caret->activeInHierarchy());
+  const platform::Rect at = platform::rectOf(*caret).screenRect();
+
+  const Frame withCaret(h, shots.path() / "caret.png");
+  caret->setActive(false);
+  const Frame withoutCaret(h, shots.path() / "plain.png");
+  field->findChild("Text")->getComponent<platform::Text>()->setEnabled(false);
+  const Frame withoutText(h, shots.path() / "bare.png");
+  ASSERT_TRUE(withCaret.ok() && withoutCaret.ok() && withoutText.ok());
+
+  const InkBox bar = differences(withCaret, withoutCaret);
+  const InkBox text = differences(withoutCaret, withoutText);
+  ASSERT_FALSE(bar.empty());
+  ASSERT_FALSE(text.empty());
+  EXPECT_GE(bar.left, std::floor(at.x) - 1);
+  EXPECT_LE(bar.right, std::ceil(at.x + at.width));
+  EXPECT_GE(bar.bottom, std::floor(at.y) - 1);
+  EXPECT_LE(bar.top, std::ceil(at.y + at.height));
+  // Beside the "b", a few pixels of spacing away, from its foot to its top.
+  EXPECT_GT(bar.left, text.right);
+  EXPECT_LE(bar.left - text.right, 4);
+  EXPECT_LE(bar.bottom, text.bottom + 2);
+  EXPECT_GE(bar.top, text.top - 2);
 }
 
 }  // namespace

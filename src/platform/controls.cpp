@@ -1,14 +1,17 @@
 #include "platform/controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/canvas.h"
 #include "platform/component_registry.h"
 #include "platform/dispatch.h"
+#include "platform/engine.h"
 #include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/text_layout.h"
 
 namespace platform {
 
@@ -98,6 +101,32 @@ void popUtf8(std::string& s) {
   }
 }
 
+// Stands the caret where the next character goes, beside the label's text as the renderer
+// lays it out (the label itself does not move for it), as tall as its line and in its colour.
+void placeCaret(GameObject& field, GameObject& caret) {
+  GameObject* labelObject = field.findChild("Text");
+  const Text* label = labelObject ? labelObject->getComponent<Text>() : nullptr;
+  if (!label) return;
+  RectTransform& rect = rectOf(caret);
+  const Vec3 scale = caret.lossyScale();
+  const float halfWidth = rect.size().x * scale.x * 0.5f;  // screen pixels
+  const Vec2 anchor = labelCorner(*label, 0.0f, 0.0f);     // where the text is aligned to
+  float x = anchor.x;
+  if (label->alignment() == TextAlign::Left) x += halfWidth;
+  if (label->alignment() == TextAlign::Right) x -= halfWidth;
+  GameObject* placeholderObject = field.findChild("Placeholder");
+  const Text* placeholder = placeholderObject && placeholderObject->activeInHierarchy()
+                                ? placeholderObject->getComponent<Text>()
+                                : nullptr;
+  if (const std::optional<Rect> text = labelPicture(*label))
+    x = text->x + text->width + halfWidth;
+  else if (const std::optional<Rect> hint = placeholder ? labelPicture(*placeholder) : std::nullopt)
+    x = hint->x - halfWidth;  // in front of the placeholder's words rather than across them
+  rect.setSize({rect.size().x, labelLineHeight(*label) / scale.y});
+  caret.setPosition({x, anchor.y, caret.position().z});
+  if (auto* image = caret.getComponent<Image>()) image->setColor(label->color());
+}
+
 }  // namespace
 
 void InputField::setText(std::string text) {
@@ -119,6 +148,21 @@ void InputField::selected() {
 
 void InputField::showEditFrame() {
   if (GameObject* frame = gameObject().findChild("EditFrame")) frame->setActive(editing_);
+  caretSeconds_ = 0.0f;
+  showCaret(editing_);
+}
+
+void InputField::update() {
+  if (!editing_) return;
+  caretSeconds_ += frameTime();
+  showCaret(std::fmod(caretSeconds_, 2.0f * kCaretBlinkSeconds) < kCaretBlinkSeconds);
+}
+
+void InputField::showCaret(bool on) {
+  GameObject* caret = gameObject().findChild("Caret");
+  if (!caret) return;
+  caret->setActive(on);
+  if (on) placeCaret(gameObject(), *caret);
 }
 
 void InputField::deselected() {
@@ -127,6 +171,7 @@ void InputField::deselected() {
 
 void InputField::textInput(const std::string& utf8) {
   if (!editing_) return;
+  caretSeconds_ = 0.0f;
   // A commit replaces the composition it came from.
   composition_.clear();
   std::string next = text_;
@@ -150,6 +195,7 @@ void InputField::textInput(const std::string& utf8) {
 
 void InputField::textEditing(const std::string& utf8) {
   if (!editing_) return;
+  caretSeconds_ = 0.0f;
   composition_ = utf8;
   refreshLabel();
 }
@@ -163,6 +209,7 @@ std::optional<Rect> InputField::textInputArea() const {
 
 void InputField::keyPressed(const std::string& key) {
   if (!editing_) return;
+  caretSeconds_ = 0.0f;
   // While an input method composes, its keys edit the composition, not the text.
   if (!composition_.empty()) return;
   if (key == "Backspace") {

@@ -101,9 +101,14 @@ class Toggle : public Selectable {
 // A one-line text field. Typing needs it selected; Return or a press elsewhere ends the edit.
 // The label (child "Text") shows the text followed by what an input method is composing; the
 // composition becomes text only when the input method commits it. A child "EditFrame", when
-// there is one, shows while the field edits.
+// there is one, shows while the field edits. So does a child "Caret", an image standing where
+// the next character goes: after what the label shows (before the placeholder's first character
+// while the field is empty), as tall as the label's line and in its colour. It blinks, on for
+// kCaretBlinkSeconds and off as long, and comes back on with every keystroke.
 class InputField : public Selectable {
  public:
+  static constexpr float kCaretBlinkSeconds = 0.5f;
+
   const std::string& text() const { return text_; }
   void setText(std::string text);
   const std::string& composition() const { return composition_; }
@@ -119,6 +124,7 @@ class InputField : public Selectable {
   const std::string& boundEndEditMethod() const { return boundEndEdit_; }
 
   void start() override { showEditFrame(); }
+  void update() override;
   void selected() override;
   void deselected() override;
   void textInput(const std::string& utf8) override;
@@ -130,11 +136,14 @@ class InputField : public Selectable {
   void endEdit();
   void refreshLabel();
   void showEditFrame();
+  // The caret on (from a keystroke) or off, at the end of what the label shows.
+  void showCaret(bool on);
   std::string text_;
   std::string composition_;
   std::string boundEndEdit_;
   int characterLimit_ = 0;
   bool editing_ = false;
+  float caretSeconds_ = 0.0f;  // since the edit began or the last keystroke
   std::vector<std::function<void(const std::string&)>> listeners_;
 };
 

@@ -303,6 +303,15 @@ def name_plate():
     return out(d, canvas, "name plate", border=[50, 40, 90, 40])
 
 
+def caret():
+    """The bar standing where the next letter of the name goes, white with the labels' outline;
+    tinted with the label's colour and stretched to its line between the rounded ends."""
+    w, h = 16, 64
+    d, canvas = fixed(w, h, stroke=5)
+    d.rect(3, 3, w - 6, h - 6, "#ffffff", r=5)
+    return out(d, canvas, "text caret", border=[0, 8, 0, 8])
+
+
 # -- tier badges on the rank button -----------------------------------------------------------
 
 def embedded(svg, prefix, x, y, w, h):
@@ -339,6 +348,7 @@ def build():
         "Sprites/menu/halo": halo(),
         "Sprites/menu/settingBtn": setting_button(),
         "Sprites/menu/namePlate": name_plate(),
+        "Sprites/menu/caret": caret(),
     }
     for n in RANKS:
         art["Sprites/rank/main/icon_%d" % n] = tier_badge(n)

@@ -265,7 +265,7 @@ class SqlitePreferences final : public Preferences {
       rc = upsert(it->first, it->second);
     if (rc == SQLITE_OK) rc = sqlite3_exec(db(), "COMMIT", nullptr, nullptr, nullptr);
     if (rc == SQLITE_OK) {
-      persistProfileFolder();
+      persistProfileFolder(db());
       if (toldUnsaved_) logInfo("profile: the changes kept in memory are saved in " + file_.string());
       toldUnsaved_ = false;
       unsaved_.clear();

@@ -1,6 +1,6 @@
 // Runs in the page before the game starts: sizes the canvas, turns the page's address into the
-// game's command line, keeps the profile folder in IndexedDB and brings up the phone's keyboard
-// for the game's text fields.
+// game's command line, keeps the profile folder in IndexedDB (with a journal in localStorage for
+// the instant before the page goes) and brings up the phone's keyboard for the game's text fields.
 (function () {
   'use strict';
   // Where the game keeps its profile in the browser's file system (its HOME is /home/web_user).
@@ -47,25 +47,216 @@
     return args;
   }
 
-  // Copies the in-memory profile folder to IndexedDB. A request during a copy starts another
-  // when it ends, so the copy always ends with the last write in it.
+  // A copy to IndexedDB takes several of the page's tasks, and a page reloaded or closed in the
+  // meantime loses it. So every copy starts with a journal: the folder's small files, written
+  // into localStorage before the page goes on. A copy that started after the journal's latest
+  // entry drops it once it ends; a start that still finds it writes it over what IndexedDB gave
+  // back. The journal only ever adds a safety net: without localStorage, or with it full, the
+  // copies go on as before.
+  var journal = {
+    key: 'teeter-profile-journal:' + PROFILE,
+    // What the journal holds in all at most (before base64); a profile holds some 10 KiB.
+    limit: 256 * 1024,
+    format: 1,
+    // This page's entries: the latest one tried, and the text of the latest one written.
+    page: Date.now().toString(36) + '-' + Math.random().toString(36).slice(2, 10),
+    sequence: 0,
+    written: null,
+    warned: {},
+    warn: function (why, text, level) {
+      if (journal.warned[why]) return;
+      journal.warned[why] = true;
+      console[level || 'warn']('profile: ' + text);
+    },
+    // The page's localStorage, or null (with one warning) where the browser refuses it.
+    storage: function () {
+      var storage = null, why = 'the page has none';
+      try {
+        storage = window.localStorage;
+      } catch (error) {
+        why = String(error);
+      }
+      if (!storage) {
+        journal.warn('storage', 'no journal in localStorage (' + why + '): a change made just before ' +
+                                'the page closes may be lost');
+      }
+      return storage;
+    },
+    // The folder's files, by their paths below it.
+    files: function () {
+      var found = [];
+      (function walk(folder, prefix) {
+        FS.readdir(folder).forEach(function (name) {
+          if (name === '.' || name === '..') return;
+          var path = folder + '/' + name, stat = FS.stat(path);
+          if (FS.isDir(stat.mode)) walk(path, prefix + name + '/');
+          else if (FS.isFile(stat.mode)) found.push({name: prefix + name, path: path, size: stat.size});
+        });
+      })(PROFILE, '');
+      return found;
+    },
+    // A database and its log or rollback journal are kept together or not at all: a database's
+    // file beside an older log would read as a mix of two states. The index of its log ("-shm")
+    // stays out: SQLite keeps it in the memory it maps, leaves the file as zeros, and builds it
+    // again from the log when it opens the database.
+    groups: function (files) {
+      var byName = {};
+      files.forEach(function (file) {
+        if (/-shm$/.test(file.name)) return;
+        var base = file.name.replace(/-(wal|journal)$/, '');
+        (byName[base] = byName[base] || {name: base, size: 0, files: []}).files.push(file);
+        byName[base].size += file.size;
+      });
+      return Object.keys(byName).map(function (name) { return byName[name]; })
+          .sort(function (a, b) { return a.size - b.size || (a.name < b.name ? -1 : 1); });
+    },
+    encode: function (bytes) {
+      var text = '';
+      for (var i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    },
+    decode: function (text) {
+      var binary = atob(text), bytes = new Uint8Array(binary.length);
+      for (var i = 0; i < binary.length; i++) bytes[i] = binary.charCodeAt(i);
+      return bytes;
+    },
+    // Writes the folder as it is now as the journal's next entry.
+    write: function () {
+      var sequence = ++journal.sequence;
+      var storage = journal.storage();
+      if (!storage) return;
+      var entry = {format: journal.format, page: journal.page, sequence: sequence, names: [], files: {}};
+      var files = journal.files(), total = 0, left = [];
+      files.forEach(function (file) { entry.names.push(file.name); });
+      journal.groups(files).forEach(function (group) {
+        if (total + group.size > journal.limit) {
+          left.push(group.name + ' (' + group.size + ' bytes)');
+          return;
+        }
+        total += group.size;
+        group.files.forEach(function (file) { entry.files[file.name] = journal.encode(FS.readFile(file.path)); });
+      });
+      // The analytics log grows from visit to visit until it is the one file left out.
+      if (left.length) {
+        journal.warn('size', 'the journal leaves out ' + left.join(', ') + ': it keeps at most ' +
+                             journal.limit + ' bytes', 'log');
+      }
+      var text = JSON.stringify(entry);
+      try {
+        storage.setItem(journal.key, text);
+        journal.written = text;
+      } catch (error) {
+        // An older entry of this page stays: it is still newer than what IndexedDB holds.
+        journal.warn('full', 'no journal in localStorage (' + error + '): a change made just before ' +
+                             'the page closes may be lost');
+      }
+    },
+    // A copy that started with entry `sequence` in it has ended: a journal of this page that is
+    // no newer is no longer needed. Another tab's journal is its own.
+    copied: function (sequence) {
+      if (journal.written === null || sequence < journal.sequence) return;
+      var storage = journal.storage();
+      try {
+        if (storage && storage.getItem(journal.key) === journal.written) storage.removeItem(journal.key);
+      } catch (error) {
+        journal.warn('drop', 'cannot drop the journal in localStorage: ' + error);
+      }
+      journal.written = null;
+    },
+    // The journal's entry, checked whole before anything is written; throws for one that does
+    // not read, or that names a file outside the folder.
+    read: function (text) {
+      var entry = JSON.parse(text);
+      if (!entry || entry.format !== journal.format || !Array.isArray(entry.names) ||
+          !entry.files || typeof entry.files !== 'object') {
+        throw new Error('not a journal of format ' + journal.format);
+      }
+      var safe = function (name) {
+        return typeof name === 'string' && name.split('/').every(function (part) {
+          return part !== '' && part !== '.' && part !== '..' && part.indexOf('\0') < 0;
+        });
+      };
+      entry.names.forEach(function (name) {
+        if (!safe(name)) throw new Error('a file named ' + JSON.stringify(name));
+      });
+      var files = Object.create(null);
+      Object.keys(entry.files).forEach(function (name) {
+        if (!safe(name) || entry.names.indexOf(name) < 0 || typeof entry.files[name] !== 'string')
+          throw new Error('a file named ' + JSON.stringify(name));
+        files[name] = journal.decode(entry.files[name]);
+      });
+      return {names: entry.names, files: files};
+    },
+    // At start, once IndexedDB's copy is in the folder: a journal still there holds what the
+    // last page wrote after that copy, so its files go over the folder, and a file it knew
+    // nothing of is one that page had removed. Returns whether it did.
+    takeUp: function () {
+      var storage = journal.storage(), text = null;
+      try {
+        text = storage ? storage.getItem(journal.key) : null;
+      } catch (error) {
+        journal.warn('storage', 'cannot read the journal in localStorage: ' + error);
+      }
+      if (text === null) return false;
+      var entry;
+      try {
+        entry = journal.read(text);
+      } catch (error) {
+        console.warn('profile: the journal in localStorage does not read (' + error.message +
+                     '); the profile is the one kept in IndexedDB');
+        try {
+          storage.removeItem(journal.key);
+        } catch (ignored) {}
+        return false;
+      }
+      journal.files().forEach(function (file) {
+        if (entry.names.indexOf(file.name) < 0) FS.unlink(file.path);
+      });
+      Object.keys(entry.files).forEach(function (name) {
+        var path = PROFILE + '/' + name;
+        FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+        FS.writeFile(path, entry.files[name]);
+      });
+      console.log('profile: took up the journal in localStorage (' + Object.keys(entry.files).length +
+                  ' files), newer than the copy in IndexedDB');
+      return true;
+    }
+  };
+
+  // Copies the in-memory profile folder to IndexedDB, after writing the journal. A request
+  // during a copy starts another when it ends, so the copy always ends with the last write in it.
   var profile = {
     copying: false,
     again: false,
     copies: 0,  // copies finished, read by the smoke test to know a write is kept
     persist: function () {
+      // A journal that cannot be written leaves the copy as it was without one.
+      try {
+        journal.write();
+      } catch (error) {
+        journal.warn('write', 'cannot write the journal in localStorage: ' + error);
+      }
+      profile.copy();
+    },
+    copy: function () {
       if (profile.copying) {
         profile.again = true;
         return;
       }
       profile.copying = true;
+      var sequence = journal.sequence;
       FS.syncfs(false, function (error) {
         profile.copying = false;
-        if (error) console.error('profile: cannot keep the profile in IndexedDB: ' + error);
-        else profile.copies++;
+        if (error) {
+          console.error('profile: cannot keep the profile in IndexedDB: ' + error);
+        } else {
+          profile.copies++;
+          journal.copied(sequence);
+        }
         if (profile.again) {
           profile.again = false;
-          profile.persist();
+          profile.copy();
         }
       });
     },
@@ -164,6 +355,12 @@
     addRunDependency('profile');
     FS.syncfs(true, function (error) {
       if (error) console.error('profile: cannot read the profile from IndexedDB: ' + error);
+      // The journal never keeps the game from starting: one that cannot be taken up is left.
+      try {
+        if (journal.takeUp()) profile.persist();
+      } catch (failure) {
+        console.warn('profile: cannot take up the journal in localStorage: ' + failure);
+      }
       removeRunDependency('profile');
     });
   });

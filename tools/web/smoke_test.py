@@ -9,9 +9,13 @@ held sound and bring up the keyboard, and types a name on it. Then it starts a v
 drags the hovering car with a finger and lifts it, and checks from the game's own state
 (teeter_page_state()) that the car followed the finger and then fell onto the table. Hiding the
 page must copy the profile to IndexedDB, and a preference written in one visit must be there
-after a reload. It opens the page in a
-1280 x 800 window, and last at addresses the game refuses (an unknown scene, a bad preference),
-where the page must show the game's own message instead of an empty canvas. Screenshots of each step, the
+after a reload. A preference written on a page whose copies to IndexedDB never commit must be
+there after a reload too, from the journal in localStorage, which the next start copies to
+IndexedDB and then drops; a store kept by a page without a journal (its database all in its
+log) must load as it was, and a page that may not use localStorage, or finds a journal that
+does not read, must start and keep its profile as before. It opens the page in a 1280 x 800
+window, and last at addresses the game refuses (an unknown scene, a bad preference), where the
+page must show the game's own message instead of an empty canvas. Screenshots of each step, the
 page's log and the measured times land in FOLDER (a fresh temporary folder by default).
 Exits 0 when every check holds, 1 with the failed check otherwise.
 """
@@ -21,6 +25,7 @@ import gzip
 import json
 import os
 import shutil
+import sqlite3
 import subprocess
 import sys
 import tempfile
@@ -36,6 +41,30 @@ import serve  # noqa: E402
 REFERENCE = (1080, 1920)
 # The preference written before a reload, and the value it must keep.
 KEPT_KEY, KEPT_VALUE = "money", 4321
+# Written on a page whose copies to IndexedDB never end, kept through the journal alone.
+JOURNALED_VALUE = 5678
+# In a store kept by a page without a journal, in a database whose log was never folded in.
+OLD_STORE_VALUE = 2468
+# Written while the page may not use localStorage.
+NO_STORAGE_VALUE = 1357
+# The profile folder in the page's file system, the name of its IndexedDB store and of its
+# journal in localStorage.
+PROFILE = "/home/web_user/.local/share/teeter"
+JOURNAL_KEY = "teeter-profile-journal:" + PROFILE
+# The page's copies to IndexedDB never end: each one is aborted before it can commit, as when the
+# page goes in the middle of it. Reading the store back at start writes nothing, so it still works.
+HOLD_COPIES = """(() => {
+  for (const name of ['put', 'delete']) {
+    const original = IDBObjectStore.prototype[name];
+    IDBObjectStore.prototype[name] = function () {
+      this.transaction.abort();
+      return original.apply(this, arguments);
+    };
+  }
+})();"""
+# The page may not use localStorage, as with a browser set to keep no site data.
+REFUSE_STORAGE = """Object.defineProperty(window, 'localStorage', {configurable: true,
+  get() { throw new DOMException('The page may not use localStorage', 'SecurityError'); }});"""
 MATCH = "scene=GameScene&seed=12"
 # The height of the table's centre in the play field: a car that lies on the table is above it.
 TABLE_Y = -5
@@ -312,6 +341,141 @@ def drop_a_car(page, out):
     return held, pieces(page.state())[index]
 
 
+def old_style_store(folder, money):
+    """The profile's files as a page without a journal kept them: a database whose every change
+    is still in its log (the log is folded in only after a thousand pages), beside the log's
+    index, which the page leaves as zeros."""
+    path = os.path.join(folder, "profile.sqlite")
+    db = sqlite3.connect(path, isolation_level=None)
+    db.execute("PRAGMA journal_mode = WAL")
+    db.execute("PRAGMA wal_autocheckpoint = 0")
+    db.execute("CREATE TABLE prefs (key TEXT NOT NULL PRIMARY KEY, kind INTEGER NOT NULL, value) WITHOUT ROWID")
+    for value in range(money - 30, money + 1):
+        db.execute("INSERT OR REPLACE INTO prefs VALUES ('money', 0, ?)", (value,))
+    files = {name: open(os.path.join(folder, name), "rb").read() for name in ("profile.sqlite", "profile.sqlite-wal")}
+    db.close()
+    check(len(files["profile.sqlite-wal"]) > 30 * 4096, "the old-style store's changes are not in its log")
+    files["profile.sqlite-shm"] = bytes(65536)
+    return files
+
+
+def away_from_the_game(browser, base):
+    """Opens a page of the game's origin without the game: the game's page has gone."""
+    browser.page("Page.navigate", url=f"{base}/no-game-here")
+    deadline = time.monotonic() + 20
+    while browser.evaluate("location.pathname") != "/no-game-here" or \
+            browser.evaluate("document.readyState") != "complete":
+        check(time.monotonic() < deadline, "the page without the game does not open")
+        time.sleep(0.1)
+
+
+def seed_store(browser, base, files):
+    """Empties the page's IndexedDB store and localStorage and puts `files` into the store as the
+    page's file system keeps them there, from a page of the same origin that is not the game."""
+    away_from_the_game(browser, base)
+    entries = {f"{PROFILE}/{name}": base64.b64encode(data).decode() for name, data in files.items()}
+    script = """(async () => {
+      localStorage.clear();
+      const request = (r) => new Promise((done, failed) => {
+        r.onsuccess = () => done(r.result);
+        r.onerror = () => failed(r.error);
+      });
+      await request(indexedDB.deleteDatabase(%(name)s));
+      const opening = indexedDB.open(%(name)s, 21);
+      // The store as the page's file system makes it.
+      opening.onupgradeneeded = () =>
+          opening.result.createObjectStore('FILE_DATA').createIndex('timestamp', 'timestamp', {unique: false});
+      const db = await request(opening);
+      const transaction = db.transaction(['FILE_DATA'], 'readwrite');
+      for (const [path, data] of Object.entries(%(entries)s)) {
+        const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+        transaction.objectStore('FILE_DATA').put({timestamp: new Date(), mode: 0o100600, contents: bytes}, path);
+      }
+      await new Promise((done, failed) => {
+        transaction.oncomplete = done;
+        transaction.onerror = () => failed(transaction.error);
+      });
+      db.close();
+      return true;
+    })()""" % {"name": json.dumps(PROFILE), "entries": json.dumps(entries)}
+    check(browser.evaluate(script), "cannot seed the page's IndexedDB store")
+
+
+def journal_text(browser):
+    return browser.evaluate(f"localStorage.getItem({json.dumps(JOURNAL_KEY)})")
+
+
+def wait_for_copies(page, what):
+    """Until a copy of the profile to IndexedDB has ended and none is waiting."""
+    page.wait_for(lambda s: page.browser.evaluate("Module.teeterProfile.copies > 0 && Module.teeterProfile.idle()"),
+                  20, what)
+
+
+def open_keeping(page, query, value, what):
+    """Opens the game at `query`, where the kept preference must read `value`; returns the lines
+    the page logged as it started."""
+    logged = len(page.browser.log_lines())
+    state, _, _ = page.open(query, 390, 844, 3, True)
+    kept = state["prefs"].get(KEPT_KEY)
+    check(kept == value, f"{what}: {KEPT_KEY} is {kept}, not {value}")
+    return page.browser.log_lines()[logged:]
+
+
+def said(lines, text):
+    return [line for line in lines if text in line]
+
+
+def keep_through_the_journal(browser, page, report):
+    """A change whose copy to IndexedDB never ends is kept by the journal; the next start takes
+    it up, copies it and drops the journal, and IndexedDB then holds it alone."""
+    held = browser.page("Page.addScriptToEvaluateOnNewDocument", source=HOLD_COPIES)["identifier"]
+    open_keeping(page, f"{MATCH}&pref={KEPT_KEY}={JOURNALED_VALUE}", JOURNALED_VALUE, "a page whose copies are held")
+    page.wait_for(lambda s: browser.evaluate("Module.teeterProfile.idle()"), 20, "the held copies to end")
+    check(browser.evaluate("Module.teeterProfile.copies") == 0, "a copy to IndexedDB ended although it was held")
+    entry = json.loads(journal_text(browser) or "null")
+    check(entry and "profile.sqlite" in entry["files"], "no journal of the profile in localStorage after a write")
+    browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=held)
+    lines = open_keeping(page, MATCH, JOURNALED_VALUE, "after a reload before the copy ended")
+    check(said(lines, "took up the journal"), "the start does not say it took up the journal")
+    wait_for_copies(page, "the journal's files to be copied to IndexedDB")
+    check(journal_text(browser) is None, "the journal stays in localStorage after its copy ended")
+    # This page writes no journal as it goes, so the next start has IndexedDB's copy alone.
+    browser.evaluate("Storage.prototype.setItem = function () {};"
+                     f" localStorage.removeItem({json.dumps(JOURNAL_KEY)}); true")
+    lines = open_keeping(page, MATCH, JOURNALED_VALUE, "IndexedDB alone, after the journal was copied")
+    check(not said(lines, "took up the journal"), "a journal was taken up where there was none")
+    report["kept through the journal"] = {KEPT_KEY: JOURNALED_VALUE, "journal bytes": len(json.dumps(entry))}
+
+
+def old_store_and_odd_storage(browser, page, work, report):
+    """A store kept by a page without a journal loads as it was; a page that may not use
+    localStorage, or finds a journal that does not read, starts and keeps its profile as before,
+    with one warning."""
+    seed_store(browser, page.base, old_style_store(tempfile.mkdtemp(dir=work), OLD_STORE_VALUE))
+    open_keeping(page, MATCH, OLD_STORE_VALUE, "a store kept without a journal")
+    folded = browser.evaluate(f"FS.stat({json.dumps(PROFILE + '/profile.sqlite-wal')}).size")
+    check(folded == 0, f"the store's log holds {folded} bytes after a write, not none")
+    report["old-style store"] = {KEPT_KEY: OLD_STORE_VALUE}
+
+    refused = browser.page("Page.addScriptToEvaluateOnNewDocument", source=REFUSE_STORAGE)["identifier"]
+    for query in (f"{MATCH}&pref={KEPT_KEY}={NO_STORAGE_VALUE}", MATCH):
+        logged = len(browser.log_lines())
+        open_keeping(page, query, NO_STORAGE_VALUE, "without localStorage")
+        if "pref=" in query:
+            wait_for_copies(page, "the profile to be copied without localStorage")
+        warnings = said(browser.log_lines()[logged:], "no journal in localStorage")
+        check(len(warnings) == 1, f"a page without localStorage warns {len(warnings)} times, not once")
+    browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=refused)
+
+    away_from_the_game(browser, page.base)
+    cut_short = json.dumps({"format": 1})[:-1]
+    browser.evaluate(f"localStorage.setItem({json.dumps(JOURNAL_KEY)}, {json.dumps(cut_short)}); true")
+    lines = open_keeping(page, MATCH, NO_STORAGE_VALUE, "after a journal that does not read")
+    check(said(lines, "the journal in localStorage does not read"),
+          "a journal that does not read is taken without a warning")
+    report["without localStorage"] = {KEPT_KEY: NO_STORAGE_VALUE}
+
+
 def download_sizes(folder):
     """What a first visit downloads, per file and in all, as sent and gzipped (bytes)."""
     sizes = {}
@@ -376,6 +540,8 @@ def main():
         report["kept after reload"] = {KEPT_KEY: state["prefs"].get(KEPT_KEY)}
         check(state["prefs"].get(KEPT_KEY) == KEPT_VALUE,
               f"{KEPT_KEY} is {state['prefs'].get(KEPT_KEY)} after a reload, not {KEPT_VALUE}")
+        keep_through_the_journal(browser, page, report)
+        old_store_and_odd_storage(browser, page, work, report)
 
         state, _, _ = page.open("", 1280, 800, 1, False)
         time.sleep(1.5)

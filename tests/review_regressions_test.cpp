@@ -120,6 +120,29 @@ TEST(MixerAudio, ASourceNeverStopsTheSoundOfAnotherSourceOnItsOldChannel) {
   platform::services().installAudio(nullptr);
 }
 
+// The device opens on a thread of its own while the game starts: a sound asked for before it is
+// open waits for it and plays, and is not lost.
+TEST(MixerAudio, ASoundAskedForBeforeTheDeviceIsOpenPlays) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+  testsupport::TempFolder folder("teeter-review-audio-start");
+  writeSilentWav(folder.path() / "long.wav", 5.0);
+  auto clip = std::make_shared<platform::AudioClip>();
+  clip->path = "long.wav";
+  clip->file = folder.path() / "long.wav";
+
+  auto mixer = std::make_shared<platform::MixerAudio>();
+  platform::services().installAudio(mixer);
+  platform::Scene scene("review");
+  auto& source = scene.createObject("source").addComponent<platform::AudioSource>();
+  source.setClip(clip);
+  source.play();
+  if (!mixer->isOpen()) GTEST_SKIP() << "no audio device, not even the dummy one";
+  EXPECT_TRUE(source.isPlaying());
+
+  source.setClip(nullptr);
+  platform::services().installAudio(nullptr);
+}
+
 }  // namespace
 
 // Sprite metadata comes from files an artist edits: a bad pixels-per-unit or pivot keeps the

@@ -147,9 +147,14 @@
         storage.setItem(journal.key, text);
         journal.written = text;
       } catch (error) {
-        // An older entry of this page stays: it is still newer than what IndexedDB holds.
         journal.warn('full', 'no journal in localStorage (' + error + '): a change made just before ' +
                              'the page closes may be lost');
+        // This page's own older entry may stay: it is still newer than what IndexedDB holds, and
+        // the copy that ends with this change in it drops it. Any other entry is older than this
+        // change, and the next start would take it up over it.
+        try {
+          if (storage.getItem(journal.key) !== journal.written) storage.removeItem(journal.key);
+        } catch (ignored) {}
       }
     },
     // A copy that started with entry `sequence` in it has ended: a journal of this page that is
@@ -218,6 +223,8 @@
         FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
         FS.writeFile(path, entry.files[name]);
       });
+      // The entry is this page's own now: the folder is what it holds.
+      journal.written = text;
       console.log('profile: took up the journal in localStorage (' + Object.keys(entry.files).length +
                   ' files), newer than the copy in IndexedDB');
       return true;

@@ -12,8 +12,9 @@ page must copy the profile to IndexedDB, and a preference written in one visit m
 after a reload. A preference written on a page whose copies to IndexedDB never commit must be
 there after a reload too, from the journal in localStorage, which the next start copies to
 IndexedDB and then drops; a store kept by a page without a journal (its database all in its
-log) must load as it was, and a page that may not use localStorage, or finds a journal that
-does not read, must start and keep its profile as before. It opens the page in a 1280 x 800
+log) must load as it was, and a page that may not use localStorage, finds it full (where an
+older journal must not outlive a change it could not journal) or finds a journal that does not
+read must start and keep its profile as before. It opens the page in a 1280 x 800
 window, and last at addresses the game refuses (an unknown scene, a bad preference), where the
 page must show the game's own message instead of an empty canvas. Screenshots of each step, the
 page's log and the measured times land in FOLDER (a fresh temporary folder by default).
@@ -47,6 +48,8 @@ JOURNALED_VALUE = 5678
 OLD_STORE_VALUE = 2468
 # Written while the page may not use localStorage.
 NO_STORAGE_VALUE = 1357
+# Left in a journal that a page with localStorage full takes up, then written over on that page.
+BEFORE_FULL_VALUE, FULL_VALUE = 1111, 2222
 # The profile folder in the page's file system, the name of its IndexedDB store and of its
 # journal in localStorage.
 PROFILE = "/home/web_user/.local/share/teeter"
@@ -65,6 +68,10 @@ HOLD_COPIES = """(() => {
 # The page may not use localStorage, as with a browser set to keep no site data.
 REFUSE_STORAGE = """Object.defineProperty(window, 'localStorage', {configurable: true,
   get() { throw new DOMException('The page may not use localStorage', 'SecurityError'); }});"""
+# The page's localStorage is full: it reads, but takes nothing more.
+FULL_STORAGE = """Storage.prototype.setItem = function () {
+  throw new DOMException('The quota has been exceeded', 'QuotaExceededError');
+};"""
 MATCH = "scene=GameScene&seed=12"
 # The height of the table's centre in the play field: a car that lies on the table is above it.
 TABLE_Y = -5
@@ -449,8 +456,8 @@ def keep_through_the_journal(browser, page, report):
 
 def old_store_and_odd_storage(browser, page, work, report):
     """A store kept by a page without a journal loads as it was; a page that may not use
-    localStorage, or finds a journal that does not read, starts and keeps its profile as before,
-    with one warning."""
+    localStorage, finds it full or finds a journal that does not read starts and keeps its
+    profile as before, with one warning."""
     seed_store(browser, page.base, old_style_store(tempfile.mkdtemp(dir=work), OLD_STORE_VALUE))
     open_keeping(page, MATCH, OLD_STORE_VALUE, "a store kept without a journal")
     folded = browser.evaluate(f"FS.stat({json.dumps(PROFILE + '/profile.sqlite-wal')}).size")
@@ -467,13 +474,30 @@ def old_store_and_odd_storage(browser, page, work, report):
         check(len(warnings) == 1, f"a page without localStorage warns {len(warnings)} times, not once")
     browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=refused)
 
+    # A journal that is older than a change the page could not journal must not undo it later.
+    held = browser.page("Page.addScriptToEvaluateOnNewDocument", source=HOLD_COPIES)["identifier"]
+    open_keeping(page, f"{MATCH}&pref={KEPT_KEY}={BEFORE_FULL_VALUE}", BEFORE_FULL_VALUE,
+                 "a page whose copies are held")
+    browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=held)
+    full = browser.page("Page.addScriptToEvaluateOnNewDocument", source=FULL_STORAGE)["identifier"]
+    logged = len(browser.log_lines())
+    open_keeping(page, f"{MATCH}&pref={KEPT_KEY}={FULL_VALUE}", FULL_VALUE, "with localStorage full")
+    wait_for_copies(page, "the profile to be copied with localStorage full")
+    check(journal_text(browser) is None, "an older journal stays in localStorage on a page that cannot write one")
+    warnings = said(browser.log_lines()[logged:], "no journal in localStorage")
+    check(len(warnings) == 1, f"a page with localStorage full warns {len(warnings)} times, not once")
+    browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=full)
+    lines = open_keeping(page, MATCH, FULL_VALUE, "after a page with localStorage full")
+    check(not said(lines, "took up the journal"), "a journal was taken up after a page with localStorage full")
+
     away_from_the_game(browser, page.base)
     cut_short = json.dumps({"format": 1})[:-1]
     browser.evaluate(f"localStorage.setItem({json.dumps(JOURNAL_KEY)}, {json.dumps(cut_short)}); true")
-    lines = open_keeping(page, MATCH, NO_STORAGE_VALUE, "after a journal that does not read")
+    lines = open_keeping(page, MATCH, FULL_VALUE, "after a journal that does not read")
     check(said(lines, "the journal in localStorage does not read"),
           "a journal that does not read is taken without a warning")
     report["without localStorage"] = {KEPT_KEY: NO_STORAGE_VALUE}
+    report["with localStorage full"] = {KEPT_KEY: FULL_VALUE}
 
 
 def download_sizes(folder):

@@ -77,6 +77,10 @@ void Texture::releaseGpuCopy() {
 BackgroundDecode::BackgroundDecode(std::vector<std::shared_ptr<Texture>> textures)
     : textures_(std::move(textures)) {
 #ifndef __EMSCRIPTEN__
+  // SDL works out what the processor can do on its first question and keeps it, but not
+  // safely across threads: a question asked meanwhile from the frame thread can see it half
+  // done and pick slower, differently rounding blending for good. Ask once before any thread.
+  (void)SDL_HasSSE2();
   // The browser gives the game one thread: there each image waits for its first draw.
   std::sort(textures_.begin(), textures_.end());
   textures_.erase(std::unique(textures_.begin(), textures_.end()), textures_.end());

@@ -5,10 +5,21 @@
 //
 // Counters per benchmark:
 //   tickUs         the whole tick (input, physics step and callbacks, updates, timers)
-//   box2dStepUs    Box2D's b2World::Step within those ticks
+//   box2dStepUs    Box2D's b2World::Step within those ticks, as Box2D times it
 //   tickOverBox2D  the two divided: 1 would be a tick that costs nothing beside the solver
+//   box2dCallUs    the same calls of b2World::Step timed from outside, with the tick's clock
+//   tickOverBox2DCall  the tick divided by those
 //   usPerPiece     the tick divided by the pieces standing
 //   pieces, asleep the state measured; a tower that toppled or woke is reported as an error
+//
+// Box2D's own figure (b2World::GetProfile().step) comes from a b2Timer made at the top of
+// b2World::Step and read at its end: it covers all of the step's work (the search for new
+// contacts, the contact update, the solver with the broad phase, the time of impact, and the
+// clock reads of Box2D's inner timers). Its clock is gettimeofday(), in whole microseconds:
+// one tick's figure is rounded either way, a sum over many ticks averages that out. It leaves
+// out entering and leaving the function and part of its own two clock reads, so the call timed
+// from outside comes out some 0.05 us longer. The wrapper's two clock reads (some 20 ns each
+// here) are in tickUs as well.
 // BM_MixedTowerSplitting compares the two ways of splitting a car's outline on a tower of mixed
 // cars (see there).
 #include <benchmark/benchmark.h>
@@ -28,9 +39,24 @@
 #include "stacking/stacking_field.h"
 #include "versus/game_scene.h"
 
+using Clock = std::chrono::steady_clock;
+
+// The linker sends every call of b2World::Step (mangled below) through this wrapper, which
+// times it with the clock that times the tick.
+namespace {
+Clock::duration box2dCallTime{};
+}  // namespace
+extern "C" void __real__ZN7b2World4StepEfii(b2World* world, float dt, int velocityIterations,
+                                            int positionIterations);
+extern "C" void __wrap__ZN7b2World4StepEfii(b2World* world, float dt, int velocityIterations,
+                                            int positionIterations) {
+  const auto t0 = Clock::now();
+  __real__ZN7b2World4StepEfii(world, dt, velocityIterations, positionIterations);
+  box2dCallTime += Clock::now() - t0;
+}
+
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using platform::GameObject;
 
 constexpr int kRows = 10;  // ten pieces a column: taller columns sway and topple
@@ -227,6 +253,7 @@ void tickTower(benchmark::State& state, Tower& tower, int pieces, bool keepAwake
   const b2World& world = platform::Box2DAccess::world(tower.h.scene().physics());
   double tick = 0.0, box2d = 0.0;
   int ticks = 0, asleepTicks = 0;
+  box2dCallTime = {};
   for (auto _ : state) {
     if (keepAwake)
       for (auto* body : bodies) body->wakeUp();
@@ -239,6 +266,7 @@ void tickTower(benchmark::State& state, Tower& tower, int pieces, bool keepAwake
     ++ticks;
     asleepTicks += tower.asleep() == pieces;
   }
+  const double box2dCall = seconds(box2dCallTime);
   // The state held through every tick measured: all asleep, or none.
   const int asleepNow = tower.asleep();
   if (static_cast<int>(tower.bodies().size()) != pieces ||
@@ -249,6 +277,8 @@ void tickTower(benchmark::State& state, Tower& tower, int pieces, bool keepAwake
   state.counters["tickUs"] = tick * 1e6 / ticks;
   state.counters["box2dStepUs"] = box2d * 1e6 / ticks;
   state.counters["tickOverBox2D"] = tick / box2d;
+  state.counters["box2dCallUs"] = box2dCall * 1e6 / ticks;
+  state.counters["tickOverBox2DCall"] = tick / box2dCall;
   state.counters["usPerPiece"] = tick * 1e6 / ticks / pieces;
   state.counters["pieces"] = pieces;
   state.counters["asleep"] = asleepNow;

@@ -252,6 +252,7 @@ void GameObject::collectUpdaters() {
   updaters_.clear();
   for (const auto& c : components_)
     if (!c->hasNoUpdate_ && !c->removed_) updaters_.push_back(c.get());
+  firstUpdater_ = updaters_.empty() ? nullptr : updaters_.front();
   updatersStale_ = false;
 }
 

@@ -227,8 +227,9 @@ class alignas(64) GameObject : public std::enable_shared_from_this<GameObject> {
   // of an object that did not change (its parent, updaters, flags, versions, children and
   // world position) lies in its first two cache lines, the rest after them.
   GameObject* parent_ = nullptr;
-  // The components that may have an update, in their order; gathered again once stale.
-  std::vector<Component*> updaters_;
+  // The first of updaters_ (most objects have one at most), kept here so that the walk need
+  // not read the list.
+  Component* firstUpdater_ = nullptr;
   bool active_ = true;
   bool destroyed_ = false;
   bool updatersStale_ = true;
@@ -240,6 +241,8 @@ class alignas(64) GameObject : public std::enable_shared_from_this<GameObject> {
   unsigned transformVersion_ = 0;
   unsigned componentsVersion_ = 0;
   std::vector<std::shared_ptr<GameObject>> children_;
+  // The components that may have an update, in their order; gathered again once stale.
+  std::vector<Component*> updaters_;
   mutable Vec3 position_;
   Vec3 localPosition_;
   Scene* scene_;

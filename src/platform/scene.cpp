@@ -176,8 +176,9 @@ void Scene::updateSubtree(GameObject& object) {
   // started in the next tick, so the list gathered before this loop misses nothing; it is
   // gathered again once a component was attached, deleted or found to have no update.
   if (object.updatersStale_) object.collectUpdaters();
-  for (size_t i = 0; i < object.updaters_.size(); ++i) {
-    Component* c = object.updaters_[i];
+  const size_t count = object.updaters_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = i == 0 ? object.firstUpdater_ : object.updaters_[i];
     if (!c->started_ || !c->enabled_ || c->removed_) continue;
     guardedCall([c] { return c->typeName() + ".update"; }, [c] { c->update(); });
     if (c->hasNoUpdate_) object.updatersStale_ = true;

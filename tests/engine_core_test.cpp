@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string>
@@ -285,6 +286,69 @@ TEST_F(EngineCoreTest, ComponentsWithUpdatesAreUpdatedInOrderBesideOnesWithout) 
   EXPECT_EQ(first.updates, 6);
   EXPECT_EQ(second.updates, 3);
   EXPECT_LT(journalIndex("first.update"), journalIndex("second.update"));
+}
+
+// A tree with nothing to update is passed over by the update walk until something below it
+// may need an update again: each way of bringing one in, once the tree has been found quiet.
+TEST_F(EngineCoreTest, ATreeWithNothingToUpdateTakesInEveryNewUpdate) {
+  struct Case {
+    const char* what;
+    std::function<Probe&(GameObject& leaf, GameObject& hidden)> bringIn;
+  };
+  const Case cases[] = {
+      {"a component attached deep down",
+       [this](GameObject& leaf, GameObject&) -> Probe& { return leaf.addComponent<Probe>("p"); }},
+      {"an inactive object with an update activated",
+       [this](GameObject&, GameObject& hidden) -> Probe& {
+         hidden.setActive(true);
+         return *hidden.getComponent<Probe>();
+       }},
+      {"the same activated together with others",
+       [this](GameObject&, GameObject& hidden) -> Probe& {
+         h.scene().activateTogether({{&hidden, true}});
+         return *hidden.getComponent<Probe>();
+       }},
+      {"a component attached below an inactive object, then the object activated",
+       [this](GameObject&, GameObject& hidden) -> Probe& {
+         Probe& p = make("under", &hidden).addComponent<Probe>("p");
+         h.step();
+         hidden.setActive(true);
+         return p;
+       }},
+      {"an object with an update moved in from elsewhere",
+       [this](GameObject& leaf, GameObject&) -> Probe& {
+         GameObject& elsewhere = make("elsewhere");
+         Probe& p = elsewhere.addComponent<Probe>("p");
+         h.step();
+         elsewhere.setParent(&leaf);
+         return p;
+       }},
+      {"a component attached by another object's update, after the walk passed the tree",
+       [this](GameObject& leaf, GameObject&) -> Probe& {
+         auto attached = std::make_shared<Probe*>(nullptr);
+         make("spawner").addComponent<Probe>("spawner", Probe::Hooks{.update = [&leaf, attached](Probe&) {
+                                               if (!*attached) *attached = &leaf.addComponent<Probe>("p");
+                                             }});
+         h.step();
+         return **attached;
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.load("CoreFind");
+    GameObject& sky = make("sky");
+    GameObject& cloud = make("cloud", &sky);
+    GameObject& leaf = make("leaf", &cloud);
+    leaf.addComponent<Still>();
+    GameObject& hidden = make("hidden", &cloud);
+    hidden.addComponent<Probe>("hidden");
+    hidden.setActive(false);
+    h.step(3);  // the tree is found quiet
+    Probe& p = c.bringIn(leaf, hidden);
+    const int before = p.updates;
+    h.step(3);
+    EXPECT_EQ(p.updates, before + 3);
+  }
 }
 
 TEST_F(EngineCoreTest, DestructionWaitsForTheEndOfTheTick) {

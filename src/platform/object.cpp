@@ -80,9 +80,16 @@ void GameObject::transformChanged() {
   for (const auto& child : children_) child->transformChanged();
 }
 
+void GameObject::stir() {
+  // All the way up: an object under a quiet one need not be marked itself (an inactive one
+  // never was walked), so no mark on the way tells that those above are marked too.
+  for (GameObject* o = this; o; o = o->parent_) o->quiet_ = false;
+}
+
 void GameObject::setActive(bool active) {
   if (active_ == active) return;
   active_ = active;
+  stir();
   activationChanged();
   if (active && activeInHierarchy()) wakeComponents();
 }
@@ -189,6 +196,7 @@ void GameObject::setParent(GameObject* parent, bool worldPositionStays) {
   oldList.erase(std::remove(oldList.begin(), oldList.end(), self), oldList.end());
   parent_ = parent;
   (parent ? parent->children_ : scene_->roots_).push_back(self);
+  stir();
   transformChanged();
   activationChanged();
 
@@ -233,6 +241,7 @@ void GameObject::attach(std::unique_ptr<Component> component) {
   lookupCache_.clear();
   ++componentsVersion_;
   updatersStale_ = true;
+  stir();
   scene_->registerComponent(*c);
   if (activeInHierarchy()) {
     c->awoken_ = true;

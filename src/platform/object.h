@@ -222,6 +222,9 @@ class alignas(64) GameObject : public std::enable_shared_from_this<GameObject> {
   // Forget the kept world matrix, or activation, of this object and everything under it.
   void transformChanged();
   void activationChanged();
+  // Something below this object may have to be updated again (a component attached, an object
+  // activated, created or moved in): the update walk goes down this way again.
+  void stir();
 
   // Laid out for the tick, which visits every object: what the updates and the physics read
   // of an object that did not change (its parent, updaters, flags, versions, children and
@@ -238,6 +241,9 @@ class alignas(64) GameObject : public std::enable_shared_from_this<GameObject> {
   mutable bool positionKnown_ = false;
   mutable bool worldKnown_ = false;
   mutable bool inverseKnown_ = false;
+  // The last update walk found nothing to update in this object or in anything active under
+  // it, and nothing stirred it since: the walk passes it over.
+  bool quiet_ = false;
   unsigned transformVersion_ = 0;
   unsigned componentsVersion_ = 0;
   std::vector<std::shared_ptr<GameObject>> children_;

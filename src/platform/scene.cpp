@@ -84,6 +84,7 @@ void Scene::forEachObject(const std::function<void(GameObject&)>& visit) const {
 
 void Scene::activateTogether(const std::vector<std::pair<GameObject*, bool>>& objects) {
   for (const auto& [object, active] : objects) {
+    if (object->active_ != active) object->stir();
     object->active_ = active;
     object->activationChanged();
   }
@@ -170,8 +171,9 @@ void Scene::startPendingComponents() {
   pendingStart_.insert(pendingStart_.begin(), notReady.begin(), notReady.end());
 }
 
-void Scene::updateSubtree(GameObject& object) {
-  if (!object.activeSelf() || object.isDestroyed()) return;
+bool Scene::updateSubtree(GameObject& object) {
+  // Inactive or going: nothing to update. Activating it stirs its parents.
+  if (!object.activeSelf() || object.isDestroyed()) return true;
   // Only the components that may have an update are visited. One attached by an update is
   // started in the next tick, so the list gathered before this loop misses nothing; it is
   // gathered again once a component was attached, deleted or found to have no update.
@@ -183,10 +185,15 @@ void Scene::updateSubtree(GameObject& object) {
     guardedCall([c] { return c->typeName() + ".update"; }, [c] { c->update(); });
     if (c->hasNoUpdate_) object.updatersStale_ = true;
   }
-  if (!object.children_.empty()) updateEach(object.children_, &object);
+  bool quiet = count == 0;
+  if (!object.children_.empty()) quiet = updateEach(object.children_, &object) && quiet;
+  // Whatever ran meanwhile ran in an update below this object, which then is not quiet: a
+  // stir during the walk cannot be lost here.
+  object.quiet_ = quiet;
+  return quiet;
 }
 
-void Scene::updateEach(const std::vector<std::shared_ptr<GameObject>>& list, const GameObject* parent) {
+bool Scene::updateEach(const std::vector<std::shared_ptr<GameObject>>& list, const GameObject* parent) {
   // The objects in the list as the updates begin: an update may create or reparent some. The
   // list is taken onto one stack shared by every level, not copied with its shared pointers;
   // no object is freed before finishFrame(), so the plain pointers stay valid.
@@ -198,9 +205,14 @@ void Scene::updateEach(const std::vector<std::shared_ptr<GameObject>>& list, con
     updateStack_.push_back(o.get());
   }
   const size_t to = updateStack_.size();
+  // A quiet object (nothing to update in it or under it) is passed over. One that moved to
+  // another parent meanwhile is that parent's.
+  bool quiet = true;
   for (size_t i = from; i < to; ++i)
-    if (GameObject* o = updateStack_[i]; o->parent_ == parent) updateSubtree(*o);
+    if (GameObject* o = updateStack_[i]; o->parent_ == parent && !o->quiet_)
+      quiet = updateSubtree(*o) && quiet;
   updateStack_.resize(from);
+  return quiet;
 }
 
 void Scene::updateComponents() { updateEach(roots_, nullptr); }

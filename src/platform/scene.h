@@ -82,8 +82,9 @@ class Scene {
     unsigned long long order;
   };
 
-  void updateSubtree(GameObject& object);
-  void updateEach(const std::vector<std::shared_ptr<GameObject>>& list, const GameObject* parent);
+  // Each returns whether what it walked is quiet: nothing in it to update.
+  bool updateSubtree(GameObject& object);
+  bool updateEach(const std::vector<std::shared_ptr<GameObject>>& list, const GameObject* parent);
   void destroyNow(GameObject& object);
 
   std::string name_;

@@ -147,12 +147,13 @@ Vec3 GameObject::inverseTransformPoint(Vec3 world) const {
   // Asked by every tween that moves a child of this object, every tick.
   if (!inverseKnown_) {
     worldInverse_ = worldMatrix().inverse();
+    inverseOriginZ_ = position().z;
+    inverseScaleZ_ = lossyScale().z;
     inverseKnown_ = true;
   }
   Vec2 p = worldInverse_.apply(world.xy());
-  const Vec3 origin = position();
-  const float sz = lossyScale().z;
-  return {p.x, p.y, sz != 0.0f ? (world.z - origin.z) / sz : 0.0f};
+  const float sz = inverseScaleZ_;
+  return {p.x, p.y, sz != 0.0f ? (world.z - inverseOriginZ_) / sz : 0.0f};
 }
 
 void GameObject::refreshPosition() const {

@@ -258,6 +258,9 @@ class alignas(64) GameObject : public std::enable_shared_from_this<GameObject> {
   Vec3 localScale_{1.0f, 1.0f, 1.0f};
   mutable Affine2 worldMatrix_;
   mutable Affine2 worldInverse_;  // of worldMatrix_, for inverseTransformPoint()
+  // With it, the world z of the origin and the product of the z scales.
+  mutable float inverseOriginZ_ = 0.0f;
+  mutable float inverseScaleZ_ = 1.0f;
   // getComponent answers by type; cleared whenever a component is attached or removed.
   mutable std::vector<std::pair<const std::type_info*, void*>> lookupCache_;
 };

@@ -171,7 +171,8 @@ void Tween::applyAt(std::int64_t local) {
   if (length_ > 0) {
     const double t =
         static_cast<double>(std::clamp<std::int64_t>(local, 0, length_)) / static_cast<double>(length_);
-    progress = evaluate(ease_, static_cast<float>(t));
+    // The linear curve is t itself (the clouds' every tick): no call for it.
+    progress = ease_ == Ease::Linear ? static_cast<float>(t) : evaluate(ease_, static_cast<float>(t));
   }
   applyProgress(*target, progress);
 }

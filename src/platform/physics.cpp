@@ -516,8 +516,24 @@ void PhysicsWorld::finishBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::syncAll() {
-  for (Rigidbody2D* rb : bodies_) syncBody(*rb);
-  for (Collider2D* c : colliders_) syncCollider(*c);
+  // What syncBody() and syncCollider() find first and return on for a resting tower's every
+  // piece, asked here without calling them: a body or collider that neither moved nor changed.
+  const auto bodyAsSynced = [](const Rigidbody2D& rb) {
+    const BodyState& s = *rb.state_;
+    return s.body && rb.isActiveAndEnabled() && s.body->IsEnabled() &&
+           rb.gameObject().transformVersion() == s.seenVersion;
+  };
+  const auto colliderAsSynced = [](const Collider2D& collider) {
+    const ColliderState& s = *collider.state_;
+    const GameObject& object = collider.gameObject();
+    return s.settled && collider.isActiveAndEnabled() && !s.shapeChanged &&
+           object.transformVersion() == s.seenVersion && object.componentsVersion() == s.seenComponents &&
+           collider.trigger_ == s.builtTrigger && materialAsBuilt(collider.material_, s);
+  };
+  for (Rigidbody2D* rb : bodies_)
+    if (!bodyAsSynced(*rb)) syncBody(*rb);
+  for (Collider2D* c : colliders_)
+    if (!colliderAsSynced(*c)) syncCollider(*c);
   for (Rigidbody2D* rb : bodies_) finishBody(*rb);
 }
 

@@ -52,6 +52,10 @@ GameObject* PieceBase::tableOfThisPiece() const {
   if (!grandparent) return nullptr;
   if (tableFound_ && !table_.expired() && tableFoundUnder_ == parent && tableFound_->parent() == grandparent)
     return tableFound_;
+  return findTable(parent, grandparent);
+}
+
+GameObject* PieceBase::findTable(const GameObject* parent, const GameObject* grandparent) const {
   tableFound_ = grandparent->findChild("table");
   table_ = platform::refTo(tableFound_);
   tableFoundUnder_ = parent;
@@ -111,30 +115,34 @@ void drop::reportSettle() {
 
 void drop::update() {
   refreshTableY();
+  if (isDropZore && !ishadGener && onField()) settling();
+  if (!onField() && !resultPanelActive()) fallen();
+}
+
+void drop::settling() {
   const float dt = platform::frameTime();
-  if (isDropZore && !ishadGener && onField()) {
-    deleteRigidTime += dt;
-    if (deleteRigidTime > limitDrop)
-      if (auto* b = body()) gameObject().removeComponent(b);
-    const platform::Vec3 at = gameObject().position();
-    const Stillness still = stillnessAfterFrame({currentX, currentY, stayTime}, at.x, at.y, dt);
-    currentX = still.x;
-    currentY = still.y;
-    stayTime = still.stayTime;
-    if (stayTime >= timer) {
-      settle();
-      // A body removed by the five-second rule comes back with the engine's defaults.
-      if (!body()) gameObject().addComponent<platform::Rigidbody2D>();
-    }
-    zdDelt += dt;
+  deleteRigidTime += dt;
+  if (deleteRigidTime > limitDrop)
+    if (auto* b = body()) gameObject().removeComponent(b);
+  const platform::Vec3 at = gameObject().position();
+  const Stillness still = stillnessAfterFrame({currentX, currentY, stayTime}, at.x, at.y, dt);
+  currentX = still.x;
+  currentY = still.y;
+  stayTime = still.stayTime;
+  if (stayTime >= timer) {
+    settle();
+    // A body removed by the five-second rule comes back with the engine's defaults.
+    if (!body()) gameObject().addComponent<platform::Rigidbody2D>();
   }
-  if (!onField() && !resultPanelActive()) {
-    if (StackingField* f = field()) {
-      f->removeObject(gameObject());
-      f->isShowResult = true;
-    }
-    DetroyMe();
+  zdDelt += dt;
+}
+
+void drop::fallen() {
+  if (StackingField* f = field()) {
+    f->removeObject(gameObject());
+    f->isShowResult = true;
   }
+  DetroyMe();
 }
 
 // --- dropSimple (challenge) ---

@@ -55,6 +55,9 @@ class PieceBase : public platform::Component {
   void settle();
   virtual void reportSettle() = 0;
   platform::GameObject* tableOfThisPiece() const;
+  // Finds the table again under `grandparent` (the piece's parent is `parent`).
+  [[gnu::noinline]] platform::GameObject* findTable(const platform::GameObject* parent,
+                                                    const platform::GameObject* grandparent) const;
   platform::Rigidbody2D* body() const { return gameObject().getComponent<platform::Rigidbody2D>(); }
   // The field of this scene's play controller, or nullptr.
   StackingField* field() const;
@@ -86,6 +89,10 @@ class drop : public PieceBase {
 
  private:
   bool resultPanelActive() const;
+  // What update() does while the piece comes to rest, and once it fell off the table. Kept
+  // out of it, so that the update of a piece at rest (every tick, every piece) stays short.
+  [[gnu::noinline]] void settling();
+  [[gnu::noinline]] void fallen();
 };
 
 class dropSimple : public PieceBase {

@@ -18,6 +18,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "stacking/stacking_field.h"
+#include "support/scene_objects.h"
 #include "support/versus_match.h"
 
 namespace {
@@ -45,11 +46,7 @@ class ChallengeFlowTest : public ::testing::Test {
 
   challengeScript& run() { return *h.scene().mainCameraObject()->getComponent<challengeScript>(); }
   StackingField& field() { return run().field; }
-  GameObject& object(const char* name) {
-    GameObject* o = h.scene().findIncludingInactive(name);
-    if (!o) throw std::runtime_error(std::string("no object ") + name);
-    return *o;
-  }
+  GameObject& object(const char* name) { return testsupport::sceneObject(h.scene(), name); }
 
   // The digit a slot shows, or nullopt when it is hidden.
   std::optional<int> digit(const std::string& name, DigitSheet sheet) {

@@ -32,6 +32,7 @@
 #include "support/ad_options.h"
 #include "support/analytics_calls.h"
 #include "support/digit_rows.h"
+#include "support/scene_objects.h"
 #include "support/versus_match.h"
 
 namespace {
@@ -115,11 +116,7 @@ class ChallengeRecordTest : public ::testing::Test {
   }
   teeter::StackingField& field() { return run().field; }
   teeter::ChallengeRecord& record() { return run().record; }
-  GameObject& object(const char* name) {
-    GameObject* o = h.scene().findIncludingInactive(name);
-    if (!o) throw std::runtime_error(std::string("no object ") + name);
-    return *o;
-  }
+  GameObject& object(const char* name) { return testsupport::sceneObject(h.scene(), name); }
   bool shown(const char* name) { return object(name).activeInHierarchy(); }
   platform::Button& button(const char* name) { return *object(name).getComponent<platform::Button>(); }
   float fill() { return object("loadingBar").getComponent<platform::Image>()->fillAmount(); }

@@ -31,6 +31,7 @@
 #include "platform/services.h"
 #include "support/analytics_calls.h"
 #include "support/log_capture.h"
+#include "support/scene_objects.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -55,11 +56,7 @@ class MainMenuTest : public ::testing::Test {
     h.step(1);
   }
   teeter::mainScript& menu() { return *h.scene().mainCameraObject()->getComponent<teeter::mainScript>(); }
-  GameObject& object(const char* name) {
-    GameObject* o = h.scene().findIncludingInactive(name);
-    if (!o) throw std::runtime_error(std::string("no object ") + name);
-    return *o;
-  }
+  GameObject& object(const char* name) { return testsupport::sceneObject(h.scene(), name); }
   bool shown(const char* name) { return object(name).activeInHierarchy(); }
   const platform::Sprite* sprite(GameObject& o) { return o.getComponent<platform::Image>()->sprite().get(); }
   // The digits a row shows, most significant first; hidden places are left out.

@@ -20,6 +20,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "stacking/stacking_field.h"
+#include "support/scene_objects.h"
 #include "support/temp_folder.h"
 #include "support/versus_match.h"
 #include "versus/game_scene.h"
@@ -43,11 +44,7 @@ class MatchFlowTest : public ::testing::Test {
     if (!p) throw std::runtime_error("no current piece");
     return *p;
   }
-  GameObject& object(const char* name) {
-    GameObject* o = h.scene().findIncludingInactive(name);
-    if (!o) throw std::runtime_error(std::string("no object ") + name);
-    return *o;
-  }
+  GameObject& object(const char* name) { return testsupport::sceneObject(h.scene(), name); }
   bool active(const char* name) { return object(name).activeInHierarchy(); }
 
   // Screen x of play-field x 0 and the banners' travel, in screen pixels.

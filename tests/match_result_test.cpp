@@ -29,6 +29,7 @@
 #include "support/ad_options.h"
 #include "support/analytics_calls.h"
 #include "support/digit_rows.h"
+#include "support/scene_objects.h"
 #include "support/versus_match.h"
 #include "versus/game_scene.h"
 #include "versus/result_rules.h"
@@ -133,11 +134,7 @@ class MatchResultTest : public ::testing::Test {
   teeter::gameScene& game() { return *h.scene().mainCameraObject()->getComponent<teeter::gameScene>(); }
   teeter::StackingField& field() { return game().field; }
   teeter::MatchResult& result() { return game().result; }
-  GameObject& object(const char* name) {
-    GameObject* o = h.scene().findIncludingInactive(name);
-    if (!o) throw std::runtime_error(std::string("no object ") + name);
-    return *o;
-  }
+  GameObject& object(const char* name) { return testsupport::sceneObject(h.scene(), name); }
   bool shown(const char* name) { return object(name).activeInHierarchy(); }
   platform::Button& button(const char* name) { return *object(name).getComponent<platform::Button>(); }
   int pref(const char* key) { return h.prefs().getInt(key, 0); }

@@ -3,7 +3,6 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <atomic>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -16,11 +15,6 @@
 #include "platform/services.h"
 
 namespace platform {
-namespace {
-
-std::atomic<bool> g_deviceOpen = false;
-}  // namespace
-
 // The mixer's functions the game calls. The desktop build loads the library when the device
 // opens instead of linking it: it brings some fifteen libraries for codecs the game never plays,
 // and every library loaded before the first frame slows the start (the renderer's own libraries
@@ -82,8 +76,6 @@ const MixerLibrary* loadMixer(std::string& why) {
 
 }  // namespace
 
-bool audioDeviceOpen() { return g_deviceOpen; }
-
 ClipRef loadClip(std::string_view path) {
   static std::map<std::string, ClipRef, std::less<>> cache;
   if (auto it = cache.find(path); it != cache.end()) return it->second;
@@ -141,7 +133,7 @@ int MixerAudio::openDevice(void* self) {
   }
   mixer->allocateChannels(kChannels);
   audio.mixer_ = mixer;
-  audio.open_ = g_deviceOpen = true;
+  audio.open_ = true;
   return 0;
 }
 
@@ -162,7 +154,6 @@ MixerAudio::~MixerAudio() {
   for (auto& [file, chunk] : chunks_)
     if (chunk) mixer_->freeChunk(static_cast<Mix_Chunk*>(chunk));
   mixer_->closeAudio();
-  g_deviceOpen = false;
 }
 
 int MixerAudio::play(const AudioSource&, const AudioClip& clip) {

@@ -105,8 +105,6 @@ class RecordingAudio : public AudioOutput {
   std::vector<PlayedSound> played;
 };
 
-bool audioDeviceOpen();
-
 void registerAudioComponents();
 
 }  // namespace platform

@@ -21,6 +21,7 @@
 #include <optional>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/analytics.h"
 #include "platform/log.h"
@@ -288,6 +289,104 @@ TEST_P(PreferencesTest, AllListsEveryEntryOrderedByKeyBytes) {
   }
 }
 
+// One action's writes: read back inside the scope, in every read and in all(), and kept once the
+// outermost scope commits, however deep the scopes it opened inside.
+TEST_P(PreferencesTest, AScopeReadsItsPendingWritesBackAndKeepsThemWhenTheOutermostCommits) {
+  prefs->setInt("money", 100);
+  {
+    PreferenceScope claim(*prefs);
+    prefs->setInt("money", prefs->getInt("money") + 50);
+    EXPECT_EQ(prefs->getInt("money"), 150);
+    {
+      PreferenceScope car(*prefs);
+      prefs->setString("carRoomStr", "21|22|19");
+      prefs->setInt("carnum", 8);
+    }
+    prefs->setString("carRoomStr", prefs->getString("carRoomStr") + "|20");
+    const std::vector<PrefEntry> entries = prefs->all();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].value, PrefValue(std::string("21|22|19|20")));
+  }
+  reopenIfPersistent();
+  EXPECT_EQ(prefs->getInt("money"), 150);
+  EXPECT_EQ(prefs->getInt("carnum"), 8);
+  EXPECT_EQ(prefs->getString("carRoomStr"), "21|22|19|20");
+}
+
+// A scope that does not finish (a handler that throws half-way, or one abandoned) leaves what
+// was there before it: its writes are gone, the enclosing scope's stay.
+struct UnfinishedScope {
+  const char* name = "";
+  void (*act)(Preferences& prefs) = nullptr;
+  int32_t money = 0;  // "money" afterwards (10 before)
+  std::string cars;   // "carRoomStr" afterwards ("21" before)
+};
+
+void throwHalfWay(Preferences& prefs) {
+  PreferenceScope scope(prefs);
+  prefs.setInt("money", 210);
+  throw std::runtime_error("the handler failed");
+}
+
+const UnfinishedScope kUnfinishedScopes[] = {
+    {"thrown out of the only scope",
+     [](Preferences& p) { EXPECT_THROW(throwHalfWay(p), std::runtime_error); }, 10, "21"},
+    {"thrown through both scopes",
+     [](Preferences& p) {
+       EXPECT_THROW(
+           {
+             PreferenceScope outer(p);
+             p.setString("carRoomStr", "21|5");
+             throwHalfWay(p);
+           },
+           std::runtime_error);
+     },
+     10, "21"},
+    {"thrown out of the inner scope and caught in the outer",
+     [](Preferences& p) {
+       PreferenceScope outer(p);
+       p.setString("carRoomStr", "21|5");
+       EXPECT_THROW(throwHalfWay(p), std::runtime_error);
+       EXPECT_EQ(p.getInt("money"), 10);
+     },
+     10, "21|5"},
+    {"the inner scope abandoned",
+     [](Preferences& p) {
+       PreferenceScope outer(p);
+       p.setInt("money", 20);
+       p.beginScope();
+       p.setInt("money", 30);
+       p.setString("carRoomStr", "21|5");
+       p.abandonScope();
+       EXPECT_EQ(p.getInt("money"), 20);
+       EXPECT_EQ(p.getString("carRoomStr"), "21");
+     },
+     20, "21"},
+};
+
+TEST_P(PreferencesTest, AnUnfinishedScopeLeavesWhatWasThereBeforeIt) {
+  for (const UnfinishedScope& row : kUnfinishedScopes) {
+    SCOPED_TRACE(row.name);
+    prefs->setInt("money", 10);
+    prefs->setString("carRoomStr", "21");
+    row.act(*prefs);
+    reopenIfPersistent();
+    EXPECT_EQ(prefs->getInt("money"), row.money);
+    EXPECT_EQ(prefs->getString("carRoomStr"), row.cars);
+  }
+}
+
+TEST_P(PreferencesTest, EndingAScopeThatIsNotOpenChangesNothing) {
+  LogCapture log;
+  prefs->setInt("money", 10);
+  prefs->commitScope();
+  prefs->abandonScope();
+  prefs->setInt("money", 20);
+  reopenIfPersistent();
+  EXPECT_EQ(prefs->getInt("money"), 20);
+  EXPECT_EQ(log.count(LogLevel::Error, "while none was open"), 2u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, PreferencesTest, ::testing::ValuesIn(kStores),
                          [](const auto& param) { return std::string(param.param.name); });
 
@@ -365,6 +464,43 @@ TEST_F(ProfileFileTest, AWriteSurvivesTheProcessBeingKilledRightAfterIt) {
   EXPECT_EQ(prefs->getFloat("mass"), 1.5f);
   EXPECT_EQ(prefs->getString("name"), "管理员");
   EXPECT_TRUE(movedAside().empty());
+}
+
+// "money" as the file holds it, read by a connection of its own (-1 when it holds none).
+int storedMoney(const fs::path& file) {
+  sqlite3* db = nullptr;
+  int money = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = 'money'", -1, &statement, nullptr);
+    if (sqlite3_step(statement) == SQLITE_ROW) money = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(db);
+  return money;
+}
+
+TEST_F(ProfileFileTest, AScopeReachesTheFileOnlyWhenTheOutermostCommits) {
+  auto prefs = openProfilePreferences(folder.path());
+  prefs->setInt("money", 10);
+  {
+    PreferenceScope outer(*prefs);
+    prefs->setInt("money", 20);
+    { PreferenceScope inner(*prefs); }
+    prefs->setInt("carnum", 8);
+    EXPECT_EQ(storedMoney(file()), 10);
+  }
+  EXPECT_EQ(storedMoney(file()), 20);
+}
+
+TEST_F(ProfileFileTest, AScopeStillOpenWhenTheStoreClosesIsNotWritten) {
+  {
+    auto prefs = openProfilePreferences(folder.path());
+    prefs->setInt("money", 10);
+    prefs->beginScope();
+    prefs->setInt("money", 20);
+  }
+  EXPECT_EQ(openProfilePreferences(folder.path())->getInt("money"), 10);
 }
 
 // Damaged or foreign profile files, each written over `file` by `make`.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -21,6 +22,13 @@ struct PrefEntry {
 // Every read names the value to return when the key is missing (or holds another type).
 // Every write is durable when the call returns, unless the file store cannot take it at that
 // moment: then the store keeps the value, reads it back, and writes it again later.
+//
+// A write inside a scope waits instead: everything one player action writes (the gold of a
+// reward with the flag that it was claimed, a car with the count of cars) is kept pending,
+// read back by the reads inside the scope, and written together when the outermost scope
+// commits, in one transaction, so that a game killed in the middle of the action comes back
+// before it or after it, never between. A scope opened inside another joins it. Open scopes
+// with PreferenceScope rather than with the calls themselves.
 class Preferences {
  public:
   virtual ~Preferences() = default;
@@ -33,8 +41,38 @@ class Preferences {
   virtual void setFloat(std::string_view key, float value) = 0;
   virtual void setString(std::string_view key, std::string_view value) = 0;
 
-  // Every stored entry, ordered by key (for the --dump file and tests).
+  // Every stored entry, ordered by key (for the --dump file and tests); pending writes included.
   virtual std::vector<PrefEntry> all() = 0;
+
+  // Opens a scope, or a scope inside the open one.
+  virtual void beginScope() = 0;
+  // Ends the innermost scope, keeping its writes; the outermost one writes them all.
+  virtual void commitScope() = 0;
+  // Ends the innermost scope and drops the writes made since it began, as if they had never
+  // been made: reads see again what they saw when it opened.
+  virtual void abandonScope() = 0;
+};
+
+// One player action's writes, committed together when the guard goes out of scope. An action
+// left by an exception (a handler that failed half-way) is abandoned instead: its writes are
+// dropped, so that no half of it is ever stored.
+class PreferenceScope {
+ public:
+  explicit PreferenceScope(Preferences& prefs) : prefs_(prefs), exceptions_(std::uncaught_exceptions()) {
+    prefs_.beginScope();
+  }
+  ~PreferenceScope() {
+    if (std::uncaught_exceptions() > exceptions_)
+      prefs_.abandonScope();
+    else
+      prefs_.commitScope();
+  }
+  PreferenceScope(const PreferenceScope&) = delete;
+  PreferenceScope& operator=(const PreferenceScope&) = delete;
+
+ private:
+  Preferences& prefs_;
+  int exceptions_;  // exceptions already in flight when the scope opened
 };
 
 // Keeps everything in memory; for tests and for runs whose profile folder is unusable.

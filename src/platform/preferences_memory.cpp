@@ -1,6 +1,5 @@
 // The in-memory preferences store: the same rules as the profile file, gone when the run ends.
-#include <map>
-
+#include "platform/preference_scopes.h"
 #include "platform/preferences.h"
 
 namespace platform {
@@ -19,23 +18,40 @@ class MemoryPreferences final : public Preferences {
   void setString(std::string_view key, std::string_view value) override { write(key, std::string(value)); }
 
   std::vector<PrefEntry> all() override {
+    PrefEntries listed = values_;
+    for (const auto& [key, value] : scopes_.pending()) listed.insert_or_assign(key, value);
     std::vector<PrefEntry> entries;
-    entries.reserve(values_.size());
-    for (const auto& [key, value] : values_) entries.push_back({key, value});
+    entries.reserve(listed.size());
+    for (auto& [key, value] : listed) entries.push_back({key, std::move(value)});
     return entries;
   }
+
+  void beginScope() override { scopes_.begin(); }
+  void commitScope() override {
+    if (auto writes = scopes_.commit())
+      for (auto& [key, value] : *writes) values_.insert_or_assign(key, std::move(value));
+  }
+  void abandonScope() override { scopes_.abandon(); }
 
  private:
   // A key holding another type reads as missing, exactly like a key never written.
   template <typename T>
   T read(std::string_view key, T missing) const {
-    const auto it = values_.find(key);
-    if (it == values_.end()) return missing;
-    const T* value = std::get_if<T>(&it->second);
+    const PrefValue* found = scopes_.find(key);
+    if (!found) {
+      const auto it = values_.find(key);
+      if (it == values_.end()) return missing;
+      found = &it->second;
+    }
+    const T* value = std::get_if<T>(found);
     return value ? *value : missing;
   }
 
   void write(std::string_view key, PrefValue value) {
+    if (scopes_.open()) {
+      scopes_.write(key, std::move(value));
+      return;
+    }
     const auto it = values_.find(key);
     if (it == values_.end()) {
       values_.emplace(std::string(key), std::move(value));
@@ -45,7 +61,8 @@ class MemoryPreferences final : public Preferences {
   }
 
   // Ordered by key bytes, the same order the file store's all() gives.
-  std::map<std::string, PrefValue, std::less<>> values_;
+  PrefEntries values_;
+  PreferenceScopes scopes_;
 };
 
 }  // namespace

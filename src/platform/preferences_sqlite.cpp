@@ -15,6 +15,7 @@
 #include <system_error>
 
 #include "platform/log.h"
+#include "platform/preference_scopes.h"
 #include "platform/preferences.h"
 #include "platform/profile_sync.h"
 
@@ -170,7 +171,7 @@ OpenResult unusable(const std::string& reason) {
 
 OpenResult openStore(const fs::path& file, Access access);
 
-using Entries = std::map<std::string, PrefValue, std::less<>>;
+using Entries = PrefEntries;
 
 // Every entry the file holds, by key.
 Entries readEntries(const Connection& connection) {
@@ -186,7 +187,8 @@ Entries readEntries(const Connection& connection) {
   return entries;
 }
 
-// Every change goes to the file at once. One that the file refuses (another program holds the
+// Every change goes to the file at once, or with the rest of its scope when the scope commits.
+// One that the file refuses (another program holds the
 // lock, the disk is full) is kept, read back from memory and written again with the next change
 // and when the store closes, so that nothing the player earned is dropped while the file is busy.
 class SqlitePreferences final : public Preferences {
@@ -216,11 +218,22 @@ class SqlitePreferences final : public Preferences {
   std::vector<PrefEntry> all() override {
     Entries entries = connection_ ? readEntries(*connection_) : readOnlyCopy_;
     for (const auto& [key, value] : unsaved_) entries.insert_or_assign(key, value);
+    for (const auto& [key, value] : scopes_.pending()) entries.insert_or_assign(key, value);
     std::vector<PrefEntry> listed;
     listed.reserve(entries.size());
     for (auto& [key, value] : entries) listed.push_back({key, std::move(value)});
     return listed;
   }
+
+  void beginScope() override { scopes_.begin(); }
+  // The outermost scope's writes join the kept changes and go to the file in one transaction.
+  void commitScope() override {
+    std::optional<Entries> writes = scopes_.commit();
+    if (!writes || writes->empty()) return;
+    for (auto& [key, value] : *writes) unsaved_.insert_or_assign(key, std::move(value));
+    save();
+  }
+  void abandonScope() override { scopes_.abandon(); }
 
  private:
   sqlite3* db() const { return connection_->db.get(); }
@@ -233,6 +246,7 @@ class SqlitePreferences final : public Preferences {
 
   template <typename T>
   T read(std::string_view key, T missing) {
+    if (const PrefValue* pending = scopes_.find(key)) return valueOr(*pending, missing);
     if (const auto kept = unsaved_.find(key); kept != unsaved_.end()) return valueOr(kept->second, missing);
     if (!connection_) {
       const auto copied = readOnlyCopy_.find(key);
@@ -252,6 +266,10 @@ class SqlitePreferences final : public Preferences {
   }
 
   void change(std::string_view key, PrefValue value) {
+    if (scopes_.open()) {
+      scopes_.write(key, std::move(value));
+      return;
+    }
     unsaved_.insert_or_assign(std::string(key), std::move(value));
     save();
   }
@@ -307,6 +325,9 @@ class SqlitePreferences final : public Preferences {
   Entries readOnlyCopy_;
   // Changes the file has not taken yet, by key; they win over what the file holds.
   Entries unsaved_;
+  // The writes of the open scopes; an action still open when the store closes never finished,
+  // so they are dropped with it.
+  PreferenceScopes scopes_;
   bool toldUnsaved_ = false;  // the log has said that progress cannot be saved
 };
 

@@ -31,6 +31,7 @@
 #include "platform/render.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/profile_lock.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/browser_loop_web.h"
 #endif
@@ -245,6 +246,12 @@ int runProgram(int argc, const char* const* argv) {
     h.seed = options.seedGiven ? options.seed : seedFromClock();
     h.profileDir =
         options.profileDir.empty() ? platform::defaultProfileFolder().string() : options.profileDir;
+#ifndef __EMSCRIPTEN__
+    // Held until the run has written its last byte (the window's place, the analytics flushed
+    // as the harness goes); taken before anything reads or writes the profile. A page has one
+    // profile per address and settles its tabs itself.
+    const platform::ProfileLock profileLock = platform::lockProfileFolder(h.profileDir);
+#endif
     h.recordServices = false;
     h.phoneScreen = options.phoneScreen;
     std::optional<platform::WindowGeometry> remembered;
@@ -348,6 +355,9 @@ int runProgram(int argc, const char* const* argv) {
       }
     }
     return status;
+  } catch (const platform::ProfileInUseError& e) {
+    std::cerr << "teeter: " << e.what() << "\n";
+    return 3;
   } catch (const std::exception& e) {
     std::cerr << "teeter: " << e.what() << "\n";
     return 1;

@@ -13,7 +13,8 @@ class Preferences;
 
 namespace teeter {
 
-// Returns the process exit status: 0 on success, 2 for bad usage, 1 for a failed run.
+// Returns the process exit status: 0 on success, 2 for bad usage, 1 for a failed run, 3 when
+// another game is running with the same profile (this one then writes nothing).
 int runProgram(int argc, const char* const* argv);
 
 // Whether the main menu has ever prepared this profile: each of its visits writes "signDate",

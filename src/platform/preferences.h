@@ -87,6 +87,10 @@ std::unique_ptr<Preferences> makeMemoryPreferences();
 // it) when neither the folder nor the file can be used.
 std::unique_ptr<Preferences> openProfilePreferences(const std::filesystem::path& folder);
 
+// Creates the folder and each missing parent for the owner only, as the base-directory rules ask
+// of a data folder a program makes; a folder that is already there is left as it is.
+void createOwnFolders(const std::filesystem::path& folder, std::error_code& ec);
+
 // The player's profile folder: $XDG_DATA_HOME/teeter or ~/.local/share/teeter.
 std::filesystem::path defaultProfileFolder();
 

@@ -563,22 +563,6 @@ std::optional<fs::path> moveAside(const fs::path& file) {
   return std::nullopt;
 }
 
-// Creates the folder and each missing parent for the owner only, as the base-directory rules ask
-// of a data folder a program makes.
-void createOwnFolders(const fs::path& folder, std::error_code& ec) {
-  fs::path partial;
-  for (const fs::path& part : folder) {
-    partial /= part;
-    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
-    const int error = errno;
-    // A parent we may not write in can still be there (mkdir reports that first, mostly).
-    if (fs::is_directory(partial, ec)) continue;
-    ec = std::error_code(error, std::generic_category());
-    return;
-  }
-  ec.clear();
-}
-
 std::unique_ptr<Preferences> makeStore(const fs::path& file, OpenResult opened) {
   if (opened.writable) return std::make_unique<SqlitePreferences>(file, std::move(*opened.connection));
   logWarning("profile: " + file.string() + " can only be read, not written" +
@@ -593,6 +577,20 @@ std::unique_ptr<Preferences> memoryFallback(const std::string& why) {
 }
 
 }  // namespace
+
+void createOwnFolders(const fs::path& folder, std::error_code& ec) {
+  fs::path partial;
+  for (const fs::path& part : folder) {
+    partial /= part;
+    if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+    const int error = errno;
+    // A parent we may not write in can still be there (mkdir reports that first, mostly).
+    if (fs::is_directory(partial, ec)) continue;
+    ec = std::error_code(error, std::generic_category());
+    return;
+  }
+  ec.clear();
+}
 
 std::unique_ptr<Preferences> openProfilePreferences(const fs::path& folder) {
   std::error_code ec;

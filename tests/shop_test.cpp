@@ -145,6 +145,9 @@ TEST(ShopRules, TheHighlightSlowsDownInThreeStepsAndTheBarFollowsTheCount) {
   } cases[] = {{0.0f, 4}, {1.49f, 4}, {1.5f, 8}, {2.49f, 8}, {2.5f, 16}, {3.49f, 16}};
   for (const Case& c : cases) EXPECT_EQ(teeter::flashPeriodFrames(c.seconds), c.frames) << c.seconds;
   EXPECT_EQ(teeter::progressText(7), "7/36");
+  EXPECT_EQ(teeter::collectedCars({21, 22, 28, 3, 3}), 4) << "each car once";
+  EXPECT_EQ(teeter::collectedCars({0, 37, -1, 36}), 1) << "only cars of the collection";
+  EXPECT_EQ(teeter::collectedCars({}), 0);
   EXPECT_FLOAT_EQ(teeter::progressFill(8), 8.0f / 36.0f);
   EXPECT_FLOAT_EQ(teeter::progressFill(40), 1.0f);
   EXPECT_FLOAT_EQ(teeter::progressFill(-1), 0.0f);
@@ -486,6 +489,45 @@ TEST_F(ShopTest, ALockedCarSaysWhatUnlocksItAndHidesTheDrawButton) {
     EXPECT_EQ(shown("unlockImg"), c.text == nullptr) << c.slot;
     EXPECT_EQ(selectsShown(), std::vector<int>{std::stoi(std::string(c.slot).substr(3))});
   }
+}
+
+// A locked sign-in or rank car picked on one page must not keep its label, nor hide the draw
+// button, on the page shown next: the selection moves along to the slot in the same place.
+TEST_F(ShopTest, APageChangeTakesTheSelectionAndTheDrawButtonFollowsIt) {
+  enter(500);
+  struct Case {
+    int pickPage;
+    const char* slot;
+    int toPage;
+    int selected;
+    bool draw;
+    bool label;  // the selected car's lock label
+  } cases[] = {
+      {2, "car19", 0, 1, true, false},    // a sign-in car, then the first page
+      {3, "car32", 1, 14, true, false},   // a rank car, then the second page
+      {0, "car5", 3, 32, false, true},    // a lottery car, then the rank cars' page
+      {1, "car16", 2, 25, false, false},  // onto an owned starting car: no draw on that page
+  };
+  for (const Case& c : cases) {
+    showPage(c.pickPage);
+    ASSERT_TRUE(h.click(c.slot));
+    h.step(1);
+    showPage(c.toPage);
+    EXPECT_EQ(selectsShown(), std::vector<int>{c.selected}) << c.slot;
+    EXPECT_EQ(h.find("showImg")->getComponent<platform::Image>()->sprite(),
+              platform::loadSprite("Sprites/car" + std::to_string(c.selected)))
+        << c.slot;
+    EXPECT_EQ(shown("cjBtn"), c.draw) << c.slot << " then page " << c.toPage;
+    EXPECT_EQ(shown("unlockText"), c.label) << c.slot << " then page " << c.toPage;
+  }
+}
+
+TEST_F(ShopTest, TheCollectionBarCountsEveryCarListedOnceRankCarsIncluded) {
+  // Rank cars join the list without raising the stored count; a car listed twice counts once.
+  enter(0, teeter::firstCarList() + "|28|3|3");
+  EXPECT_EQ(h.prefs().getInt(keys::kCarnum), 10) << "as the fixture stores it";
+  EXPECT_EQ(text("progressValue"), "9/36");
+  EXPECT_FLOAT_EQ(h.find("progressImg")->getComponent<platform::Image>()->fillAmount(), 9.0f / 36.0f);
 }
 
 TEST_F(ShopTest, TheBackButtonSoundsAndReturnsToTheMainMenu) {

@@ -33,6 +33,10 @@ std::string unlockText(int car, int signDay, int rankScore) {
 
 int firstSlotOfPage(int page) { return page * kSlotsPerPage + 1; }
 
+int pageOfSlot(int slot) { return (slot - 1) / kSlotsPerPage; }
+
+int sameSlotOnPage(int slot, int page) { return firstSlotOfPage(page) + (slot - 1) % kSlotsPerPage; }
+
 bool isOwned(const std::vector<int>& owned, int car) {
   return std::find(owned.begin(), owned.end(), car) != owned.end();
 }
@@ -70,10 +74,19 @@ int flashPeriodFrames(float seconds) {
   return 16;
 }
 
-std::string progressText(int carnum) { return std::to_string(carnum) + "/" + std::to_string(kShopSlotCount); }
+int collectedCars(const std::vector<int>& owned) {
+  std::vector<int> cars;
+  for (const int car : owned)
+    if (car >= 1 && car <= kShopSlotCount && !isOwned(cars, car)) cars.push_back(car);
+  return static_cast<int>(cars.size());
+}
 
-float progressFill(int carnum) {
-  return std::clamp(static_cast<float>(carnum) / static_cast<float>(kShopSlotCount), 0.0f, 1.0f);
+std::string progressText(int collected) {
+  return std::to_string(collected) + "/" + std::to_string(kShopSlotCount);
+}
+
+float progressFill(int collected) {
+  return std::clamp(static_cast<float>(collected) / static_cast<float>(kShopSlotCount), 0.0f, 1.0f);
 }
 
 ShortScreenLayout shortScreenLayout(const ShortScreenColumn& c) {

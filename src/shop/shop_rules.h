@@ -31,6 +31,9 @@ std::string unlockText(int car, int signDay, int rankScore);
 
 // Slots 9p + 1 to 9p + 9 of page p (0 to 3), 1-based slot numbers.
 int firstSlotOfPage(int page);
+int pageOfSlot(int slot);
+// The slot in the same place of the grid on `page` as `slot` on its own page.
+int sameSlotOnPage(int slot, int page);
 
 // `carIndexs` holds the car of each slot (entry i - 1 for slot i); `owned` the cars owned.
 bool isOwned(const std::vector<int>& owned, int car);
@@ -47,9 +50,12 @@ std::vector<int> drawCandidates(int page, const std::vector<int>& carIndexs, con
 // then 16 from 2.5 s.
 int flashPeriodFrames(float seconds);
 
-// The progress: "carnum" followed by "/36", and the bar's fill carnum / 36 within [0, 1].
-std::string progressText(int carnum);
-float progressFill(int carnum);
+// The progress: the cars collected followed by "/36", and the bar's fill count / 36 within
+// [0, 1]. The count is that of the car list, each car once: the stored "carnum" is raised by the
+// sign-in and the shop only, so a collection with rank cars would read short by them.
+int collectedCars(const std::vector<int>& owned);
+std::string progressText(int collected);
+float progressFill(int collected);
 
 // A screen at most 1.5 times as tall as wide shrinks the large picture, the pages of slots, the
 // progress bar and the bottom row to 0.8, or further where the column below would not fit in the

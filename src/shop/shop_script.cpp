@@ -139,6 +139,7 @@ void shopScript::start() {
 
 void shopScript::update() {
   video.spinnerStep();
+  followPage();
   pageShowInfo();
   if (cjStop) applyDrawResult();
   if (beginCJ) cjAnimation();
@@ -217,13 +218,20 @@ void shopScript::changeSelectImg() {
 
 void shopScript::refreshColdInfo() {
   auto& prefs = platform::services().prefs();
-  const int carnum = prefs.getInt(keys::kCarnum, 0);
-  setText(progressValue, progressText(carnum));
+  const int collected = collectedCars(ownedCars());
+  setText(progressValue, progressText(collected));
   if (GameObject* bar = progressImg.lock().get())
-    if (auto* image = bar->getComponent<platform::Image>()) image->setFillAmount(progressFill(carnum));
+    if (auto* image = bar->getComponent<platform::Image>()) image->setFillAmount(progressFill(collected));
   std::array<GameObject*, 4> row{};
   for (size_t i = 0; i < row.size(); ++i) row[i] = moneyImgs[i].lock().get();
   showDigitRow(row, prefs.getInt(keys::kMoney, 0), DigitSheet::Large);
+}
+
+void shopScript::followPage() {
+  if (beginCJ || cjStop || showingWin || curPage < 0 || curPage >= kShopPageCount) return;
+  if (pageOfSlot(curSelectIndex) == curPage) return;
+  curSelectIndex = sameSlotOnPage(curSelectIndex, curPage);
+  changeSelectImg();
 }
 
 bool shopScript::judgeCanCj() const { return pageHasDrawableCar(curPage, carIndexs, ownedCars()); }
@@ -298,10 +306,12 @@ void shopScript::applyDrawResult() {
   prefs.setString(keys::kCarRoomStr, appendCar(prefs.getString(keys::kCarRoomStr, ""), car));
   prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) - kDrawPrice);
   reportLotteryPurchase();
+  showingWin = true;
   auto seq = scene().tweens().sequence(gameObject().ref());
   seq->appendCallback([this] { changeSelectImg(); });
   seq->appendInterval(kWinRefreshDelaySeconds);
   seq->appendCallback([this] {
+    showingWin = false;
     refreshShow();
     refreshColdInfo();
     setActive(unlockImg, false);

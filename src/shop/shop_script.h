@@ -37,6 +37,7 @@ class shopScript : public platform::Component, public PageHolder {
   // --- State ---
   int curSelectIndex = 1;  // 1 to 36
   bool clickSignImg = false;
+  bool showingWin = false;        // the won car is being revealed: the selection stays on it
   std::vector<int> carIndexs;     // car of slot i at i - 1
   std::vector<int> remainIndexs;  // the running draw's candidate slots, in flashing order
   bool beginCJ = false;
@@ -51,6 +52,9 @@ class shopScript : public platform::Component, public PageHolder {
   void changeSelectImg();
   void refreshColdInfo();
   void pageShowInfo();
+  // A page change takes the selection along, to the slot in the same place on the new page,
+  // with its picture and its lock label, so that the draw button follows the page shown.
+  void followPage();
   bool judgeCanCj() const;
   void removeSelect();
   void cjAnimation();

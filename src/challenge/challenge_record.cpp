@@ -211,6 +211,8 @@ void ChallengeRecord::showRecordResult() {
   cameraMoveStop = false;
 
   platform::Preferences& prefs = platform::services().prefs();
+  // The first record screen's mark and the best round are stored together.
+  platform::PreferenceScope record(prefs);
   const bool first = isFirstRecordScreen(prefs.getInt(keys::kEnterChallengeResult, 0));
   if (first) prefs.setInt(keys::kEnterChallengeResult, 1);
   platform::setActive(recordAdsBtn, !first);

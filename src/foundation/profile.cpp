@@ -20,6 +20,9 @@ void writeTuningValues(platform::Preferences& prefs) {
 }
 
 void initProfileOnMainMenuCreated(platform::Preferences& prefs, const platform::LocalTime& now) {
+  // One visit's writes are stored together: a day counted without the date that counted it
+  // would be counted again at the next start.
+  platform::PreferenceScope visit(prefs);
   writeTuningValues(prefs);
 
   const std::string today = buildSignDate(now);
@@ -42,6 +45,7 @@ void initProfileOnMainMenuCreated(platform::Preferences& prefs, const platform::
 
 std::optional<int> initProfileBeforeMainMenuFrame(platform::Preferences& prefs, platform::Random& random,
                                                   platform::Scene* scene) {
+  platform::PreferenceScope visit(prefs);
   std::optional<int> mainCar;
   const std::vector<int> cars = parseCarList(prefs.getString(keys::kCarRoomStr, ""));
   if (!cars.empty()) {

@@ -261,6 +261,7 @@ void mainScript::enterRank() {
 
 void mainScript::clearClick() {
   auto& prefs = platform::services().prefs();
+  platform::PreferenceScope reset(prefs);
   prefs.setString(keys::kCarRoomStr, firstCarList());
   prefs.setInt(keys::kCarnum, kFirstCarCount);
   prefs.setInt(keys::kMoney, kTestPanelGold);

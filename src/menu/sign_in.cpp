@@ -156,6 +156,9 @@ void SignIn::qiandaoGetBtn() {
   playSound(controller_.scene().mainCameraObject(), kColdSound);
   platform::setActive(getBtn, false);
   auto& prefs = platform::services().prefs();
+  // The reward and the visit that closes the offer are stored together: a claim cut short comes
+  // back offered again, never paid twice.
+  platform::PreferenceScope claim(prefs);
   const int signDay = prefs.getInt(keys::kSignDay, 0);
   const std::optional<SignReward> reward = signReward(signDay);
   const int day = signCycleDay(signDay).value_or(0);

@@ -216,6 +216,8 @@ void rankGetScript::getRewardClick() {
   if (!tier || !kind) return;
 
   auto& prefs = platform::services().prefs();
+  // The reward and its claimed mark are stored together, so that a box is never paid twice.
+  platform::PreferenceScope claimed(prefs);
   const std::string stored = prefs.getString(keys::kRankReward, "");
   rewardInfo = rankRewardEntries(stored);
   const rank* record = rankReader::Lookup(*tier);

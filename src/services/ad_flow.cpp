@@ -195,6 +195,8 @@ void RewardedVideo::videoCompleted() {
   const int i = kindOfAdvIndex(advIndex);
   if (i < 0) return;
   const RewardedVideoKind& kind = row_.kinds[static_cast<size_t>(i)];
+  // The video's gold and whatever its screen writes for it are stored together.
+  platform::PreferenceScope reward(platform::services().prefs());
   if (kind.completedGold > 0) {
     if (goldAllowed(static_cast<size_t>(i)))
       addToCounter(platform::services().prefs(), keys::kMoney, kind.completedGold);

@@ -302,9 +302,13 @@ void shopScript::applyDrawResult() {
   cjStop = false;
   auto& prefs = platform::services().prefs();
   const int car = carIndexs[curSelectIndex - 1];
-  prefs.setInt(keys::kCarnum, prefs.getInt(keys::kCarnum, 0) + 1);
-  prefs.setString(keys::kCarRoomStr, appendCar(prefs.getString(keys::kCarRoomStr, ""), car));
-  prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) - kDrawPrice);
+  {
+    // The price and the car are stored together: never a car unpaid, never gold for nothing.
+    platform::PreferenceScope draw(prefs);
+    prefs.setInt(keys::kCarnum, prefs.getInt(keys::kCarnum, 0) + 1);
+    prefs.setString(keys::kCarRoomStr, appendCar(prefs.getString(keys::kCarRoomStr, ""), car));
+    prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) - kDrawPrice);
+  }
   reportLotteryPurchase();
   showingWin = true;
   auto seq = scene().tweens().sequence(gameObject().ref());

@@ -206,6 +206,8 @@ void MatchResult::showResult() {
 
   playSound(&owner_.gameObject(), kOverSound);
   platform::Preferences& prefs = platform::services().prefs();
+  // The visit and the first result's mark are stored together.
+  platform::PreferenceScope opened(prefs);
   addToCounter(prefs, keys::kEnterMainS, 1);
   field_.moveAllObjectToInitH();
 
@@ -317,7 +319,13 @@ void MatchResult::applyScoreChange() {
   prefs.setInt(keys::kScore, scoreAfterResult(prefs.getInt(keys::kScore, 0), winShown()));
 }
 
-void MatchResult::payGold(int gold) { addToCounter(platform::services().prefs(), keys::kMoney, gold); }
+// The score moves and the gold is paid in one commit: never one without the other.
+void MatchResult::payResult(int gold) {
+  platform::Preferences& prefs = platform::services().prefs();
+  platform::PreferenceScope reward(prefs);
+  applyScoreChange();
+  addToCounter(prefs, keys::kMoney, gold);
+}
 
 void MatchResult::coinFlight(int gold) { effects_.coinFlight(kGameSceneZuanshiAnim, gold); }
 
@@ -326,8 +334,7 @@ void MatchResult::noThanksBtn() {
   reportEvent(kEventBattleModeReturn);
   platform::setActive(field_.maskPanel, true);
   const int gold = rewardGold(ResultReward::Back, winShown());
-  applyScoreChange();
-  payGold(gold);
+  payResult(gold);
   coinFlight(gold);
   reportGoldReward(gold, kReasonSettlementReward);
 }
@@ -347,8 +354,7 @@ void MatchResult::togglePause4() {
 void MatchResult::noAdsClick() {
   platform::setActive(field_.maskPanel, true);
   const int gold = rewardGold(ResultReward::FirstResult, winShown());
-  applyScoreChange();
-  payGold(gold);
+  payResult(gold);
   coinFlight(gold);
   reportGoldReward(gold, kReasonSettlementReward);
 }

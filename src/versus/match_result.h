@@ -104,7 +104,7 @@ class MatchResult {
   void startPulses(const ResultScreenRow& row);
   platform::SequenceHandle pulse(const platform::ObjectRef& button, float seconds);
   void applyScoreChange();
-  void payGold(int gold);
+  void payResult(int gold);
   void coinFlight(int gold);
 
   platform::Component& owner_;

@@ -2,6 +2,7 @@
 // best-round text, the height-record marker and record.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -67,6 +68,26 @@ TEST(ChallengeRules, AHigherStackRaisesTheStoredHeightRecord) {
   EXPECT_EQ(raisedHeightRecord(8.0f, 9.25f), 9.25f);
   EXPECT_EQ(raisedHeightRecord(9.25f, 9.25f), std::nullopt);
   EXPECT_EQ(raisedHeightRecord(9.25f, 4.0f), std::nullopt);
+}
+
+// A stored record that is no number, or the largest one, as a damaged or edited profile may hold.
+TEST(ChallengeRules, ARecordThatIsNoNumberCountsAsNone) {
+  constexpr float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    float stored;
+    bool markerInUse;
+    std::optional<float> afterTower;  // a stack 1.6 above the table
+  } cases[] = {
+      {std::numeric_limits<float>::quiet_NaN(), false, 1.6f},
+      {kInf, false, 1.6f},
+      {-kInf, false, 1.6f},
+      {std::numeric_limits<float>::max(), true, std::nullopt},
+      {std::numeric_limits<float>::lowest(), false, 1.6f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(heightMarkerInUse(c.stored), c.markerInUse) << c.stored;
+    EXPECT_EQ(raisedHeightRecord(c.stored, 1.6f), c.afterTower) << c.stored;
+  }
 }
 
 }  // namespace

@@ -40,6 +40,12 @@ TEST(CountersTest, AChangeStopsAtTheLimitsInsteadOfWrapping) {
   static_assert(teeter::saturatingAdd(INT_MAX, 1) == INT_MAX);
 }
 
+TEST(CountersTest, ADifferenceOfStoredValuesStopsAtTheEndsOfInt) {
+  static_assert(teeter::clampToInt(int64_t{INT_MAX} - INT_MIN) == INT_MAX);
+  static_assert(teeter::clampToInt(int64_t{INT_MIN} - INT_MAX) == INT_MIN);
+  static_assert(teeter::clampToInt(int64_t{80} - 5) == 75);
+}
+
 TEST(CountersTest, AddingToACounterKeyReadsAMissingKeyAsZeroAndSaturates) {
   teeter::Harness h;
   platform::Preferences& prefs = h.prefs();

@@ -7,6 +7,7 @@
 #include "app/harness.h"
 #include "challenge/challenge_script.h"
 #include "effects/reward_effects.h"
+#include "foundation/counters.h"
 #include "foundation/profile_keys.h"
 #include "menu/blank_script.h"
 #include "menu/main_script.h"
@@ -106,7 +107,7 @@ void Autoplay::beforeTick(Harness& h) {
   challengeScript* run = camera ? camera->getComponent<challengeScript>() : nullptr;
   if (reachedResult() && !backToMenu_ && h.engine().lastSceneRequest() == kMainMenuScene) {
     backToMenu_ = true;
-    if (challenge_) goldEarned_ = h.prefs().getInt(keys::kMoney, 0) - goldAtStart_;
+    if (challenge_) goldEarned_ = clampToInt(int64_t{h.prefs().getInt(keys::kMoney, 0)} - goldAtStart_);
   }
   if (backToMenu_)
     waitForMenu(h);

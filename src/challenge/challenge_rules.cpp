@@ -1,5 +1,7 @@
 #include "challenge/challenge_rules.h"
 
+#include <cmath>
+
 #include "effects/digit_row.h"
 
 namespace teeter {
@@ -10,14 +12,17 @@ std::vector<std::optional<int>> purseDigits(int gold) { return digitRowDigits(go
 
 std::string bestRoundText(int bestScore) { return "最高回合 " + std::to_string(bestScore); }
 
-bool heightMarkerInUse(float heightRecord) { return heightRecord >= kHeightRecordInUse; }
+bool heightMarkerInUse(float heightRecord) {
+  return std::isfinite(heightRecord) && heightRecord >= kHeightRecordInUse;
+}
 
 bool heightMarkerShown(bool inUse, float distanceHeight, float heightLimit) {
   return inUse && distanceHeight >= heightLimit;
 }
 
 std::optional<float> raisedHeightRecord(float stored, float distanceHeight) {
-  if (distanceHeight > stored) return distanceHeight;
+  // A record that is no number (a damaged profile) counts as none: the first tower beats it.
+  if (distanceHeight > (std::isfinite(stored) ? stored : 0.0f)) return distanceHeight;
   return std::nullopt;
 }
 

@@ -15,6 +15,11 @@ namespace teeter {
 // The lowest value a fall takes a counter to: none of them counts below nothing.
 constexpr int kCounterFloor = 0;
 
+// A sum or difference of stored values worked out in 64 bits, stopped at the ends of int.
+constexpr int clampToInt(int64_t value) {
+  return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
 // value + change, stopped at INT_MAX on the way up and at the floor on the way down. A value
 // already below the floor rises by the change but falls no further.
 constexpr int saturatingAdd(int value, int change, int floor = kCounterFloor) {

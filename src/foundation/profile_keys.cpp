@@ -1,13 +1,12 @@
 #include "foundation/profile_keys.h"
 
 #include <array>
-#include <utility>
 
 namespace teeter {
 
-std::optional<PrefType> profileKeyType(std::string_view key) {
+std::span<const ProfileKey> profileKeys() {
   using namespace keys;
-  static constexpr std::array<std::pair<const char*, PrefType>, 28> kTable{{
+  static constexpr std::array<ProfileKey, 28> kTable{{
       {kMoney, PrefType::Int},         {kScore, PrefType::Int},
       {kBestScore, PrefType::Int},     {kHeighestRecord, PrefType::Float},
       {kCarRoomStr, PrefType::Text},   {kCarnum, PrefType::Int},
@@ -23,8 +22,12 @@ std::optional<PrefType> profileKeyType(std::string_view key) {
       {kUseAutoMass, PrefType::Int},   {kOpenJimuMaterial, PrefType::Int},
       {kFriction, PrefType::Float},    {kBounciness, PrefType::Float},
   }};
-  for (const auto& [name, type] : kTable)
-    if (key == name) return type;
+  return kTable;
+}
+
+std::optional<PrefType> profileKeyType(std::string_view key) {
+  for (const ProfileKey& each : profileKeys())
+    if (key == each.name) return each.type;
   return std::nullopt;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string_view>
 
 namespace teeter {
@@ -43,6 +44,13 @@ inline constexpr const char* kOpenJimuMaterial = "openJimuMaterial";
 inline constexpr const char* kFriction = "friction";
 inline constexpr const char* kBounciness = "bounciness";
 }  // namespace keys
+
+struct ProfileKey {
+  const char* name;
+  PrefType type;
+};
+// Every key of the profile, once.
+std::span<const ProfileKey> profileKeys();
 
 // The type of a profile key; nothing for a key the game does not know.
 std::optional<PrefType> profileKeyType(std::string_view key);

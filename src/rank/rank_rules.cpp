@@ -51,7 +51,9 @@ std::optional<RankClaim> claimRankBox(std::string_view rankReward, int tier, Ran
 }
 
 float markerLocalY(float topY, int score) {
-  const float below = static_cast<float>(kLadderTopScore - score) / static_cast<float>(kLadderTopScore);
+  // In floats: a score far below nothing is further below the foot than an int can count.
+  const float below =
+      (static_cast<float>(kLadderTopScore) - static_cast<float>(score)) / static_cast<float>(kLadderTopScore);
   return topY - below * kLadderLength + kLadderTopOffset;
 }
 

@@ -6,6 +6,7 @@
 
 #include "effects/digit_row.h"
 #include "effects/reward_effects.h"
+#include "foundation/counters.h"
 #include "foundation/feedback.h"
 #include "foundation/profile_formats.h"
 #include "foundation/profile_keys.h"
@@ -305,9 +306,9 @@ void shopScript::applyDrawResult() {
   {
     // The price and the car are stored together: never a car unpaid, never gold for nothing.
     platform::PreferenceScope draw(prefs);
-    prefs.setInt(keys::kCarnum, prefs.getInt(keys::kCarnum, 0) + 1);
+    addToCounter(prefs, keys::kCarnum, 1);
     prefs.setString(keys::kCarRoomStr, appendCar(prefs.getString(keys::kCarRoomStr, ""), car));
-    prefs.setInt(keys::kMoney, prefs.getInt(keys::kMoney, 0) - kDrawPrice);
+    addToCounter(prefs, keys::kMoney, -kDrawPrice);
   }
   reportLotteryPurchase();
   showingWin = true;

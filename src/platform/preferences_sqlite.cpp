@@ -17,6 +17,7 @@
 #include "platform/log.h"
 #include "platform/preference_scopes.h"
 #include "platform/preferences.h"
+#include "platform/profile_fault.h"
 #include "platform/profile_sync.h"
 
 namespace platform {
@@ -440,9 +441,10 @@ OpenResult openStore(const fs::path& file, Access access) {
     // readable by its owner only; an empty file is a valid new database.
     if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
       ::close(fd);
-    rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, profileFileLayer());
   } else {
-    rc = sqlite3_open_v2(readOnlyUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    rc = sqlite3_open_v2(readOnlyUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+                         profileFileLayer());
   }
   Db db(raw);
   if (rc != SQLITE_OK) return failure(db.get(), rc, "cannot be opened");

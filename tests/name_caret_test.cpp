@@ -1,7 +1,10 @@
 // The caret of the main menu's name field: shown only while the field edits, standing after
-// what the label shows, blinking with the game's clock.
+// what the label shows, blinking with the game's clock; the name selected as an edit begins, so
+// that typing replaces it; a full field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -46,6 +49,9 @@ class NameCaretTest : public ::testing::Test {
 TEST_F(NameCaretTest, StandsAfterWhatTheLabelShowsAndOnlyWhileTheFieldEdits) {
   EXPECT_FALSE(caretShows());
   edit();
+  EXPECT_FALSE(caretShows()) << "the selected name stands for it";
+  h.key("End");  // keeps the name and puts the caret after it
+  h.step();
   ASSERT_TRUE(caretShows());
   const Rect fieldRect = platform::rectOf(field()).screenRect();
   const Rect labelBox = platform::rectOf(*field().findChild("Text")).screenRect();
@@ -93,6 +99,8 @@ TEST_F(NameCaretTest, StandsAfterWhatTheLabelShowsAndOnlyWhileTheFieldEdits) {
   EXPECT_FALSE(caretShows());
   // A press elsewhere ends the next edit, and the caret with it.
   edit();
+  h.key("Right");
+  h.step();
   EXPECT_TRUE(caretShows());
   h.down(30, 300);  // the grass beside the road
   h.up(30, 300);
@@ -121,6 +129,7 @@ TEST_F(NameCaretTest, StandsBeforeThePlaceholderWhileTheFieldIsEmpty) {
 
 TEST_F(NameCaretTest, BlinksHalfASecondOnAndOffAndStaysOnRightAfterEveryKeystroke) {
   edit();
+  h.key("End");
   // Ticks since the edit began: on, off, on, off, sampled in the middle of each half second.
   const bool shown[] = {true, false, true, false, true};
   for (const bool on : shown) {
@@ -147,6 +156,103 @@ TEST_F(NameCaretTest, BlinksHalfASecondOnAndOffAndStaysOnRightAfterEveryKeystrok
   h.compose("ni");
   h.step();
   EXPECT_TRUE(caretShows());
+}
+
+TEST_F(NameCaretTest, AnEditBeginsWithTheNameSelectedSoThatTypingReplacesIt) {
+  GameObject& selection = *field().findChild("Selection");
+  EXPECT_FALSE(selection.activeInHierarchy());
+  struct Case {
+    const char* what;
+    void (*act)(Harness&);
+    const char* after;
+  } cases[] = {
+      {"a typed character", [](Harness& run) { run.text("W"); }, "W"},
+      {"a composition, then its commit",
+       [](Harness& run) {
+         run.compose("xiao");
+         run.step();
+         run.text("小");
+       },
+       "小"},
+      {"Backspace", [](Harness& run) { run.key("Backspace"); }, ""},
+      {"Delete", [](Harness& run) { run.key("Delete"); }, ""},
+      {"Home, then a character",
+       [](Harness& run) {
+         run.key("Home");
+         run.step();
+         run.text("W");
+       },
+       "玩家1W"},
+  };
+  for (const Case& c : cases) {
+    field().getComponent<platform::InputField>()->setText("玩家1");
+    edit();
+    ASSERT_TRUE(selection.activeInHierarchy()) << c.what;
+    // Behind the name as it is drawn, with a margin around it.
+    const std::optional<Rect> text = platform::labelPicture(label());
+    ASSERT_TRUE(text.has_value());
+    const Rect band = platform::rectOf(selection).screenRect();
+    const float line = platform::labelLineHeight(label());
+    EXPECT_NEAR(band.center().x, text->center().x, 1.0f) << c.what;
+    EXPECT_GT(band.x, text->x - 0.5f * line) << c.what;
+    EXPECT_LT(band.x, text->x) << c.what;
+    EXPECT_GT(band.height, line) << c.what;
+    EXPECT_LT(band.height, 1.5f * line) << c.what;
+    c.act(h);
+    h.step();
+    EXPECT_EQ(label().text(), c.after) << c.what;
+    EXPECT_FALSE(selection.activeInHierarchy()) << c.what;
+    EXPECT_TRUE(caretShows()) << c.what;
+    h.key("Return");
+    h.step();
+  }
+  // An empty field has nothing to select.
+  field().getComponent<platform::InputField>()->setText("");
+  edit();
+  EXPECT_FALSE(selection.activeInHierarchy());
+}
+
+TEST_F(NameCaretTest, AFullFieldShowsItAndShakesAtACharacterItHasNoRoomFor) {
+  auto& input = *field().getComponent<platform::InputField>();
+  ASSERT_EQ(input.characterLimit(), 8);
+  GameObject& editFrame = *field().findChild("EditFrame");
+  GameObject& fullFrame = *field().findChild("FullFrame");
+  GameObject& text = *field().findChild("Text");
+  const float restX = text.localPosition().x;
+  edit();
+  h.text("小明");
+  h.step();
+  EXPECT_TRUE(editFrame.activeInHierarchy());
+  EXPECT_FALSE(fullFrame.activeInHierarchy());
+  h.text("ABCDEF");
+  h.step();
+  EXPECT_EQ(label().text(), "小明ABCDEF");
+  EXPECT_TRUE(fullFrame.activeInHierarchy()) << "eight characters of eight";
+  EXPECT_FALSE(editFrame.activeInHierarchy());
+  EXPECT_FLOAT_EQ(text.localPosition().x, restX) << "a full field is still until it refuses";
+  h.text("G");
+  float widest = 0.0f;
+  for (int tick = 0; tick < 10; ++tick) {
+    h.step();
+    widest = std::max(widest, std::abs(text.localPosition().x - restX));
+  }
+  EXPECT_EQ(label().text(), "小明ABCDEF");
+  EXPECT_GT(widest, 2.0f) << "the refused character shakes the label";
+  h.stepSeconds(platform::InputField::kRefusedShakeSeconds);
+  EXPECT_FLOAT_EQ(text.localPosition().x, restX) << "and it comes back to rest";
+  h.key("Backspace");
+  h.step();
+  EXPECT_FALSE(fullFrame.activeInHierarchy());
+  EXPECT_TRUE(editFrame.activeInHierarchy());
+  // A full name selected at the next edit is not full for what comes next: typing replaces it.
+  h.text("G");
+  h.key("Return");
+  h.step();
+  edit();
+  EXPECT_FALSE(fullFrame.activeInHierarchy());
+  h.key("Return");
+  h.step();
+  EXPECT_FALSE(fullFrame.activeInHierarchy()) << "nor once the edit ends";
 }
 
 }  // namespace

@@ -127,7 +127,29 @@ void placeCaret(GameObject& field, GameObject& caret) {
   if (auto* image = caret.getComponent<Image>()) image->setColor(label->color());
 }
 
+// Lays the selection band behind the label's text as the renderer draws it, as tall as its line.
+void placeSelection(GameObject& field, GameObject& selection) {
+  GameObject* labelObject = field.findChild("Text");
+  const Text* label = labelObject ? labelObject->getComponent<Text>() : nullptr;
+  const std::optional<Rect> text = label ? labelPicture(*label) : std::nullopt;
+  if (!text) return;
+  RectTransform& rect = rectOf(selection);
+  const Vec3 scale = selection.lossyScale();
+  if (scale.x == 0.0f || scale.y == 0.0f) return;
+  const Vec2 anchor = labelCorner(*label, 0.0f, 0.0f);
+  // A margin of a fifth of the line on each side, so that the band shows around the letters'
+  // outlines rather than between them.
+  const float line = labelLineHeight(*label);
+  const float margin = 0.2f * line;
+  rect.setSize({(text->width + 2.0f * margin) / scale.x, (line + margin) / scale.y});
+  selection.setPosition({text->x + text->width * 0.5f, anchor.y, selection.position().z});
+}
+
 }  // namespace
+
+bool InputField::isFull() const {
+  return characterLimit_ > 0 && utf8Length(text_) >= static_cast<size_t>(characterLimit_);
+}
 
 void InputField::setText(std::string text) {
   text_ = std::move(text);
@@ -142,17 +164,30 @@ void InputField::refreshLabel() {
 }
 
 void InputField::selected() {
-  if (interactable()) editing_ = true;
+  if (interactable() && !editing_) {
+    editing_ = true;
+    selectedAll_ = !text_.empty();
+  }
   showEditFrame();
 }
 
 void InputField::showEditFrame() {
-  if (GameObject* frame = gameObject().findChild("EditFrame")) frame->setActive(editing_);
+  // A selected text is about to be replaced, so the field is not full for what comes next.
+  const bool full = editing_ && isFull() && !selectedAll_;
+  GameObject* fullFrame = gameObject().findChild("FullFrame");
+  if (fullFrame) fullFrame->setActive(full);
+  if (GameObject* frame = gameObject().findChild("EditFrame"))
+    frame->setActive(editing_ && !(full && fullFrame));
   caretSeconds_ = 0.0f;
   showCaret(editing_);
+  showSelection();
 }
 
 void InputField::update() {
+  if (shakeSeconds_ >= 0.0f) {
+    shakeSeconds_ += frameTime();
+    shakeLabel(shakeSeconds_);
+  }
   if (!editing_) return;
   caretSeconds_ += frameTime();
   showCaret(std::fmod(caretSeconds_, 2.0f * kCaretBlinkSeconds) < kCaretBlinkSeconds);
@@ -161,8 +196,33 @@ void InputField::update() {
 void InputField::showCaret(bool on) {
   GameObject* caret = gameObject().findChild("Caret");
   if (!caret) return;
+  // A selection stands for the caret, as in every text field.
+  on = on && !selectedAll_;
   caret->setActive(on);
   if (on) placeCaret(gameObject(), *caret);
+}
+
+void InputField::showSelection() {
+  GameObject* selection = gameObject().findChild("Selection");
+  if (!selection) return;
+  selection->setActive(editing_ && selectedAll_);
+  if (selection->activeSelf()) placeSelection(gameObject(), *selection);
+}
+
+void InputField::shakeLabel(float seconds) {
+  GameObject* label = gameObject().findChild("Text");
+  if (!label) return;
+  const Vec3 at = label->localPosition();
+  if (seconds >= kRefusedShakeSeconds) {
+    label->setLocalPosition({labelRestX_, at.y, at.z});
+    shakeSeconds_ = -1.0f;
+    return;
+  }
+  // Three swings to each side, dying away.
+  constexpr float kSwings = 3.0f;
+  const float share = seconds / kRefusedShakeSeconds;
+  const float offset = kRefusedShakePixels * (1.0f - share) * std::sin(share * kSwings * 2.0f * kPi);
+  label->setLocalPosition({labelRestX_ + offset, at.y, at.z});
 }
 
 void InputField::deselected() {
@@ -174,7 +234,8 @@ void InputField::textInput(const std::string& utf8) {
   caretSeconds_ = 0.0f;
   // A commit replaces the composition it came from.
   composition_.clear();
-  std::string next = text_;
+  std::string next = selectedAll_ ? std::string() : text_;
+  selectedAll_ = false;
   // Add code point by code point so that a limit never splits a character.
   size_t i = 0;
   while (i < utf8.size()) {
@@ -191,13 +252,27 @@ void InputField::textInput(const std::string& utf8) {
     i += len;
   }
   setText(std::move(next));
+  if (i < utf8.size()) refuse();
+  showEditFrame();
 }
 
 void InputField::textEditing(const std::string& utf8) {
   if (!editing_) return;
   caretSeconds_ = 0.0f;
+  // The first composition replaces a selected text as a typed character would.
+  if (selectedAll_ && !utf8.empty()) {
+    selectedAll_ = false;
+    text_.clear();
+  }
   composition_ = utf8;
   refreshLabel();
+  showEditFrame();
+}
+
+void InputField::refuse() {
+  if (GameObject* label = gameObject().findChild("Text"); label && shakeSeconds_ < 0.0f)
+    labelRestX_ = label->localPosition().x;
+  shakeSeconds_ = 0.0f;
 }
 
 std::optional<Rect> InputField::textInputArea() const {
@@ -212,10 +287,18 @@ void InputField::keyPressed(const std::string& key) {
   caretSeconds_ = 0.0f;
   // While an input method composes, its keys edit the composition, not the text.
   if (!composition_.empty()) return;
-  if (key == "Backspace") {
+  if (key == "Backspace" || (key == "Delete" && selectedAll_)) {
     std::string next = text_;
-    popUtf8(next);
+    if (selectedAll_)
+      next.clear();
+    else
+      popUtf8(next);
+    selectedAll_ = false;
     setText(std::move(next));
+    showEditFrame();
+  } else if (selectedAll_ && (key == "Left" || key == "Right" || key == "Home" || key == "End")) {
+    selectedAll_ = false;
+    showEditFrame();
   } else if (key == "Return" || key == "Keypad Enter" || key == "Escape") {
     endEdit();
     eventSystem().setSelected(nullptr);
@@ -224,6 +307,7 @@ void InputField::keyPressed(const std::string& key) {
 
 void InputField::endEdit() {
   editing_ = false;
+  selectedAll_ = false;
   showEditFrame();
   // A composition the input method never committed is dropped, as it is in every text field.
   if (!composition_.empty()) {

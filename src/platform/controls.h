@@ -105,9 +105,17 @@ class Toggle : public Selectable {
 // the next character goes: after what the label shows (before the placeholder's first character
 // while the field is empty), as tall as the label's line and in its colour. It blinks, on for
 // kCaretBlinkSeconds and off as long, and comes back on with every keystroke.
+//
+// An edit begins with the whole text selected, so that the first character typed (or the first
+// composition) replaces it and Backspace or Delete clears it; an arrow, Home or End keeps it and
+// puts the caret after it. A child "Selection", an image, lies behind the selected text. While
+// the text is as long as the character limit lets it be, a child "FullFrame" shows in place of
+// "EditFrame", and a character refused for the limit shakes the label for kRefusedShakeSeconds.
 class InputField : public Selectable {
  public:
   static constexpr float kCaretBlinkSeconds = 0.5f;
+  static constexpr float kRefusedShakeSeconds = 0.3f;
+  static constexpr float kRefusedShakePixels = 10.0f;  // at the reference screen
 
   const std::string& text() const { return text_; }
   void setText(std::string text);
@@ -118,6 +126,9 @@ class InputField : public Selectable {
     listeners_.push_back(std::move(listener));
   }
   bool isEditing() const { return editing_; }
+  bool isTextSelected() const { return editing_ && selectedAll_; }
+  // The text holds as many characters as the limit lets it.
+  bool isFull() const;
   // Scene files bind the end of an edit by name: {"type": "InputField", "onEndEdit":
   // "inputEndListener"} calls that method of the scene's controller after the listeners.
   void bindEndEditByName(std::string method) { boundEndEdit_ = std::move(method); }
@@ -134,16 +145,24 @@ class InputField : public Selectable {
 
  private:
   void endEdit();
+  // A character the limit has no room for: the label shakes.
+  void refuse();
   void refreshLabel();
   void showEditFrame();
   // The caret on (from a keystroke) or off, at the end of what the label shows.
   void showCaret(bool on);
+  void showSelection();
+  // Moves the label for the shake of a refused character, `seconds` into it.
+  void shakeLabel(float seconds);
   std::string text_;
   std::string composition_;
   std::string boundEndEdit_;
   int characterLimit_ = 0;
   bool editing_ = false;
-  float caretSeconds_ = 0.0f;  // since the edit began or the last keystroke
+  bool selectedAll_ = false;    // the whole text is selected: typing replaces it
+  float caretSeconds_ = 0.0f;   // since the edit began or the last keystroke
+  float shakeSeconds_ = -1.0f;  // into the shake of a refused character; negative: none
+  float labelRestX_ = 0.0f;     // the label's local x when it is not shaking
   std::vector<std::function<void(const std::string&)>> listeners_;
 };
 

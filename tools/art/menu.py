@@ -312,6 +312,16 @@ def caret():
     return out(d, canvas, "text caret", border=[0, 8, 0, 8])
 
 
+def text_selection():
+    """The soft band behind a name that is selected, so that typing replaces it; stretched to
+    the name's width and its line between the rounded ends."""
+    w, h = 48, 64
+    d, canvas = fixed(w, h)
+    d.raw('<rect x="2" y="-%d" width="%d" height="%d" rx="12" fill="%s" opacity="0.9"/>'
+          % (h - 2, w - 4, h - 4, SKY.main))
+    return out(d, canvas, "selected text", border=[16, 16, 16, 16])
+
+
 # -- tier badges on the rank button -----------------------------------------------------------
 
 def embedded(svg, prefix, x, y, w, h):
@@ -349,6 +359,7 @@ def build():
         "Sprites/menu/settingBtn": setting_button(),
         "Sprites/menu/namePlate": name_plate(),
         "Sprites/menu/caret": caret(),
+        "Sprites/menu/textSelection": text_selection(),
     }
     for n in RANKS:
         art["Sprites/rank/main/icon_%d" % n] = tier_badge(n)

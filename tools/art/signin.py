@@ -135,16 +135,17 @@ def name_refused():
     return out(d, canvas, "name refused")
 
 
-def name_edit_frame():
-    """The glow around the name plate while the name is being typed."""
+def name_edit_frame(glow=YELLOW.light, title="name being typed"):
+    """The glow around the name plate while the name is being typed; an orange one says the
+    plate holds as many letters as it takes."""
     w, h = 590, 140
     d, canvas = fixed(w, h)
-    for width, colour in ((18, OUTLINE), (9, YELLOW.light)):
+    for width, colour in ((18, OUTLINE), (9, glow)):
         d.raw('<rect x="9" y="-%d" width="%d" height="%d" rx="56" fill="none" stroke="%s" '
               'stroke-width="%d"/>' % (h - 9, w - 18, h - 18, colour, width))
     for x in (40, w - 40):
         star(d, x, h - 16, 16)
-    return out(d, canvas, "name being typed")
+    return out(d, canvas, title)
 
 
 FIRST_CYCLE = (100, 200, None, 300, None)
@@ -160,6 +161,7 @@ def build():
         "Sprites/signin/carRays": car_rays(),
         "Sprites/menu/nameRefused": name_refused(),
         "Sprites/menu/nameEditFrame": name_edit_frame(),
+        "Sprites/menu/nameFullFrame": name_edit_frame(ORANGE.main, "name field full"),
     }
     for day, amount in enumerate(FIRST_CYCLE, start=1):
         name = "Sprites/Bg_Day%d" % day + ("" if amount is None else "_%d" % amount)

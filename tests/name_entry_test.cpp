@@ -6,12 +6,15 @@
 
 #include <map>
 #include <optional>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "app/harness.h"
 #include "effects/reward_effects.h"
 #include "foundation/profile_keys.h"
+#include "foundation/table_bytes.h"
 #include "foundation/tables.h"
 #include "menu/main_script.h"
 #include "platform/canvas.h"
@@ -91,6 +94,115 @@ TEST(NameExpressionTest, IdeographsLettersAndDigitsOnly) {
       {"\xEF\xBC\x91", false},  // full-width digit 1
   };
   for (const Case& c : cases) EXPECT_EQ(fitsNameExpression(c.name), c.fits) << c.name;
+}
+
+// The rule as the regular expression it is written as, matched by the standard library. Kept
+// here only to hold the scan to it: its matcher recurses once per character, so only short
+// names go through it.
+bool matchesNameRegex(std::string_view name) {
+  static_assert(sizeof(wchar_t) >= 4, "one code point per wide character");
+  const std::string utf8 = decodeUtf8Lossy(name);
+  std::wstring wide;
+  for (size_t i = 0; i < utf8.size();) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+    wide.push_back(static_cast<wchar_t>(c));
+    i += length;
+  }
+  static const std::wregex expression(L"^[\u4E00-\u9FA5A-Za-z0-9]+$");
+  return std::regex_match(wide, expression);
+}
+
+TEST(NameExpressionTest, TheScanGivesTheExpressionsAnswerForEveryInput) {
+  using namespace std::string_literals;
+  const std::vector<std::string> tricky = {
+      "",
+      "a",
+      "Z",
+      "0",
+      "9",
+      "@",
+      "[",
+      "`",
+      "{",
+      "/",
+      ":",  // ASCII beside the letters and digits
+      "\xE4\xB7\xBF",
+      "\xE4\xB8\x80",
+      "\xE9\xBE\xA5",
+      "\xE9\xBE\xA6",  // U+4DFF, U+4E00, U+9FA5, U+9FA6
+      "a\0b"s,
+      "\0"s,
+      "ab\n",
+      "\nab",
+      "a\rb",
+      "a\x7F",
+      "\x1B[31m",      // control bytes
+      "\xEF\xBF\xBD",  // U+FFFD itself
+      "\xFF",
+      "\xC0\x80",
+      "\xC1\xBF",  // never UTF-8; overlong NUL and DEL
+      "\xE4\xB8",
+      "a\xE4",
+      "\xE4\xB8\x80\x80",  // cut short; a stray continuation
+      "\xE0\x81\x81",
+      "\xF0\x84\xB8\x80",  // overlong A and overlong U+4E00
+      "\xED\xA0\x80",
+      "\xED\xBF\xBF",  // surrogates
+      "\xF4\x90\x80\x80",
+      "\xF8\x88\x80\x80\x80",  // past U+10FFFF; a five-byte form
+      "\xF0\x9F\x98\x80",
+      "\xEF\xBC\xA1",
+      "\xE3\x80\x87",  // emoji, full-width A, U+3007
+      "\xCC\x81",
+      "a\xCC\x81",
+      "\xC3\xA9",  // a combining accent, é
+      "玩家1",
+      "Abc123",
+      "一龥",
+      "小明007",
+  };
+  for (const std::string& name : tricky)
+    EXPECT_EQ(fitsNameExpression(name), matchesNameRegex(name)) << testing::PrintToString(name);
+
+  // Names built from the same kind of pieces, and from raw bytes.
+  const std::vector<std::string> pieces = {"a",
+                                           "Z",
+                                           "5",
+                                           " ",
+                                           "_",
+                                           "玩",
+                                           "一",
+                                           "龥",
+                                           "\xE9\xBE\xA6",
+                                           "\xE4\xB7\xBF",
+                                           "\xFF",
+                                           "\xE4\xB8",
+                                           "\x80",
+                                           "\xC0\x80",
+                                           "\xF0\x9F\x98\x80",
+                                           "\0"s,
+                                           "\n",
+                                           "\xED\xA0\x80"};
+  std::mt19937 random(19);
+  int fitting = 0;
+  for (int round = 0; round < 20000; ++round) {
+    std::string name;
+    const int length = static_cast<int>(random() % 12);
+    for (int i = 0; i < length; ++i) {
+      if (round % 4 == 3)
+        name.push_back(static_cast<char>(random() % 256));
+      else
+        name += pieces[random() % pieces.size()];
+    }
+    const bool fits = fitsNameExpression(name);
+    fitting += fits;
+    ASSERT_EQ(fits, matchesNameRegex(name)) << testing::PrintToString(name);
+  }
+  EXPECT_GT(fitting, 100) << "the generated names include names that fit";
 }
 
 TEST_F(OwnWordsTest, AWordAnywhereRefusesInItsOwnLetterCaseOnly) {
@@ -229,6 +341,44 @@ TEST_F(MenuNameTest, ARefusedNameStaysStoredAndBlocksOnlyTheVersusStart) {
   ASSERT_TRUE(h.click("challengeBtn"));
   h.step();
   EXPECT_EQ(h.engine().lastSceneRequest(), "ChallengeScene");
+}
+
+// A stored name far longer than the field lets anyone type (a profile from elsewhere, or one
+// edited by hand): the start button judges it by the same rule as any other, every time.
+TEST_F(MenuNameTest, AStoredNameOfAHundredThousandCharactersIsJudgedByTheRule) {
+  std::string ideographs;
+  for (int i = 0; i < 100000; ++i) ideographs += "玩";
+  const struct {
+    const char* what;
+    std::string name;
+    bool starts;
+  } cases[] = {
+      {"letters and a space at the end", std::string(99999, 'a') + " ", false},
+      {"a space first", " " + std::string(99999, 'a'), false},
+      {"bytes that are not UTF-8", std::string(100000, '\xFF'), false},
+      {"ideographs", ideographs, true},
+      {"letters", std::string(100000, 'a'), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.prefs().setString(keys::kName, c.name);
+    const size_t requests = h.engine().sceneRequests().size();
+    enter();
+    EXPECT_EQ(field().text(), c.name);
+    // A refused name may be pressed again and again; an accepted one leaves the menu.
+    for (int press = 0; press < (c.starts ? 1 : 3); ++press) {
+      pressStart();
+      EXPECT_EQ(refusalShown(), !c.starts);
+      h.stepSeconds(0.1f);
+    }
+    EXPECT_EQ(h.engine().sceneRequests().size() - requests, c.starts ? 1u : 0u);
+    EXPECT_EQ(h.prefs().getString(keys::kName), c.name);
+    if (c.starts) {
+      h.stepSeconds(6.0f);  // the matchmaking screen shows the name and hands over to the match
+      EXPECT_EQ(h.scene().name(), "GameScene");
+      h.stepSeconds(1.0f);
+    }
+  }
 }
 
 TEST_F(MenuNameTest, TheFieldTakesAnInputMethodsCompositionAtTheFieldAndAcceptsTheName) {

@@ -1,7 +1,5 @@
 #include "menu/name_entry.h"
 
-#include <regex>
-
 #include "foundation/profile_keys.h"
 #include "foundation/table_bytes.h"
 #include "foundation/tables.h"
@@ -21,31 +19,34 @@ using platform::GameObject;
 
 namespace {
 
-// Valid UTF-8 as code points, one per wide character (wchar_t holds 32 bits here).
-std::wstring codePoints(std::string_view utf8) {
-  std::wstring out;
-  for (size_t i = 0; i < utf8.size();) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-    for (size_t k = 1; k < length && i + k < utf8.size(); ++k)
-      c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
-    out.push_back(static_cast<wchar_t>(c));
-    i += length;
-  }
-  return out;
+// Whether a code point may stand in a name: a CJK unified ideograph U+4E00 to U+9FA5, an ASCII
+// letter or an ASCII digit.
+constexpr bool isNameCharacter(char32_t c) {
+  return (c >= U'0' && c <= U'9') || (c >= U'A' && c <= U'Z') || (c >= U'a' && c <= U'z') ||
+         (c >= 0x4E00 && c <= 0x9FA5);
 }
 
-const std::wregex& nameExpression() {
-  static_assert(sizeof(wchar_t) >= 4, "the name expression needs code points in one wide character");
-  static const std::wregex expression(L"^[\u4E00-\u9FA5A-Za-z0-9]+$");
-  return expression;
+// The code point that starts at byte `i` of well-formed UTF-8; moves `i` past it.
+char32_t nextCodePoint(std::string_view utf8, size_t& i) {
+  const auto lead = static_cast<unsigned char>(utf8[i]);
+  const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (size_t k = 1; k < length; ++k) c = (c << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+  i += length;
+  return c;
 }
 
 }  // namespace
 
+// One pass over the code points, without a regular-expression matcher: the standard library's
+// recurses once per character, and a stored name of some ten thousand characters ran the
+// stack out.
 bool fitsNameExpression(std::string_view name) {
-  return std::regex_match(codePoints(decodeUtf8Lossy(name)), nameExpression());
+  const std::string text = decodeUtf8Lossy(name);
+  if (text.empty()) return false;
+  for (size_t i = 0; i < text.size();)
+    if (!isNameCharacter(nextCodePoint(text, i))) return false;
+  return true;
 }
 
 const banid* sensitiveWordIn(std::string_view name) {

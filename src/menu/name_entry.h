@@ -32,7 +32,7 @@ inline constexpr float kRefusalSeconds = 2.0f;
 
 // Whether the whole text matches ^[\u4E00-\u9FA5A-Za-z0-9]+$: one or more characters, each a
 // CJK unified ideograph U+4E00 to U+9FA5, an ASCII letter or an ASCII digit. Bytes that are not
-// UTF-8 read as U+FFFD and fail.
+// UTF-8 read as U+FFFD and fail. Linear in the length of the name, whatever it is.
 bool fitsNameExpression(std::string_view name);
 
 // The record of the first "banid" word, by rising ID from 1 to 4039, that `name` contains

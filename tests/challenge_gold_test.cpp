@@ -161,6 +161,38 @@ TEST_F(ChallengeGoldTest, NoButtonCoversAPlaceAPickupCanTake) {
   }
 }
 
+// The whole coin shows, whatever the seed: on a 9:16 screen a pickup drawn at x = -3 would reach
+// past the left edge by a fifth of itself.
+TEST(ChallengeGoldView, EveryPickupShowsWholeInsideThePicture) {
+  struct Shape {
+    int width, height;
+  } shapes[] = {{540, 960}, {389, 692}, {600, 800}};
+  for (const Shape& shape : shapes) {
+    teeter::Harness h({.width = shape.width, .height = shape.height});
+    testsupport::prepareOneCarProfile(h.prefs());
+    int atEdge = 0;
+    for (uint64_t seed = 1; seed <= 30; ++seed) {
+      platform::random().setSeed(seed);
+      h.load("ChallengeScene");
+      h.step(1);
+      const GameObject* coin =
+          h.scene().mainCameraObject()->getComponent<challengeScript>()->gold.cold.lock().get();
+      ASSERT_NE(coin, nullptr) << seed;
+      const platform::Camera& camera = *h.scene().mainCamera();
+      const Vec3 at = coin->position();
+      const float half = 0.5f * coin->getComponent<platform::SpriteRenderer>()->localRect().size().x;
+      const float left = camera.worldToScreenPoint({at.x - half, at.y, at.z}).x;
+      const float right = camera.worldToScreenPoint({at.x + half, at.y, at.z}).x;
+      EXPECT_GE(left, -0.01f) << shape.width << "x" << shape.height << " seed " << seed << " x " << at.x;
+      EXPECT_LE(right, shape.width + 0.01f) << shape.width << "x" << shape.height << " seed " << seed;
+      if (at.x != std::round(at.x)) ++atEdge;
+    }
+    if (shape.width * 16 == shape.height * 9) {
+      EXPECT_GT(atEdge, 0) << "some seed draws -3, moved to the edge";
+    }
+  }
+}
+
 TEST_F(ChallengeGoldTest, NoSecondPickupWhileOneExists) {
   challengeScript& c = startRun();
   movePickupAside();
@@ -370,6 +402,27 @@ TEST(ChallengeGoldRules, WindAndPickupDraws) {
     highX |= spot.x == 2.0f;
   }
   EXPECT_TRUE(lowX && highX) << "both ends of the x range come up";
+
+  // A whole x outside the span that shows stands at the span's nearer end; the others stay.
+  struct Case {
+    teeter::Span inView;
+    std::vector<float> xs;  // the spots over many draws
+  } cases[] = {
+      {{-2.47f, 2.47f}, {-2.47f, -2.0f, -1.0f, 0.0f, 1.0f, 2.0f}},
+      {{-1.5f, 1.5f}, {-1.5f, -1.0f, 0.0f, 1.0f, 1.5f}},
+      {{-9.0f, 9.0f}, {-3.0f, -2.0f, -1.0f, 0.0f, 1.0f, 2.0f}},
+      {{0.3f, -0.3f}, {0.0f}},  // narrower than the coin: the middle
+  };
+  for (const Case& c : cases) {
+    std::vector<float> xs;
+    for (uint64_t seed = 1; seed <= 200; ++seed) {
+      platform::Random random(seed);
+      const float x = teeter::pickupSpot(0.0f, random, c.inView).x;
+      if (std::find(xs.begin(), xs.end(), x) == xs.end()) xs.push_back(x);
+    }
+    std::sort(xs.begin(), xs.end());
+    EXPECT_EQ(xs, c.xs) << c.inView.low << " to " << c.inView.high;
+  }
 }
 
 // --- Wind ---

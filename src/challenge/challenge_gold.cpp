@@ -100,6 +100,24 @@ void ChallengeGold::scaleRefreshButton(float x) {
 
 // --- Pickups ---
 
+namespace {
+
+// The span of x over which a pickup's centre keeps its whole coin in the picture at its depth.
+// Without a camera the drawn spots stand.
+Span pickupSpan(const platform::Camera* camera, const GameObject& pickup) {
+  if (!camera) return {};
+  const platform::ScreenSize screen = platform::screenSize();
+  const float depth = kPickupZ - camera->gameObject().position().z;
+  const float left = camera->screenToWorldPoint({0.0f, 0.0f, depth}).x;
+  const float right = camera->screenToWorldPoint({static_cast<float>(screen.width), 0.0f, depth}).x;
+  float coin = 0.0f;
+  if (const auto* sprite = pickup.getComponent<platform::SpriteRenderer>())
+    coin = 0.5f * sprite->localRect().size().x * std::abs(pickup.lossyScale().x);
+  return {left + coin, right - coin};
+}
+
+}  // namespace
+
 void ChallengeGold::generCold() {
   platform::Scene& scene = owner_.scene();
   GameObject* container = colds.lock().get();
@@ -108,9 +126,11 @@ void ChallengeGold::generCold() {
   if (!pickup) return;
   owner_.gameColds.push_back(pickup->ref());
   cold = pickup->ref();
-  const PickupSpot spot = pickupSpot(owner_.field.getHeightestY(), platform::random());
+  platform::Camera* camera = scene.mainCamera();
+  const PickupSpot spot =
+      pickupSpot(owner_.field.getHeightestY(), platform::random(), pickupSpan(camera, *pickup));
   pickup->setPosition({spot.x, spot.y, kPickupZ});
-  if (platform::Camera* camera = scene.mainCamera()) {
+  if (camera) {
     const Vec3 screen = camera->worldToScreenPoint({spot.x, spot.y, 0.0f});
     dayPosX = screen.x;
     dayPosY = screen.y;

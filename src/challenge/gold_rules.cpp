@@ -13,10 +13,12 @@ WindShow windOfDraw(int draw) {
   return {.windType = 2, .iconScaleX = 1.0f, .effectScaleX = -kWindEffectWidth};
 }
 
-PickupSpot pickupSpot(float stackTop, platform::Random& random) {
+PickupSpot pickupSpot(float stackTop, platform::Random& random, Span inView) {
   const int x = random.range(kPickupLowX, kPickupHighX + 1);
   const float y = random.range(stackTop + kPickupLowRise, stackTop + kPickupHighRise);
-  return {static_cast<float>(x), y};
+  // A view narrower than the coin keeps it in the middle of what shows.
+  if (inView.low > inView.high) return {0.5f * (inView.low + inView.high), y};
+  return {std::clamp(static_cast<float>(x), inView.low, inView.high), y};
 }
 
 std::optional<RefreshDraw> refreshDraw(std::vector<int> bag, const std::vector<int>& cars, int replaced,

@@ -49,12 +49,18 @@ struct WindShow {
 WindShow windOfDraw(int draw);
 
 // Where a pickup floats over a stack whose top is at `stackTop`: x a whole number from -3 to
-// 2, y from 1 to 5 above the top; x is drawn first.
+// 2, y from 1 to 5 above the top; x is drawn first. `inView` is the span of x over which the
+// pickup's centre keeps the whole coin in the picture at its depth: a whole x outside it (-3
+// on a 9:16 screen) stands at its nearer end instead.
 struct PickupSpot {
   float x = 0.0f;
   float y = 0.0f;
 };
-PickupSpot pickupSpot(float stackTop, platform::Random& random);
+struct Span {
+  float low = static_cast<float>(kPickupLowX);
+  float high = static_cast<float>(kPickupHighX);
+};
+PickupSpot pickupSpot(float stackTop, platform::Random& random, Span inView = {});
 
 // The refresh bag after handing out a replacement for car `replaced`: every entry equal to it
 // leaves the bag, an empty bag is filled again from `cars`, and the car at a random index of

@@ -1,6 +1,7 @@
 // Runs in the page before the game starts: sizes the canvas, turns the page's address into the
 // game's command line, keeps the profile folder in IndexedDB (with a journal in localStorage for
-// the instant before the page goes) and brings up the phone's keyboard for the game's text fields.
+// the instant before the page goes), lets one tab at a time play on it and brings up the phone's
+// keyboard for the game's text fields.
 (function () {
   'use strict';
   // Where the game keeps its profile in the browser's file system (its HOME is /home/web_user).
@@ -233,11 +234,14 @@
 
   // Copies the in-memory profile folder to IndexedDB, after writing the journal. A request
   // during a copy starts another when it ends, so the copy always ends with the last write in it.
+  // Only the tab that plays on the profile copies it (see `tabs`).
   var profile = {
     copying: false,
     again: false,
     copies: 0,  // copies finished, read by the smoke test to know a write is kept
+    settled: [],  // called once the copies have ended and none is waiting
     persist: function () {
+      if (!tabs.writes()) return;
       // A journal that cannot be written leaves the copy as it was without one.
       try {
         journal.write();
@@ -264,12 +268,200 @@
         if (profile.again) {
           profile.again = false;
           profile.copy();
+        } else {
+          profile.settled.splice(0).forEach(function (done) { done(); });
         }
       });
     },
-    idle: function () { return !profile.copying && !profile.again; }
+    idle: function () { return !profile.copying && !profile.again; },
+    whenSettled: function (done) {
+      if (profile.idle()) done();
+      else profile.settled.push(done);
+    }
   };
   Module.teeterProfile = profile;
+
+  // What the cards about the other tab say, by the page's language (<html lang>): another
+  // language is another entry here.
+  var TAB_TEXTS = {
+    'zh-CN': {
+      elsewhereTitle: '游戏已在另一个标签页中打开',
+      elsewhereMessage: '同一份存档一次只能在一个标签页里玩。',
+      playHere: '在这里玩',
+      taking: '正在从另一个标签页接过游戏……',
+      movedTitle: '游戏已移到另一个标签页',
+      movedMessage: '这个标签页不再保存进度，之前的进度都已保存好了。'
+    }
+  };
+
+  // One tab plays on the profile at a time: otherwise the tab that copies last writes its folder
+  // over everything the other one changed. The playing tab holds the Web Lock named for the
+  // profile folder. A tab that finds it held shows a card instead of starting; its button asks
+  // the playing tab, over a BroadcastChannel, to give the profile up. That tab stops its frame
+  // loop and its copies, copies what it changed to IndexedDB, says the game moved and lets the
+  // lock go; the new tab reads the profile only once it holds the lock, so it starts from all of
+  // it. A playing tab that does not answer (frozen in the background) has its lock taken after a
+  // while: what it wrote last is then in the journal, which the new tab takes up. Without Web
+  // Locks the tabs ask each other over the channel; with neither, a tab plays as it always did.
+  var tabs = {
+    name: 'teeter-profile:' + PROFILE,
+    id: journal.page,
+    // 'starting' until the tab knows, 'playing' while it holds the profile, 'waiting' with the
+    // card up, 'taking' once its button was pressed, 'leaving' while it copies its last changes
+    // for the tab that takes over, 'moved' once that tab has the profile.
+    state: 'starting',
+    channel: null,
+    timer: 0,
+    start: null,  // reads the profile and lets the game start, once this tab holds it
+    release: null,  // lets the Web Lock go
+    read: false,  // the folder holds the profile read from IndexedDB: only then is it copied back
+    // How long a tab that asked for the profile waits for the playing tab to answer before it
+    // takes the profile all the same, and how long a tab without Web Locks waits at start for
+    // a playing tab to say it is there (ms).
+    patience: 5000,
+    answerWithin: 300,
+    // Set by a tab whose game moved, for its reload: it asks for the profile at once.
+    takeKey: 'teeter-take-profile:' + PROFILE,
+    writes: function () { return tabs.state === 'playing' || tabs.state === 'leaving'; },
+    texts: function () { return TAB_TEXTS[document.documentElement.lang] || TAB_TEXTS['zh-CN']; },
+    post: function (kind) {
+      if (tabs.channel) tabs.channel.postMessage({kind: kind, from: tabs.id});
+    },
+    locks: function () { return navigator.locks && typeof navigator.locks.request === 'function'; },
+    // Asks for the lock; a lock taken from this tab, or a request it gave up, ends here.
+    request: function (options, granted) {
+      navigator.locks.request(tabs.name, options, granted).catch(function (error) {
+        if (tabs.writes()) {
+          console.warn('profile: another tab took the profile (' + error + ')');
+          tabs.leave();
+        }
+      });
+    },
+    claim: function (start) {
+      tabs.start = start;
+      if (typeof BroadcastChannel === 'function') {
+        tabs.channel = new BroadcastChannel(tabs.name);
+        tabs.channel.onmessage = tabs.heard;
+      }
+      var takeNow = false;
+      try {
+        takeNow = sessionStorage.getItem(tabs.takeKey) !== null;
+        sessionStorage.removeItem(tabs.takeKey);
+      } catch (ignored) {}
+      if (takeNow && (tabs.locks() || tabs.channel)) {
+        tabs.take();
+      } else if (tabs.locks()) {
+        tabs.request({ifAvailable: true}, function (lock) { return lock ? tabs.hold() : tabs.wait(); });
+      } else if (tabs.channel) {
+        tabs.post('ask');
+        tabs.timer = setTimeout(tabs.hold, tabs.answerWithin);
+      } else {
+        tabs.hold();
+      }
+    },
+    heard: function (event) {
+      var message = event.data || {};
+      if (message.from === tabs.id) return;
+      if (message.kind === 'ask' && tabs.writes()) {
+        tabs.post('here');
+      } else if (message.kind === 'here' && tabs.state === 'starting') {
+        clearTimeout(tabs.timer);
+        tabs.wait();
+      } else if (message.kind === 'take') {
+        tabs.giveUp();
+      } else if (message.kind === 'leaving' && tabs.state === 'taking') {
+        // The playing tab is copying its last changes: the lock (or its word) follows.
+        clearTimeout(tabs.timer);
+      } else if (message.kind === 'released' && tabs.state === 'taking' && !tabs.locks()) {
+        tabs.hold();
+      }
+    },
+    // The profile is this tab's: the game starts. Returns what keeps the Web Lock held.
+    hold: function () {
+      clearTimeout(tabs.timer);
+      if (tabs.state !== 'starting' && tabs.state !== 'taking') return null;
+      tabs.state = 'playing';
+      tabs.show(null);
+      var start = tabs.start;
+      tabs.start = null;
+      if (start) start();
+      return new Promise(function (resolve) { tabs.release = resolve; });
+    },
+    wait: function () {
+      tabs.state = 'waiting';
+      tabs.show('elsewhere');
+      return null;
+    },
+    take: function () {
+      tabs.state = 'taking';
+      tabs.show('taking');
+      tabs.post('take');
+      if (!tabs.locks()) {
+        tabs.timer = setTimeout(tabs.hold, tabs.patience);
+        return;
+      }
+      var asking = new AbortController();
+      tabs.timer = setTimeout(function () {
+        asking.abort();
+        console.warn('profile: the tab playing on the profile does not answer; taking the profile from it');
+        tabs.request({steal: true}, tabs.hold);
+      }, tabs.patience);
+      tabs.request({signal: asking.signal}, tabs.hold);
+    },
+    // Another tab asked for the profile: stop, copy what this tab changed, then let it go.
+    giveUp: function () {
+      if (tabs.state !== 'playing') return;
+      tabs.state = 'leaving';
+      tabs.post('leaving');
+      tabs.stop();
+      var done = function () {
+        tabs.state = 'moved';
+        if (tabs.release) tabs.release();
+        tabs.post('released');
+      };
+      if (tabs.read) {
+        profile.persist();
+        profile.whenSettled(done);
+      } else {
+        done();
+      }
+    },
+    // The lock was taken from this tab: another has read the profile already, so nothing here
+    // may be copied over it.
+    leave: function () {
+      tabs.state = 'moved';
+      tabs.stop();
+    },
+    // No frame runs again, so the game writes nothing more; one that has not started never does.
+    stop: function () {
+      if (!Module.calledRun) addRunDependency('moved');
+      else if (Module.pauseMainLoop) Module.pauseMainLoop();
+      if (keyboard.field) keyboard.field.blur();
+      tabs.show('moved');
+    },
+    // The tab whose game moved takes it back by starting again.
+    again: function () {
+      try {
+        sessionStorage.setItem(tabs.takeKey, '1');
+      } catch (ignored) {}
+      window.location.reload();
+    },
+    show: function (card) {
+      var element = document.getElementById('tabCard');
+      if (!element) return;
+      element.className = card ? 'shown ' + card : '';
+      if (!card) return;
+      var texts = tabs.texts(), button = document.getElementById('tabCardButton');
+      document.getElementById('tabCardTitle').textContent =
+          card === 'moved' ? texts.movedTitle : texts.elsewhereTitle;
+      document.getElementById('tabCardMessage').textContent =
+          card === 'moved' ? texts.movedMessage : card === 'taking' ? texts.taking : texts.elsewhereMessage;
+      button.textContent = texts.playHere;
+      button.disabled = card === 'taking';
+      button.onclick = card === 'moved' ? tabs.again : tabs.take;
+    }
+  };
+  Module.teeterTabs = tabs;
 
   // The phone's keyboard shows only for a focused text field, so a field out of sight stands in
   // for the game's while one of them edits: what is typed or composed there goes to the game.
@@ -356,19 +548,25 @@
   Module.arguments = argumentsFromAddress();
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
-    // The folder is read back from IndexedDB before the game starts and opens it.
-    FS.mkdirTree(PROFILE);
-    FS.mount(IDBFS, {}, PROFILE);
+    // The folder is read back from IndexedDB before the game starts and opens it, once this tab
+    // holds the profile.
     addRunDependency('profile');
-    FS.syncfs(true, function (error) {
-      if (error) console.error('profile: cannot read the profile from IndexedDB: ' + error);
-      // The journal never keeps the game from starting: one that cannot be taken up is left.
-      try {
-        if (journal.takeUp()) profile.persist();
-      } catch (failure) {
-        console.warn('profile: cannot take up the journal in localStorage: ' + failure);
-      }
-      removeRunDependency('profile');
+    tabs.claim(function () {
+      FS.mkdirTree(PROFILE);
+      FS.mount(IDBFS, {}, PROFILE);
+      FS.syncfs(true, function (error) {
+        // Another tab asked for the profile meanwhile: this one never starts.
+        if (!tabs.writes()) return;
+        if (error) console.error('profile: cannot read the profile from IndexedDB: ' + error);
+        tabs.read = true;
+        // The journal never keeps the game from starting: one that cannot be taken up is left.
+        try {
+          if (journal.takeUp()) profile.persist();
+        } catch (failure) {
+          console.warn('profile: cannot take up the journal in localStorage: ' + failure);
+        }
+        removeRunDependency('profile');
+      });
     });
   });
 

@@ -14,7 +14,10 @@ there after a reload too, from the journal in localStorage, which the next start
 IndexedDB and then drops; a store kept by a page without a journal (its database all in its
 log) must load as it was, and a page that may not use localStorage, finds it full (where an
 older journal must not outlive a change it could not journal) or finds a journal that does not
-read must start and keep its profile as before. It opens the page in a 1280 x 800
+read must start and keep its profile as before. A second tab on the profile must show a card
+instead of the game; its button takes the profile over with what the first tab wrote just
+before, the first tab stops and says the game moved, a change in the second is there after its
+reload, and the first tab takes the profile back. It opens the page in a 1280 x 800
 window, and last at addresses the game refuses (an unknown scene, a bad preference), where the
 page must show the game's own message instead of an empty canvas. Screenshots of each step, the
 page's log and the measured times land in FOLDER (a fresh temporary folder by default).
@@ -48,6 +51,8 @@ JOURNALED_VALUE = 5678
 OLD_STORE_VALUE = 2468
 # Written while the page may not use localStorage.
 NO_STORAGE_VALUE = 1357
+# Written by a second tab once it took the profile over.
+TAKEN_OVER_VALUE = 3333
 # Left in a journal that a page with localStorage full takes up, then written over on that page.
 BEFORE_FULL_VALUE, FULL_VALUE = 1111, 2222
 # The profile folder in the page's file system, the name of its IndexedDB store and of its
@@ -118,16 +123,26 @@ class Browser:
         self.socket = websocket.create_connection(f"ws://127.0.0.1:{port}{path}", timeout=60)
         self.next_id = 0
         self.events = []
+        self.target, self.session = self.open_target()
+
+    def open_target(self):
+        """A new tab, attached: its target and its session."""
         target = self.call("Target.createTarget", url="about:blank")["targetId"]
-        self.session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
+        session = self.call("Target.attachToTarget", targetId=target, flatten=True)["sessionId"]
         for domain in ("Page", "Runtime", "Log"):
-            self.call(f"{domain}.enable", session=True)
+            self.call(f"{domain}.enable", session=session)
+        return target, session
+
+    def front(self):
+        """Brings the tab to the front, as a click on it would."""
+        self.call("Target.activateTarget", targetId=self.target)
 
     def call(self, method, session=False, **params):
+        """`session` True: this tab's page; a session id: that tab's."""
         self.next_id += 1
         message = {"id": self.next_id, "method": method, "params": params}
         if session:
-            message["sessionId"] = self.session
+            message["sessionId"] = session if isinstance(session, str) else self.session
         self.socket.send(json.dumps(message))
         while True:
             reply = json.loads(self.socket.recv())
@@ -149,6 +164,8 @@ class Browser:
     def log_lines(self):
         lines = []
         for event in self.events:
+            if event.get("sessionId", self.session) != self.session:
+                continue
             params = event.get("params", {})
             if event.get("method") == "Runtime.consoleAPICalled":
                 lines.append(" ".join(str(a.get("value", a.get("description", ""))) for a in params["args"]))
@@ -170,18 +187,46 @@ class Browser:
                 self.process.kill()
 
 
+class Tab:
+    """Another tab of the same browser, with the same site's storage and a page of its own."""
+    page = Browser.page
+    evaluate = Browser.evaluate
+    log_lines = Browser.log_lines
+    front = Browser.front
+
+    def __init__(self, browser):
+        self.browser = browser
+        self.target, self.session = browser.open_target()
+
+    @property
+    def events(self):
+        return self.browser.events
+
+    def call(self, method, session=False, **params):
+        return self.browser.call(method, session=self.session if session else False, **params)
+
+    def close(self):
+        self.browser.call("Target.closeTarget", targetId=self.target)
+
+
 class Page:
     """The game in the browser: what it shows and the finger on it."""
 
     def __init__(self, browser, base):
         self.browser, self.base = browser, base
 
-    def open(self, query, width, height, ratio, mobile):
+    def size(self, width, height, ratio, mobile):
         self.browser.page("Emulation.setDeviceMetricsOverride", width=width, height=height,
                           deviceScaleFactor=ratio, mobile=mobile)
         self.browser.page("Emulation.setTouchEmulationEnabled", enabled=mobile, maxTouchPoints=5 if mobile else 1)
-        started = time.monotonic()
+
+    def navigate(self, query, width, height, ratio, mobile):
+        self.size(width, height, ratio, mobile)
         self.browser.page("Page.navigate", url=f"{self.base}/teeter.html{'?' + query if query else ''}")
+
+    def open(self, query, width, height, ratio, mobile):
+        started = time.monotonic()
+        self.navigate(query, width, height, ratio, mobile)
         state = self.wait_for(lambda s: s.get("scene") and s.get("tick", 0) > 0, 60, "the first scene")
         first_frame = self.browser.evaluate("Module.teeterFirstFrame || 0")
         return state, time.monotonic() - started, first_frame
@@ -282,7 +327,7 @@ def find(state, name):
     return next((o for o in state.get("objects", []) if o["name"] == name), None)
 
 
-def type_a_name(page, out):
+def type_a_name(page, out, shot="phone-name-typed.png"):
     """Taps the main menu's name field and types into the keyboard that comes up."""
     state = page.wait_for(lambda s: find(s, "inputName") is not None, 20, "the main menu's name field")
     field = find(state, "inputName")
@@ -314,7 +359,7 @@ def type_a_name(page, out):
     time.sleep(0.3)
     typed = find(page.state(), "inputName")["text"]
     check(typed == before + TYPED_NAME, f"the name field shows \"{typed}\" after typing \"{TYPED_NAME}\"")
-    page.screenshot(os.path.join(out, "phone-name-typed.png"))
+    page.screenshot(os.path.join(out, shot))
     for kind in ("keyDown", "keyUp"):
         page.browser.page("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter", windowsVirtualKeyCode=13)
     page.wait_for(lambda s: not page.browser.evaluate("document.activeElement === Module.teeterKeyboard.field"),
@@ -500,6 +545,113 @@ def old_store_and_odd_storage(browser, page, work, report):
     report["with localStorage full"] = {KEPT_KEY: FULL_VALUE}
 
 
+# Each copy of the page's profile to IndexedDB starts 3 seconds late, so that a tab giving the
+# profile up is still copying when the other tab asks for it.
+SLOW_COPIES = """(() => {
+  const syncfs = FS.syncfs;
+  FS.syncfs = function (populate, done) { setTimeout(() => syncfs.call(FS, populate, done), 3000); };
+  return true;
+})()"""
+# What the cards about the other tab say (in tools/web/pre.js, in the page's language).
+ELSEWHERE_TITLE, MOVED_TITLE, PLAY_HERE = "游戏已在另一个标签页中打开", "游戏已移到另一个标签页", "在这里玩"
+# The card about the other tab as the page shows it, or null.
+TAB_CARD = """(() => {
+  const card = document.getElementById('tabCard'), button = document.getElementById('tabCardButton');
+  if (!card || getComputedStyle(card).display === 'none') return null;
+  const box = button.getBoundingClientRect();
+  return {kind: card.className.replace('shown', '').trim(), title: document.getElementById('tabCardTitle').textContent,
+          button: button.textContent, enabled: !button.disabled, centre: [box.x + box.width / 2, box.y + box.height / 2],
+          tab: Module.teeterTabs.state, started: !!Module.calledRun};
+})()"""
+
+
+def wait_for_card(page, kind, title, what):
+    card = page.wait_until(lambda: page.browser.evaluate(TAB_CARD), lambda c: c and c["kind"] == kind, 30)
+    check(card and card["kind"] == kind, f"{what}: the page shows {card} instead of the card \"{title}\"")
+    check(card["title"] == title and card["button"] == PLAY_HERE and card["enabled"],
+          f"{what}: the card reads {card}, not \"{title}\" with a button \"{PLAY_HERE}\"")
+    return card
+
+
+def shoot_card(page, out, name):
+    """The card on a tall phone and on a small one."""
+    for width, height, ratio in ((390, 844, 3), (360, 640, 2)):
+        page.size(width, height, ratio, True)
+        time.sleep(0.3)
+        page.screenshot(os.path.join(out, f"tab-{name}-{width}x{height}.png"))
+    page.size(390, 844, 3, True)
+
+
+def kept_in(page):
+    prefs = page.state()["prefs"]
+    return prefs.get("name"), prefs.get(KEPT_KEY)
+
+
+def two_tabs(browser, page, out, report):
+    """Two tabs on one profile: the second shows a card instead of the game, its button takes
+    the profile over with the name typed in the first just before (once the first tab's slow
+    copy to IndexedDB has ended, so without the journal), the first stops and says the
+    game moved, what the second writes once it plays (the preference of its address) is there
+    after its reload, and the first takes the profile back with both."""
+    seed_store(browser, page.base, {})
+    page.open("", 390, 844, 3, True)
+    time.sleep(1.5)  # the main menu's entrance
+    browser.evaluate(SLOW_COPIES)
+    first_name = type_a_name(page, out, "tab-first-typed.png")
+    second = Tab(browser)
+    try:
+        other = Page(second, page.base)
+        other.navigate(f"pref={KEPT_KEY}={TAKEN_OVER_VALUE}", 390, 844, 3, True)
+        card = wait_for_card(other, "elsewhere", ELSEWHERE_TITLE, "a second tab on the profile")
+        time.sleep(1.0)
+        card = second.evaluate(TAB_CARD)
+        check(not card["started"] and card["tab"] == "waiting",
+              f"the second tab started its game (or stopped waiting) behind the card: {card}")
+        shoot_card(other, out, "elsewhere")
+        logged = len(second.log_lines())
+        other.tap(*card["centre"])
+        state = other.wait_for(lambda s: s.get("scene") == "MainScene" and s.get("tick", 0) > 0, 60,
+                               "the second tab's game once it took the profile")
+        # The first tab's last copy ended before the second read the profile: it needed no journal.
+        check(not said(second.log_lines()[logged:], "took up the journal"),
+              "the second tab read the profile before the first tab's last copy to IndexedDB ended")
+        check(second.evaluate(TAB_CARD) is None, "the card stays up in the tab that took the profile")
+        check(state["prefs"].get("name") == first_name,
+              f"the name typed in the first tab just before is {state['prefs'].get('name')!r} in the second, "
+              f"not {first_name!r}")
+        check(state["prefs"].get(KEPT_KEY) == TAKEN_OVER_VALUE,
+              f"{KEPT_KEY} is {state['prefs'].get(KEPT_KEY)} in the second tab, not {TAKEN_OVER_VALUE}")
+
+        page.browser.front()
+        wait_for_card(page, "moved", MOVED_TITLE, "the first tab once the second took the profile")
+        ticks = page.state()["tick"]
+        time.sleep(1.0)
+        check(page.state()["tick"] == ticks, "the first tab's game goes on after the second took the profile")
+        check(not browser.evaluate("Module.teeterProfile.persist(); Module.teeterProfile.copying"),
+              "the first tab still copies its profile to IndexedDB after the second took it")
+        shoot_card(page, out, "moved")
+
+        second.front()
+        wait_for_copies(other, "the second tab's profile to be copied to IndexedDB")
+        other.open("", 390, 844, 3, True)
+        kept = (first_name, TAKEN_OVER_VALUE)
+        check(kept_in(other) == kept, f"the second tab holds {kept_in(other)} after its reload, not {kept}")
+
+        page.browser.front()
+        page.tap(*browser.evaluate(TAB_CARD)["centre"])
+        page.wait_for(lambda s: s.get("scene") == "MainScene" and s.get("tick", 0) > 0, 60,
+                      "the first tab's game once it took the profile back")
+        check(kept_in(page) == kept, f"the first tab took the profile back with {kept_in(page)}, not {kept}")
+        wait_for_card(other, "moved", MOVED_TITLE, "the second tab once the first took the profile back")
+        errors = [line for line in second.log_lines() if line.startswith("EXCEPTION")]
+        check(not errors, "the second tab threw: " + "; ".join(errors))
+        with open(os.path.join(out, "second-tab.log"), "w") as log:
+            log.write("\n".join(second.log_lines()) + "\n")
+    finally:
+        second.close()
+    report["two tabs"] = {"typed in the first": first_name, f"{KEPT_KEY} written in the second": TAKEN_OVER_VALUE}
+
+
 def download_sizes(folder):
     """What a first visit downloads, per file and in all, as sent and gzipped (bytes)."""
     sizes = {}
@@ -566,6 +718,7 @@ def main():
               f"{KEPT_KEY} is {state['prefs'].get(KEPT_KEY)} after a reload, not {KEPT_VALUE}")
         keep_through_the_journal(browser, page, report)
         old_store_and_odd_storage(browser, page, work, report)
+        two_tabs(browser, page, out, report)
 
         state, _, _ = page.open("", 1280, 800, 1, False)
         time.sleep(1.5)

@@ -358,7 +358,8 @@ def type_a_name(page, out, shot="phone-name-typed.png"):
                           "the typed letters in the name field")
     time.sleep(0.3)
     typed = find(page.state(), "inputName")["text"]
-    check(typed == before + TYPED_NAME, f"the name field shows \"{typed}\" after typing \"{TYPED_NAME}\"")
+    # An edit begins with the shown name selected, so the letters typed replace it.
+    check(typed == TYPED_NAME, f"the name field shows \"{typed}\" after typing \"{TYPED_NAME}\" over \"{before}\"")
     page.screenshot(os.path.join(out, shot))
     for kind in ("keyDown", "keyUp"):
         page.browser.page("Input.dispatchKeyEvent", type=kind, key="Enter", code="Enter", windowsVirtualKeyCode=13)

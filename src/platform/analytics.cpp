@@ -1,16 +1,18 @@
 #include "platform/analytics.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
-#include <fstream>
 #include <random>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/log.h"
+#include "platform/profile_files.h"
 
 namespace platform {
 namespace {
@@ -115,26 +117,6 @@ bool isDeviceId(std::string_view text) {
   return true;
 }
 
-// Written beside the target and renamed over it, so a crash never leaves half an id.
-bool storeDeviceId(const std::filesystem::path& file, const std::string& id) {
-  std::error_code ec;
-  std::filesystem::create_directories(file.parent_path(), ec);
-  std::filesystem::path temporary = file;
-  temporary += ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << id << '\n';
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary, ec);
-      return false;
-    }
-  }
-  std::filesystem::rename(temporary, file, ec);
-  if (ec) std::filesystem::remove(temporary, ec);
-  return !ec;
-}
-
 }  // namespace
 
 std::string describeCall(const AnalyticsCall& call) { return dumpLine(callJson(call)); }
@@ -230,9 +212,18 @@ void LocalAnalytics::flush() { writer_.waitUntilIdle(); }
 void LocalAnalytics::openLog() {
   std::error_code ec;
   std::filesystem::create_directories(folder_, ec);
-  file_.reset(::fdopen(::open(logFile_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600), "a"));
-  if (!file_ && !warnedUnwritable_) {
-    warnedUnwritable_ = true;
+  // A link at the log's name is never appended through.
+  const int fd = ::open(logFile_.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+  const int error = errno;
+  if (fd >= 0) {
+    file_.reset(::fdopen(fd, "a"));
+    if (!file_) ::close(fd);
+  }
+  if (file_ || warnedUnwritable_) return;
+  warnedUnwritable_ = true;
+  if (fd < 0 && error == ELOOP && isSymbolicLink(logFile_)) {
+    warnOfLink("analytics", logFile_, "analytics lines are dropped");
+  } else {
     logWarning("analytics: cannot open " + logFile_.string() + " for appending; analytics lines are dropped");
   }
 }
@@ -265,26 +256,26 @@ std::optional<WorkerThread<std::string>::Clock::time_point> LocalAnalytics::writ
 
 std::string LocalAnalytics::loadOrCreateDeviceId() {
   const std::filesystem::path file = folder_ / "device-id";
+  if (isSymbolicLink(file)) {
+    warnOfLink("analytics", file, "using a new device id for this run only");
+    return newDeviceId();
+  }
   std::error_code ec;
-  if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    std::string text;
-    std::getline(in, text);
+  if (const std::optional<std::string> stored = readWholeFile(file, ec)) {
+    std::string text = stored->substr(0, stored->find('\n'));
     while (!text.empty() && (text.back() == '\r' || text.back() == ' ')) text.pop_back();
     if (isDeviceId(text)) return text;
-    if (!in.is_open() || in.bad()) {
-      logWarning("analytics: cannot read " + file.string() + "; using a new device id for this run only");
-      return newDeviceId();
-    }
     logWarning("analytics: " + file.string() + " holds no valid device id; making a new one");
-  } else if (ec) {
-    logWarning("analytics: cannot reach " + file.string() + " (" + ec.message() +
+  } else if (ec != std::errc::no_such_file_or_directory) {
+    logWarning("analytics: cannot read " + file.string() + " (" + ec.message() +
                "); using a new device id for this run only");
     return newDeviceId();
   }
   std::string id = newDeviceId();
-  if (!storeDeviceId(file, id)) {
-    logWarning("analytics: cannot store the device id in " + file.string() + "; it holds for this run only");
+  std::filesystem::create_directories(folder_, ec);
+  if (!replaceFileContents(file, folder_ / "device-id.tmp", id + "\n", ec)) {
+    logWarning("analytics: cannot store the device id in " + file.string() + " (" + ec.message() +
+               "); it holds for this run only");
   }
   return id;
 }

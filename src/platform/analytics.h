@@ -131,12 +131,13 @@ struct LocalAnalyticsOptions {
 // The default client: appends every call, with an ISO-8601 UTC timestamp, as one JSON line to
 // "analytics.log" in the profile folder. A call only formats its line and puts it in a
 // bounded queue; a writer thread appends the queue to the file. When the queue is full the
-// line is dropped and counted; when the folder cannot be written, one warning is logged and
-// lines are dropped. Nothing here throws into the game. Destruction writes what is queued and
-// joins the writer.
+// line is dropped and counted; when the folder cannot be written, or a symbolic link stands at
+// the log's name (never appended through), one warning is logged and lines are dropped. Nothing
+// here throws into the game. Destruction writes what is queued and joins the writer.
 //
 // The device id is created on first use and kept in the file "device-id" of the profile
-// folder, so it stays the same across runs on the same profile.
+// folder, so it stays the same across runs on the same profile; a link at that name is neither
+// read nor replaced, and the id then holds for the run only.
 class LocalAnalytics final : public Analytics {
  public:
   explicit LocalAnalytics(std::filesystem::path profileFolder, LocalAnalyticsOptions options = {});

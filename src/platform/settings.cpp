@@ -9,6 +9,7 @@
 #include "platform/json_text.h"
 #include "platform/log.h"
 #include "platform/preferences.h"
+#include "platform/profile_files.h"
 #include "platform/resources.h"
 
 namespace platform {
@@ -158,20 +159,28 @@ Settings loadSettings(const std::filesystem::path& profileFolder) {
   } else {
     logWarning("the build's settings file config/settings.json was not found");
   }
-  if (!profileFolder.empty()) loaded.overlayFile(profileFolder / "settings.json");
+  if (profileFolder.empty()) return loaded;
+  const std::filesystem::path file = profileFolder / "settings.json";
+  if (isSymbolicLink(file)) {
+    warnOfLink("settings", file, "its settings are ignored and the window's place is not kept");
+  } else {
+    loaded.overlayFile(file);
+  }
   return loaded;
 }
 
 bool writeProfileSettings(const std::filesystem::path& profileFolder, const nlohmann::json& values) {
   namespace fs = std::filesystem;
   const fs::path file = profileFolder / "settings.json";
+  if (isSymbolicLink(file)) {
+    warnOfLink("settings", file, "its settings are ignored and the window's place is not kept");
+    return false;
+  }
   nlohmann::json merged = nlohmann::json::object();
   std::error_code ec;
-  if (fs::exists(file, ec)) {
-    std::ifstream in(file, std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (const std::optional<std::string> text = readWholeFile(file, ec)) {
     try {
-      merged = parseJsonText(text);
+      merged = parseJsonText(*text);
     } catch (const std::exception& e) {
       logWarning("not writing " + file.string() + ": it does not read as settings (" + e.what() + ")");
       return false;
@@ -180,23 +189,14 @@ bool writeProfileSettings(const std::filesystem::path& profileFolder, const nloh
       logWarning("not writing " + file.string() + ": it holds no settings object");
       return false;
     }
+  } else if (ec != std::errc::no_such_file_or_directory) {
+    logWarning("not writing " + file.string() + ": it cannot be read (" + ec.message() + ")");
+    return false;
   }
   merged.merge_patch(values);
   fs::create_directories(profileFolder, ec);
-  const fs::path temporary = profileFolder / "settings.json.new";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    out << merged.dump(2) << "\n";
-    if (!out.flush()) {
-      logWarning("cannot write " + temporary.string());
-      fs::remove(temporary, ec);
-      return false;
-    }
-  }
-  fs::rename(temporary, file, ec);
-  if (ec) {
+  if (!replaceFileContents(file, profileFolder / "settings.json.new", merged.dump(2) + "\n", ec)) {
     logWarning("cannot write " + file.string() + ": " + ec.message());
-    fs::remove(temporary, ec);
     return false;
   }
   return true;

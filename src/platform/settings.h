@@ -62,7 +62,8 @@ Settings loadSettings(const std::filesystem::path& profileFolder);
 // Writes `values` (a JSON object, merged key by key as overlay() does) into
 // `profileFolder`/settings.json, keeping every other value the file holds; the game keeps what
 // it remembers for the player there (the window's place and size). A file that does not parse
-// is left as it is. The file is replaced whole, so a crash leaves the old or the new one.
+// is left as it is, and so is a symbolic link at its name (logged once; loadSettings does not
+// follow it either). The file is replaced whole, so a crash leaves the old or the new one.
 // Returns whether it was written; a failure is logged.
 bool writeProfileSettings(const std::filesystem::path& profileFolder, const nlohmann::json& values);
 

@@ -27,19 +27,39 @@
 #include "platform/log.h"
 #include "support/temp_folder.h"
 
-// Every rename of this test program passes through here, so that a test can stop a child
-// process between two renames exactly as a kill would.
+// Every rename and unlink of this test program passes through here, so that a test can stop a
+// child process between two steps of moving a profile aside exactly as a kill would.
 namespace {
-int g_renamesBeforeKill = -1;  // -1: never stop
+int g_stepsBeforeKill = -1;  // -1: never stop
+
+void countStep() {
+  if (g_stepsBeforeKill == 0) std::raise(SIGKILL);
+  if (g_stepsBeforeKill > 0) --g_stepsBeforeKill;
+}
+
+template <typename Function>
+Function next(const char* name) {
+  return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
 }  // namespace
 
 extern "C" int renameat2(int fromFolder, const char* from, int toFolder, const char* to,
                          unsigned int flags) noexcept {
-  using Rename = int (*)(int, const char*, int, const char*, unsigned int);
-  static const auto real = reinterpret_cast<Rename>(dlsym(RTLD_NEXT, "renameat2"));
-  if (g_renamesBeforeKill == 0) std::raise(SIGKILL);
-  if (g_renamesBeforeKill > 0) --g_renamesBeforeKill;
+  static const auto real = next<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2");
+  countStep();
   return real(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int rename(const char* from, const char* to) noexcept {
+  static const auto real = next<int (*)(const char*, const char*)>("rename");
+  countStep();
+  return real(from, to);
+}
+
+extern "C" int unlink(const char* path) noexcept {
+  static const auto real = next<int (*)(const char*)>("unlink");
+  countStep();
+  return real(path);
 }
 
 namespace platform {
@@ -616,40 +636,109 @@ std::pair<std::string, std::string> makeDamagedProfileWithLog(const fs::path& fo
   return {std::move(main), std::move(wal)};
 }
 
-// Opens the store in a child process that is killed just before its `renames`-th rename
-// (counted from 0). Returns false if the child did not die that way.
-bool openThenGetKilledAtRename(const fs::path& folder, int renames) {
+// Opens the store in a child process that is killed just before its `steps`-th rename or unlink
+// (counted from 0). Returns whether the child died that way; false when it opened the store
+// without reaching that step.
+bool openThenGetKilledAtStep(const fs::path& folder, int steps) {
   const pid_t child = fork();
   if (child == -1) return false;
   if (child == 0) {
-    g_renamesBeforeKill = renames;
+    g_stepsBeforeKill = steps;
     openProfilePreferences(folder);
-    _exit(1);
+    _exit(0);
   }
   int status = 0;
-  return waitpid(child, &status, 0) == child && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status) || (WIFEXITED(status) && WEXITSTATUS(status) == 0)) << status;
+  return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
 }
 
-bool someFileHolds(const fs::path& folder, const std::string& bytes) {
-  return std::any_of(fs::directory_iterator(folder), fs::directory_iterator(),
-                     [&](const fs::directory_entry& entry) { return readBytes(entry.path()) == bytes; });
-}
+// A profile rejected as a set of files, and what its main file and its log held.
+struct RejectedSet {
+  std::string main;
+  std::string wal;
+};
 
-TEST_F(ProfileFileTest, AKillWhileMovingADamagedProfileAsideLosesNoneOfItsFiles) {
-  // The move renames the log, the shared-memory index and the main file, one at a time.
-  for (int renames : {1, 2}) {
-    SCOPED_TRACE("killed before rename " + std::to_string(renames));
-    const fs::path profile = folder.path() / ("case" + std::to_string(renames));
-    fs::create_directories(profile);
-    const auto [main, wal] = makeDamagedProfileWithLog(profile);
-    ASSERT_TRUE(openThenGetKilledAtRename(profile, renames));
+struct RejectedSetCase {
+  const char* name = "";
+  RejectedSet (*make)(const fs::path& folder) = nullptr;
+};
 
-    // The next start finishes what the killed one began and starts a fresh profile.
-    openProfilePreferences(profile)->setInt("money", 7);
+const RejectedSetCase kRejectedSets[] = {
+    {"damaged main file with a log",
+     [](const fs::path& folder) {
+       auto [main, wal] = makeDamagedProfileWithLog(folder);
+       return RejectedSet{std::move(main), std::move(wal)};
+     }},
+    // The main file alone is an intact profile (with a score) from before its log, and the log
+    // adds a column that makes the whole a foreign file: a start that took up the main file
+    // without its log would bring that old profile back as if it were a fresh one.
+    {"intact main file with a foreign log",
+     [](const fs::path& folder) {
+       openProfilePreferences(folder)->setInt("score", 50);
+       const fs::path file = folder / "profile.sqlite";
+       sqlite3* db = nullptr;
+       EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+       sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+       EXPECT_EQ(sqlite3_exec(db, "ALTER TABLE prefs ADD COLUMN note TEXT", nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+       sqlite3_close(db);
+       RejectedSet set{readBytes(file), readBytes(folder / "profile.sqlite-wal")};
+       EXPECT_FALSE(set.wal.empty());
+       return set;
+     }},
+};
 
-    EXPECT_TRUE(someFileHolds(profile, main));
-    EXPECT_TRUE(someFileHolds(profile, wal));
-    EXPECT_EQ(openProfilePreferences(profile)->getInt("money"), 7);
+TEST_F(ProfileFileTest, AKillAtAnyStepOfMovingAProfileAsideLeavesItInPlaceOrItsWholeSetAside) {
+  for (const RejectedSetCase& row : kRejectedSets) {
+    bool sawHalfAMove = false;
+    bool killed = true;
+    for (int steps = 0; killed; ++steps) {
+      SCOPED_TRACE(std::string(row.name) + ", killed before step " + std::to_string(steps));
+      const fs::path profile = folder.path() / (std::string(row.name) + " " + std::to_string(steps));
+      fs::create_directories(profile);
+      const RejectedSet old = row.make(profile);
+      const fs::path main = profile / "profile.sqlite";
+      const fs::path wal = profile / "profile.sqlite-wal";
+      const fs::path note = profile / "profile.sqlite.moving-aside";
+      killed = openThenGetKilledAtStep(profile, steps);
+
+      // Without a note the profile is either in place or aside with its log; with one, the next
+      // start finishes the move.
+      std::vector<fs::path> aside = movedAside(profile);
+      if (fs::exists(fs::symlink_status(note))) {
+        sawHalfAMove |= fs::exists(main) != fs::exists(wal) || aside.size() == 1;
+      } else if (aside.empty()) {
+        EXPECT_EQ(readBytes(main), old.main);
+        EXPECT_EQ(readBytes(wal), old.wal);
+      } else {
+        ASSERT_EQ(aside.size(), 1u);
+        EXPECT_EQ(readBytes(aside[0]), old.main);
+        EXPECT_EQ(readBytes(aside[0].string() + "-wal"), old.wal);
+      }
+
+      {
+        auto prefs = openProfilePreferences(profile);
+        EXPECT_EQ(prefs->getInt("score", -1), -1) << "the old profile was taken up";
+        prefs->setInt("money", 7);
+      }
+      aside = movedAside(profile);
+      ASSERT_EQ(aside.size(), 1u);
+      EXPECT_EQ(readBytes(aside[0]), old.main);
+      EXPECT_EQ(readBytes(aside[0].string() + "-wal"), old.wal);
+      EXPECT_FALSE(fs::exists(fs::symlink_status(note)));
+      for (const auto& entry : fs::directory_iterator(profile)) {
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name.starts_with("profile.sqlite") &&
+                    (name.size() == 14 || name.ends_with("-wal") || name.ends_with("-shm") ||
+                     name.starts_with(aside[0].filename().string())))
+            << "a stray " << name;
+      }
+      auto again = openProfilePreferences(profile);
+      EXPECT_EQ(again->getInt("money"), 7);
+      EXPECT_EQ(again->getInt("score", -1), -1);
+    }
+    EXPECT_TRUE(sawHalfAMove) << row.name << ": no kill fell between two renames";
   }
 }
 

@@ -79,7 +79,11 @@ class PreferenceScope {
 std::unique_ptr<Preferences> makeMemoryPreferences();
 
 // The SQLite store in `folder` (file "profile.sqlite"; the folder is made for its owner only). A
-// damaged or foreign file is moved aside under a new name, logged, and a fresh one started. An
+// damaged or foreign file is moved aside under a new name with its log files, logged, and a
+// fresh one started; a move that a kill interrupted is finished before anything is opened, so
+// that no start takes up part of the old files. A symbolic link where one of the profile's
+// files should be is neither followed nor moved aside: it is logged once, the main file (unless
+// it is the link) is read alone, and changes are kept in memory as for a read-only file. An
 // undamaged file that can only be read (a read-only file or folder, another user's file) is read
 // as it is, and so is one on a disk too full for SQLite's log files: the log says once that
 // progress cannot be saved, changes are kept in memory, and each change tries to save them all

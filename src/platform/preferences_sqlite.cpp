@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -18,6 +19,7 @@
 #include "platform/preference_scopes.h"
 #include "platform/preferences.h"
 #include "platform/profile_fault.h"
+#include "platform/profile_files.h"
 #include "platform/profile_sync.h"
 
 namespace platform {
@@ -145,13 +147,15 @@ struct Connection {
 enum class Access { ReadWrite, ReadOnly };
 
 // An open profile, or why the file could not be used and whether moving it aside can help: a
-// damaged or foreign file can be replaced, a locked or unwritable disk cannot.
+// damaged or foreign file can be replaced, a locked or unwritable disk cannot, and neither can
+// a symbolic link where one of the profile's files should be.
 struct OpenResult {
   std::optional<Connection> connection;
   bool writable = false;  // false: the connection only reads
   int code = SQLITE_OK;
   bool damaged = false;
   bool replaceable = false;
+  bool linked = false;  // a profile file is a symbolic link, which is never followed
   std::string reason;
   std::string error;  // SQLite's own words for the failure
 };
@@ -159,9 +163,14 @@ struct OpenResult {
 OpenResult failure(sqlite3* db, int code, const std::string& what) {
   const int primary = code & 0xff;
   const bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+  // SQLite opens the log files without following a link (ELOOP) and refuses one at the main
+  // file's name as asked: a link that appeared after the files were looked at.
+  const bool linked = code == SQLITE_CANTOPEN_SYMLINK ||
+                      (primary == SQLITE_CANTOPEN && db && sqlite3_system_errno(db) == ELOOP);
   return {.code = code,
           .damaged = damaged,
-          .replaceable = damaged || primary == SQLITE_CANTOPEN,
+          .replaceable = !linked && (damaged || primary == SQLITE_CANTOPEN),
+          .linked = linked,
           .reason = what + ": " + errorText(db, code),
           .error = errorText(db, code)};
 }
@@ -388,10 +397,22 @@ fs::path withSuffix(const fs::path& file, const std::string& suffix) {
   return fs::path(file.string() + suffix);
 }
 
+// The first of the profile's files that is a symbolic link: the main file, and with `withLogs`
+// its write-ahead log, shared-memory index and rollback journal as well.
+std::optional<fs::path> linkedFile(const fs::path& file, bool withLogs) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    const fs::path path = withSuffix(file, suffix);
+    if (isSymbolicLink(path)) return path;
+    if (!withLogs) break;
+  }
+  return std::nullopt;
+}
+
 // Opens without making or changing any file. When no log holds changes the main file is the
 // whole profile, and "immutable" lets SQLite read it without its shared-memory index as well;
 // otherwise "readonly_shm" lets it build the index of the log in memory, where the file for it
 // cannot be grown (after a crash SQLite cuts that file to a few bytes and must grow it again).
+// A log or index that is a symbolic link is not opened: the main file is then read alone.
 std::string readOnlyUri(const fs::path& file) {
   std::error_code ec;
   fs::path absolute = fs::absolute(file, ec);
@@ -407,8 +428,10 @@ std::string readOnlyUri(const fs::path& file) {
     }
   }
   uri += "?mode=ro";
-  const auto logSize = fs::file_size(withSuffix(file, "-wal"), ec);
-  uri += ec || logSize == 0 ? "&immutable=1" : "&readonly_shm=1";
+  struct stat log {};
+  const bool logHoldsChanges =
+      ::lstat(withSuffix(file, "-wal").c_str(), &log) == 0 && S_ISREG(log.st_mode) && log.st_size > 0;
+  uri += logHoldsChanges && !isSymbolicLink(withSuffix(file, "-shm")) ? "&readonly_shm=1" : "&immutable=1";
   return uri;
 }
 
@@ -433,17 +456,25 @@ int setUpForWriting(const fs::path& file, sqlite3* db, bool empty) {
   return rc;
 }
 
+// `file` lies in a folder whose path holds no symbolic link: SQLite is asked to refuse any.
 OpenResult openStore(const fs::path& file, Access access) {
+  // Reading only looks at the main file; writing uses the log files as well.
+  if (linkedFile(file, access == Access::ReadWrite)) {
+    return {.code = SQLITE_CANTOPEN, .linked = true, .reason = "is beside a symbolic link"};
+  }
   sqlite3* raw = nullptr;
   int rc;
+  constexpr int kNoLinks = SQLITE_OPEN_NOFOLLOW | SQLITE_OPEN_EXRESCODE;
   if (access == Access::ReadWrite) {
     // SQLite gives its log files the main file's permissions, so a new profile is made here,
     // readable by its owner only; an empty file is a valid new database.
-    if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0)
+    if (const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd >= 0)
       ::close(fd);
-    rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, profileFileLayer());
+    rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | kNoLinks,
+                         profileFileLayer());
   } else {
-    rc = sqlite3_open_v2(readOnlyUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
+    rc = sqlite3_open_v2(readOnlyUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | kNoLinks,
                          profileFileLayer());
   }
   Db db(raw);
@@ -529,40 +560,118 @@ bool anyOccupied(const fs::path& target) {
   return false;
 }
 
+// Where a move aside is noted while it runs: the name it moves the profile to.
+fs::path moveRecordOf(const fs::path& file) { return withSuffix(file, ".moving-aside"); }
+
+// Notes, durably and whole, that `file` is about to move to `target`, before its first file moves.
+bool recordMove(const fs::path& file, const fs::path& target) {
+  const fs::path record = moveRecordOf(file);
+  std::error_code ec;
+  if (replaceFileContents(record, withSuffix(record, ".new"), target.filename().string() + "\n", ec))
+    return true;
+  logError("profile: cannot note in " + record.string() + " that " + file.string() +
+           " moves aside: " + ec.message());
+  return false;
+}
+
+// Drops the note once every file is in its new place on disk.
+bool endMove(const fs::path& file) {
+  const fs::path record = moveRecordOf(file);
+  syncFolder(file.parent_path());
+  if (::unlink(record.c_str()) != 0 && errno != ENOENT) {
+    logError("profile: cannot remove " + record.string() + ": " + std::strerror(errno));
+    return false;
+  }
+  syncFolder(file.parent_path());
+  return true;
+}
+
+enum class SetMove { Moved, NameTaken, Failed };
+
+// Renames those of the profile's files that are still in place to `target`'s names, never
+// replacing a file. A name taken before anything moved is reported when `mayTakeAnother`.
+SetMove moveSet(const fs::path& file, const fs::path& target, bool mayTakeAnother) {
+  bool movedAny = false;
+  for (const char* suffix : {"-wal", "-shm", ""}) {
+    const fs::path from = withSuffix(file, suffix);
+    if (!occupied(from)) continue;
+    std::error_code ec;
+    if (renameNoReplace(from, withSuffix(target, suffix), ec)) {
+      movedAny = true;
+      continue;
+    }
+    // Someone took the name between the check and the move: the caller tries the next one.
+    if (ec == std::errc::file_exists && !movedAny && mayTakeAnother) return SetMove::NameTaken;
+    logError("profile: cannot move " + from.string() + " to " + withSuffix(target, suffix).string() + ": " +
+             ec.message());
+    return SetMove::Failed;
+  }
+  return SetMove::Moved;
+}
+
 // Moves a rejected profile file, with its write-ahead log and shared-memory index, to a name
-// that is not taken yet. The player's old data stays on disk for recovery by hand. The log goes
-// first: a log left beside a missing main file would be deleted by the next open, while a main
-// file left behind by a kill is just moved again by the next start.
+// that is not taken yet. The player's old data stays on disk for recovery by hand. The files
+// move one by one, so the move is noted first: a kill between two renames leaves the note, and
+// the next start finishes the move before it opens anything. Without it a log left beside a
+// fresh file would be replayed into it, and a main file left without its log would be taken up
+// as it stood before the log. A failed move leaves the note for the next start as well.
 std::optional<fs::path> moveAside(const fs::path& file) {
   const std::string base = file.string() + ".corrupt-" + localTimestamp();
   constexpr int kMaxAttempts = 1000;
   for (int counter = 1; counter <= kMaxAttempts; ++counter) {
     const fs::path target(counter == 1 ? base : base + "-" + std::to_string(counter));
     if (anyOccupied(target)) continue;
-    bool taken = false;
-    bool movedAny = false;
-    for (const char* suffix : {"-wal", "-shm", ""}) {
-      const fs::path from = withSuffix(file, suffix);
-      if (*suffix && !occupied(from)) continue;
-      std::error_code ec;
-      if (renameNoReplace(from, withSuffix(target, suffix), ec)) {
-        movedAny = true;
+    if (!recordMove(file, target)) return std::nullopt;
+    switch (moveSet(file, target, true)) {
+      case SetMove::Moved:
+        if (!endMove(file)) return std::nullopt;
+        return target;
+      case SetMove::NameTaken:
+        if (!endMove(file)) return std::nullopt;
         continue;
-      }
-      // Someone took the name between the check and the move: try the next one.
-      if (ec == std::errc::file_exists && !movedAny) {
-        taken = true;
-        break;
-      }
-      // A log left beside a fresh file would be replayed into it, so every move must succeed.
-      logError("profile: cannot move " + from.string() + " to " + withSuffix(target, suffix).string() + ": " +
-               ec.message());
-      return std::nullopt;
+      case SetMove::Failed:
+        return std::nullopt;
     }
-    if (!taken) return target;
   }
   logError("profile: no free name to move " + file.string() + " aside");
   return std::nullopt;
+}
+
+enum class PendingMove { None, Finished, Failed, Linked };
+
+// Finishes a move aside that a killed run began, as its note says, so that no start takes up
+// half of a profile's files.
+PendingMove finishInterruptedMove(const fs::path& file) {
+  const fs::path record = moveRecordOf(file);
+  std::error_code ec;
+  const std::optional<std::string> text = readWholeFile(record, ec);
+  if (!text && ec == std::errc::no_such_file_or_directory) {
+    // A run killed while it wrote the note leaves only the note's first copy.
+    ::unlink(withSuffix(record, ".new").c_str());
+    return PendingMove::None;
+  }
+  if (!text && isSymbolicLink(record)) return PendingMove::Linked;
+  if (!text) {
+    logError("profile: cannot read " + record.string() + ": " + ec.message());
+    return PendingMove::Failed;
+  }
+  const std::string name = text->substr(0, text->find('\n'));
+  const bool valid = name.starts_with(file.filename().string() + ".corrupt-") &&
+                     name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
+  if (!valid) {
+    // The note was written whole, so this is a hand-edited one: what is left of the profile
+    // moves aside again, under a name of its own.
+    const std::optional<fs::path> target = moveAside(file);
+    if (!target) return PendingMove::Failed;
+    logWarning("profile: " + record.string() + " does not name where an earlier run moved " + file.string() +
+               "; moved what was left of it to " + target->string());
+    return PendingMove::Finished;
+  }
+  const fs::path target = file.parent_path() / name;
+  if (moveSet(file, target, false) != SetMove::Moved || !endMove(file)) return PendingMove::Failed;
+  logWarning("profile: finished moving a damaged " + file.string() + " to " + target.string() +
+             ", which an earlier run began");
+  return PendingMove::Finished;
 }
 
 std::unique_ptr<Preferences> makeStore(const fs::path& file, OpenResult opened) {
@@ -575,6 +684,19 @@ std::unique_ptr<Preferences> makeStore(const fs::path& file, OpenResult opened) 
 
 std::unique_ptr<Preferences> memoryFallback(const std::string& why) {
   logError("profile: " + why + "; this run keeps the profile in memory only");
+  return makeMemoryPreferences();
+}
+
+// A symbolic link where a profile file should be is neither followed nor moved aside: the game
+// cannot tell what it is there for. The main file, unless it is the link, is read alone as it
+// stands; either way this run keeps its changes in memory (a store that could read the file
+// tries it again with each change, and takes it up again once the link is gone).
+std::unique_ptr<Preferences> storeBesideLink(const fs::path& file) {
+  const fs::path link = linkedFile(file, true).value_or(file);
+  warnOfLink("profile", link, "progress cannot be saved, so this run keeps changes in memory");
+  OpenResult readOnly = openStore(file, Access::ReadOnly);
+  if (readOnly.connection)
+    return std::make_unique<SqlitePreferences>(file, readEntries(*readOnly.connection));
   return makeMemoryPreferences();
 }
 
@@ -600,8 +722,26 @@ std::unique_ptr<Preferences> openProfilePreferences(const fs::path& folder) {
   if (ec || !fs::is_directory(folder, ec)) {
     return memoryFallback("cannot create the folder " + folder.string() + (ec ? ": " + ec.message() : ""));
   }
-  const fs::path file = folder / kProfileFileName;
+  // SQLite refuses a symbolic link anywhere in the path it is given, and a linked data or home
+  // folder is the player's own choice: only the files in the folder are held to that.
+  const fs::path real = fs::canonical(folder, ec);
+  const fs::path file = (ec ? folder : real) / kProfileFileName;
+  switch (finishInterruptedMove(file)) {
+    case PendingMove::None:
+    case PendingMove::Finished:
+      break;
+    case PendingMove::Failed:
+      return memoryFallback("cannot finish moving a damaged " + file.string() +
+                            " aside, as an earlier run began");
+    case PendingMove::Linked:
+      warnOfLink(
+          "profile", moveRecordOf(file),
+          "whether an earlier run was moving a damaged profile aside is unknown, so this run keeps the "
+          "profile in memory only");
+      return makeMemoryPreferences();
+  }
   OpenResult opened = openStore(file, Access::ReadWrite);
+  if (opened.linked) return storeBesideLink(file);
   // An undamaged file that cannot be read the usual way is read without writing anything; a
   // locked one is not, since another program may be writing it.
   const int primary = opened.code & 0xff;

@@ -689,6 +689,8 @@ const RejectedSetCase kRejectedSets[] = {
      }},
 };
 
+constexpr const char* kSetSuffixes[] = {"", "-wal", "-shm"};
+
 TEST_F(ProfileFileTest, AKillAtAnyStepOfMovingAProfileAsideLeavesItInPlaceOrItsWholeSetAside) {
   for (const RejectedSetCase& row : kRejectedSets) {
     bool sawHalfAMove = false;
@@ -727,12 +729,15 @@ TEST_F(ProfileFileTest, AKillAtAnyStepOfMovingAProfileAsideLeavesItInPlaceOrItsW
       EXPECT_EQ(readBytes(aside[0]), old.main);
       EXPECT_EQ(readBytes(aside[0].string() + "-wal"), old.wal);
       EXPECT_FALSE(fs::exists(fs::symlink_status(note)));
+      // Nothing else: no lone log under a name of its own.
       for (const auto& entry : fs::directory_iterator(profile)) {
         const std::string name = entry.path().filename().string();
-        EXPECT_TRUE(name.starts_with("profile.sqlite") &&
-                    (name.size() == 14 || name.ends_with("-wal") || name.ends_with("-shm") ||
-                     name.starts_with(aside[0].filename().string())))
-            << "a stray " << name;
+        const bool known =
+            std::any_of(std::begin(kSetSuffixes), std::end(kSetSuffixes), [&](const char* suffix) {
+              return name == "profile.sqlite" + std::string(suffix) ||
+                     name == aside[0].filename().string() + suffix;
+            });
+        EXPECT_TRUE(known) << "a stray " << name;
       }
       auto again = openProfilePreferences(profile);
       EXPECT_EQ(again->getInt("money"), 7);

@@ -168,6 +168,24 @@ TEST_F(DesktopCliTest, AWindowThatCannotOpenSaysSoInOneLine) {
   }
 }
 
+// Without a display `make play` plays a headless demo and tells how it went as a player would
+// say it: no object or button names.
+TEST_F(DesktopCliTest, TheDemoWithoutADisplayTellsItsMatchInAPlayersWords) {
+  const std::string command =
+      "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u DISPLAY SEED=4 TEETER_DEMO_DIR=" + quoted(work.path()) +
+      " " + quoted(fs::path(TEETER_SOURCE_DIR) / "tools/play.sh") + " " + quoted(TEETER_BINARY) + " >" +
+      quoted(work.path() / "said.txt") + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string said = readAll(work.path() / "said.txt");
+  EXPECT_NE(said.find("No display found"), std::string::npos) << said;
+  EXPECT_NE(said.find("The demo player "), std::string::npos) << said;
+  EXPECT_NE(said.find(" to the main menu ("), std::string::npos) << said;
+  EXPECT_NE(said.find("SEED=4 make play plays it again"), std::string::npos) << said;
+  for (const char* internal : {"Btn", "autoplay:", "pieces played"})
+    EXPECT_EQ(said.find(internal), std::string::npos) << internal << " in\n" << said;
+  EXPECT_TRUE(fs::exists(work.path() / "demo.png"));
+}
+
 // A live session in a window (SDL's dummy driver stands in for the display) recorded with
 // --record, then replayed headless into a fresh profile: the same state at the end.
 TEST_F(DesktopCliTest, ARecordedSessionReplaysToTheSameDump) {

@@ -19,6 +19,7 @@
 #include "app/options.h"
 #include "app/run.h"
 #include "fixtures/fixture_roots.h"
+#include "platform/keys.h"
 #include "platform/random.h"
 #include "support/temp_folder.h"
 
@@ -115,6 +116,7 @@ TEST_F(CliTest, BadOptionsAreRefusedWithStatusTwo) {
       {"--window 540", "WIDTHxHEIGHT"},
       {"--window 10x10", "between 64 and 8192"},
       {"--scene CoreNoSuchScene", "unknown scene \"CoreNoSuchScene\""},
+      {"--scene '\x1b[2JCore'", "unknown scene \"\\x1b[2JCore\""},
       {"--scene CoreDump --input " + quoted(work.path() / "missing.txt"), "cannot read input script"},
       {"--scene CoreDump --input " + quoted(work.path()), "cannot read input script"},
       {"--scene CoreDump --pref noSuchKey=1", "unknown preference key \"noSuchKey\""},
@@ -148,9 +150,21 @@ TEST_F(CliTest, AMalformedScriptLineIsRefusedWithItsLineNumber) {
       {"0 key\n", "line 1: key needs a name"},
       {"0 down 1 2\n100000000 up 1 2\n", "line 2: tick 100000000 is past the last tick a run may have"},
       {"18446744073709551615 down 1 2\n", "line 1: tick 18446744073709551615 is past the last tick"},
+      {"0 down 1 2\n10 key NoSuchKeyAtAll\n", "line 2: unknown key \"NoSuchKeyAtAll\""},
+      {"0 keydown return\n", "line 1: the key \"return\" is written \"Return\""},
+      {"0 \x1b]0;title\x07 1 2\n", "line 1: unknown event \"\\x1b]0;title\\x07\""},
+      {"0 key \x1b[2J\n", "line 1: unknown key \"\\x1b[2J\""},
+      // Start lines are checked with the command line's own: what they quote is escaped too.
+      {"pref money=\x1b[31m\n", "\"money\" takes a whole number, not \"\\x1b[31m\""},
+      {"date 2027-01-0\x1b\n", "not \"2027-01-0\\x1b\""},
   };
-  for (const Case& c : cases)
-    expectUsageError(run("--scene CoreDump --input " + quoted(script(c.text))), c.mentions, c.text);
+  for (const Case& c : cases) {
+    const RunResult r = run("--scene CoreDump --input " + quoted(script(c.text)));
+    expectUsageError(r, c.mentions, c.text);
+    EXPECT_TRUE(std::none_of(r.err.begin(), r.err.end() - (r.err.empty() ? 0 : 1),
+                             [](char b) { return static_cast<unsigned char>(b) < 0x20 || b == 0x7F; }))
+        << "a control byte reached the terminal: " << testing::PrintToString(r.err);
+  }
 }
 
 // A script is a regular file of bounded size: a device never ends, a FIFO may never deliver.
@@ -441,6 +455,25 @@ TEST(InputScriptTest, TheLastTickOfADayIsTheLastTickAScriptMayUse) {
   EXPECT_EQ(teeter::kRunTickLimit, 24u * 60 * 60 * 60);
 }
 
+TEST(InputScriptTest, EveryKeyTheGameActsOnAndOthersAreTakenByTheirNames) {
+  std::vector<std::string> names = {"A",  "Z",   "1",      "#",        "+",
+                                    "F1", "Tab", "Delete", "Keypad 5", "Ctrl+Alt+Left"};
+  for (const platform::KeyAction action :
+       {platform::KeyAction::Back, platform::KeyAction::Quit, platform::KeyAction::Fullscreen,
+        platform::KeyAction::Left, platform::KeyAction::Right, platform::KeyAction::Turn,
+        platform::KeyAction::Drop})
+    for (const char* key : platform::keysOf(action)) names.emplace_back(key);
+  for (const std::string& name : names) {
+    for (const char* verb : {"key", "keydown", "keyup"}) {
+      const std::string line = "0 " + std::string(verb) + " " + name;
+      std::vector<teeter::ScriptEvent> events;
+      EXPECT_NO_THROW(events = teeter::parseInputScript(line)) << line;
+      ASSERT_EQ(events.size(), 1u) << line;
+      EXPECT_EQ(events[0].text, name);
+    }
+  }
+}
+
 TEST(InputScriptTest, EmptyAndCommentOnlyScriptsHaveNoEvents) {
   for (const char* source : {"", "\n", "# nothing\n# at all", "\r\n\r\n"})
     EXPECT_TRUE(teeter::parseInputScript(source).empty()) << source;
@@ -473,6 +506,29 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
       {"99999999999999999999999 down 1 2",
        "line 1: tick 99999999999999999999999 is past the last tick a run may have, 5183999 (24 hours at 60 "
        "ticks a second)"},
+      // Keys by the names SDL gives them, modifiers in front as the game writes them.
+      {"10 key NoSuchKeyAtAll",
+       "line 1: unknown key \"NoSuchKeyAtAll\" (SDL key names: Return, Backspace, Left, ...)"},
+      {"0 keyup Shift+Q", "line 1: unknown key \"Shift+Q\" (SDL key names: Return, Backspace, Left, ...)"},
+      {"0 key Ctrl+", "line 1: unknown key \"Ctrl+\" (SDL key names: Return, Backspace, Left, ...)"},
+      {"0 key Ctrl", "line 1: unknown key \"Ctrl\" (SDL key names: Return, Backspace, Left, ...)"},
+      {"0 key \x01", "line 1: unknown key \"\\x01\" (SDL key names: Return, Backspace, Left, ...)"},
+      {"0 key return", "line 1: the key \"return\" is written \"Return\""},
+      {"0 keydown a", "line 1: the key \"a\" is written \"A\""},
+      {"0 key alt+ctrl+q", "line 1: the key \"alt+ctrl+q\" is written \"Ctrl+Alt+Q\""},
+      {"0 key \x7f", "line 1: unknown key \"\\x7f\" (SDL key names: Return, Backspace, Left, ...)"},
+      // What a line quotes is shown with its control bytes and stray bytes escaped.
+      {"\x1b[2J down 1 2", "line 1: the line must start with a tick number, not \"\\x1b[2J\""},
+      {"0 \x1b]0;title\x07 1 2", "line 1: unknown event \"\\x1b]0;title\\x07\""},
+      {"0 down 1\x08\x08 2", "line 1: bad coordinate \"1\\x08\\x08\""},
+      {"0 touch \xff\xfe 1 2",
+       "line 1: unknown touch phase \"\\xff\\xfe\" (began, moved, stationary, ended)"},
+      {"0 tap\xc2\x9b"
+       "31m",
+       "line 1: unknown event \"tap\\xc2\\x9b31m\""},
+      {"0 ta\"p\\", "line 1: unknown event \"ta\\\"p\\\\\""},
+      {"0 \xe4\xb8 1", "line 1: unknown event \"\\xe4\\xb8\""},
+      {"0 点击 a", "line 1: unknown event \"点击\""},
   };
   for (const Case& c : cases) {
     try {

@@ -298,6 +298,9 @@ TEST(InputScriptStartTest, BadStartLinesAreRefusedWithTheirLineNumber) {
       {"scene   # nothing", "line 1: scene needs a value"},
       {"0 down 1 2 3 # extra", "line 1: too many values after \"down\""},
       {"0 # no event", "line 1: an event is missing after the tick"},
+      {"seed \x1b[5m", "line 1: seed needs a whole number, not \"\\x1b[5m\""},
+      {"window 99\rx99", "line 1: window needs WIDTHxHEIGHT, 64 to 8192 pixels a side, not \"99\\x0dx99\""},
+      {"pref \x1b]2;x\x07", "line 1: pref needs KEY=VALUE, not \"\\x1b]2;x\\x07\""},
   };
   for (const Case& c : cases) {
     try {

@@ -28,7 +28,7 @@ int digitsAt(std::string_view text, size_t at, size_t width) {
 
 platform::LocalTime parseDateOption(std::string_view text) {
   const auto refuse = [&](const std::string& why) {
-    throw UsageError("--date needs YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, not \"" + std::string(text) + "\"" +
+    throw UsageError("--date needs YYYY-MM-DD or YYYY-MM-DDTHH:MM:SS, not " + inQuotes(text) +
                      (why.empty() ? "" : ": " + why));
   };
   const bool withTime = text.size() == 19;

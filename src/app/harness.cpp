@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "app/options.h"
 #include "foundation/resource_paths.h"
 #include "platform/ad_video_overlay.h"
 #include "platform/analytics.h"
@@ -134,7 +135,7 @@ bool Harness::click(const std::string& name) {
   platform::GameObject* target = engine_->scene() ? findActiveObject(*engine_->scene(), name) : nullptr;
   auto* rect = target ? target->getComponent<platform::RectTransform>() : nullptr;
   if (!rect) {
-    platform::logWarning("click: no active interface object \"" + name + "\"");
+    platform::logWarning("click: no active interface object " + inQuotes(name));
     return false;
   }
   const platform::Vec2 centre = rect->screenRect().center();

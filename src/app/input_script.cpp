@@ -6,6 +6,7 @@
 
 #include "app/options.h"
 #include "platform/from_chars.h"
+#include "platform/keys.h"
 
 namespace teeter {
 namespace {
@@ -53,7 +54,7 @@ float parseCoordinate(std::string_view word, int line) {
   float value = 0.0f;
   auto [end, ec] = platform::fromChars(word.data(), word.data() + word.size(), value);
   if (ec != std::errc{} || end != word.data() + word.size() || !std::isfinite(value))
-    throw UsageError("line " + std::to_string(line) + ": bad coordinate \"" + std::string(word) + "\"");
+    throw UsageError("line " + std::to_string(line) + ": bad coordinate " + inQuotes(word));
   return value;
 }
 
@@ -75,7 +76,7 @@ bool readStartLine(std::string_view word, std::string_view rest, ScriptStart& st
   if (word == "seed" || word == "frames") {
     needsValue();
     const std::optional<uint64_t> n = wholeNumber(value);
-    if (!n) throw fail(std::string(word) + " needs a whole number, not \"" + std::string(value) + "\"");
+    if (!n) throw fail(std::string(word) + " needs a whole number, not " + inQuotes(value));
     if (word == "frames" && *n > kRunTickLimit)
       throw fail("frames may be at most " + std::to_string(kRunTickLimit) +
                  " (24 hours at 60 ticks a second)");
@@ -90,7 +91,7 @@ bool readStartLine(std::string_view word, std::string_view rest, ScriptStart& st
     const std::optional<uint64_t> h =
         x == std::string_view::npos ? std::nullopt : wholeNumber(value.substr(x + 1));
     if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
-      throw fail("window needs WIDTHxHEIGHT, 64 to 8192 pixels a side, not \"" + std::string(value) + "\"");
+      throw fail("window needs WIDTHxHEIGHT, 64 to 8192 pixels a side, not " + inQuotes(value));
     start.window = std::make_pair(static_cast<int>(*w), static_cast<int>(*h));
   } else if (word == "pref") {
     // The value is the rest of the line as it stands: a stored text may hold "#" or spaces.
@@ -98,8 +99,7 @@ bool readStartLine(std::string_view word, std::string_view rest, ScriptStart& st
     const std::string_view setting = a == std::string_view::npos ? std::string_view{} : rest.substr(a);
     if (setting.empty()) throw fail("pref needs a value");
     const size_t eq = setting.find('=');
-    if (eq == std::string_view::npos || eq == 0)
-      throw fail("pref needs KEY=VALUE, not \"" + std::string(setting) + "\"");
+    if (eq == std::string_view::npos || eq == 0) throw fail("pref needs KEY=VALUE, not " + inQuotes(setting));
     start.prefs.emplace_back(std::string(setting.substr(0, eq)), std::string(setting.substr(eq + 1)));
   } else {
     return false;
@@ -142,7 +142,7 @@ InputScript parseScript(std::string_view source) {
         if (source.empty()) break;
         continue;
       }
-      throw fail("the line must start with a tick number, not \"" + std::string(tickWord) + "\"");
+      throw fail("the line must start with a tick number, not " + inQuotes(tickWord));
     }
     if (e.tick < lastTick)
       throw fail("tick " + std::to_string(e.tick) + " comes after tick " + std::to_string(lastTick));
@@ -152,7 +152,7 @@ InputScript parseScript(std::string_view source) {
     auto point = [&] {
       e.x = parseCoordinate(nextValue(rest), lineNumber);
       e.y = parseCoordinate(nextValue(rest), lineNumber);
-      if (!nextValue(rest).empty()) throw fail("too many values after \"" + std::string(verb) + "\"");
+      if (!nextValue(rest).empty()) throw fail("too many values after " + inQuotes(verb));
     };
     if (verb == "down" || verb == "move" || verb == "up") {
       e.kind = verb == "down"   ? ScriptEvent::Kind::Down
@@ -171,7 +171,7 @@ InputScript parseScript(std::string_view source) {
       else if (phase == "ended")
         e.phase = platform::TouchPhase::Ended;
       else
-        throw fail("unknown touch phase \"" + std::string(phase) + "\" (began, moved, stationary, ended)");
+        throw fail("unknown touch phase " + inQuotes(phase) + " (began, moved, stationary, ended)");
       point();
     } else if (verb == "click" || verb == "key" || verb == "keydown" || verb == "keyup") {
       e.kind = verb == "click"     ? ScriptEvent::Kind::Click
@@ -182,6 +182,14 @@ InputScript parseScript(std::string_view source) {
       const std::string_view name = restUpToComment(rest);
       if (name.empty()) throw fail(std::string(verb) + " needs a name");
       e.text = std::string(name);
+      if (e.kind != ScriptEvent::Kind::Click) {
+        // The game tells keys apart by their names as SDL spells them: any other name would
+        // press nothing.
+        const std::optional<std::string> spelled = platform::keySpelling(name);
+        if (!spelled)
+          throw fail("unknown key " + inQuotes(name) + " (SDL key names: Return, Backspace, Left, ...)");
+        if (*spelled != name) throw fail("the key " + inQuotes(name) + " is written " + inQuotes(*spelled));
+      }
     } else if (verb == "text" || verb == "compose") {
       e.kind = verb == "text" ? ScriptEvent::Kind::Text : ScriptEvent::Kind::Compose;
       if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
@@ -189,7 +197,7 @@ InputScript parseScript(std::string_view source) {
     } else if (verb.empty()) {
       throw fail("an event is missing after the tick");
     } else {
-      throw fail("unknown event \"" + std::string(verb) + "\"");
+      throw fail("unknown event " + inQuotes(verb));
     }
     events.push_back(std::move(e));
     if (source.empty()) break;

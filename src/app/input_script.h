@@ -9,6 +9,7 @@
 //   TICK compose UTF8...                            an input method's composition (the rest of
 //                                                   the line; nothing after the word ends it)
 //   TICK key NAME                                   a key pressed and let go, by SDL key name
+//                                                   as SDL spells it ("Return", "Ctrl+Q")
 //   TICK keydown NAME | TICK keyup NAME              a key held down, and let go
 //
 // A word starting with "#" ends a line as a comment, except on a text line, whose rest is the
@@ -63,8 +64,9 @@ struct InputScript {
   std::vector<ScriptEvent> events;
 };
 
-// Throws UsageError("line N: ...") for a malformed line, ticks out of order or a tick at or past
-// kRunTickLimit.
+// Throws UsageError("line N: ...") for a malformed line, a key name SDL does not know or spells
+// otherwise, ticks out of order or a tick at or past kRunTickLimit. What the message quotes
+// from the line is escaped (inQuotes).
 InputScript parseScript(std::string_view source);
 // The events of a script alone.
 std::vector<ScriptEvent> parseInputScript(std::string_view source);

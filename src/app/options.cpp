@@ -12,6 +12,7 @@
 #include <filesystem>
 
 #include "app/date_option.h"
+#include "foundation/table_bytes.h"
 
 namespace teeter {
 namespace {
@@ -20,7 +21,7 @@ uint64_t parseUnsigned(const std::string& option, const std::string& text) {
   uint64_t value = 0;
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (ec != std::errc{} || end != text.data() + text.size() || text.empty())
-    throw UsageError(option + " needs a non-negative whole number, not \"" + text + "\"");
+    throw UsageError(option + " needs a non-negative whole number, not " + inQuotes(text));
   return value;
 }
 
@@ -77,6 +78,32 @@ void describe(CLI::App& app, Words& w, Options& o) {
 
 }  // namespace
 
+std::string inQuotes(std::string_view text) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out = "\"";
+  const auto escapeByte = [&](unsigned char byte) {
+    out += "\\x";
+    out += kHex[byte >> 4];
+    out += kHex[byte & 0xF];
+  };
+  for (size_t i = 0; i < text.size();) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const size_t length = utf8SequenceLength(text, i);
+    // U+0080 to U+009F are C2 80 to C2 9F: a terminal may take them for the controls they name.
+    const bool c1Control = length == 2 && byte == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+    if (length == 0 || byte < 0x20 || byte == 0x7F || c1Control) {
+      for (size_t k = 0; k < std::max<size_t>(length, 1); ++k)
+        escapeByte(static_cast<unsigned char>(text[i + k]));
+      i += std::max<size_t>(length, 1);
+      continue;
+    }
+    if (byte == '"' || byte == '\\') out += '\\';
+    out.append(text.substr(i, length));
+    i += length;
+  }
+  return out + "\"";
+}
+
 std::string usageText() {
   CLI::App app{"Teeter, a car-stacking game: slide the car, turn it, drop it on the tower.", "teeter"};
   app.set_help_flag("-h,--help", "show this text and exit");
@@ -91,7 +118,7 @@ std::string usageText() {
 
 std::pair<int, int> parseWindowSize(const std::string& option, const std::string& size) {
   const size_t x = size.find('x');
-  if (x == std::string::npos) throw UsageError(option + " needs WIDTHxHEIGHT, not \"" + size + "\"");
+  if (x == std::string::npos) throw UsageError(option + " needs WIDTHxHEIGHT, not " + inQuotes(size));
   const uint64_t w = parseUnsigned(option, size.substr(0, x)), h = parseUnsigned(option, size.substr(x + 1));
   if (w < 64 || h < 64 || w > 8192 || h > 8192)
     throw UsageError(option + " size must be between 64 and 8192 pixels a side");
@@ -102,12 +129,12 @@ void checkWritable(const std::string& option, const std::string& path) {
   namespace fs = std::filesystem;
   std::error_code ec;
   if (fs::is_directory(path, ec))
-    throw UsageError("cannot write " + option + " \"" + path + "\": it is a folder");
+    throw UsageError("cannot write " + option + " " + inQuotes(path) + ": it is a folder");
   const bool existed = fs::exists(fs::symlink_status(path, ec));
   // Opening for appending creates nothing but the file itself and changes no byte of one that
   // exists; as root a permission check alone would pass everything.
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NONBLOCK, 0644);
-  if (fd < 0) throw UsageError("cannot write " + option + " \"" + path + "\": " + std::strerror(errno));
+  if (fd < 0) throw UsageError("cannot write " + option + " " + inQuotes(path) + ": " + std::strerror(errno));
   ::close(fd);
   if (!existed) fs::remove(path, ec);
 }
@@ -124,7 +151,8 @@ Options parseOptions(int argc, const char* const* argv) {
     const std::string arg = argv[i];
     if (arg.size() > 3 && arg.rfind("--", 0) == 0 && arg.back() == '=' && arg.find('=') == arg.size() - 1) {
       const std::string name = arg.substr(0, arg.size() - 1);
-      if (!app.get_option_no_throw(name)) throw UsageError("unknown option \"" + name + "\" (see --help)");
+      if (!app.get_option_no_throw(name))
+        throw UsageError("unknown option " + inQuotes(name) + " (see --help)");
       throw UsageError(name + " needs a value, not an empty one");
     }
   }
@@ -142,8 +170,8 @@ Options parseOptions(int argc, const char* const* argv) {
   }
   for (const std::string& extra : app.remaining()) {
     if (extra.rfind("-", 0) == 0)
-      throw UsageError("unknown option \"" + extra.substr(0, extra.find('=')) + "\" (see --help)");
-    throw UsageError("unexpected argument \"" + extra + "\" (options start with --, see --help)");
+      throw UsageError("unknown option " + inQuotes(extra.substr(0, extra.find('='))) + " (see --help)");
+    throw UsageError("unexpected argument " + inQuotes(extra) + " (options start with --, see --help)");
   }
   // A value given but empty ("--scene ''", "--dump=") means a mistake, never a default.
   auto given = [&](const char* name, const std::string& v) {
@@ -163,7 +191,7 @@ Options parseOptions(int argc, const char* const* argv) {
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     if (extension != ".png")
-      throw UsageError("--screenshot writes PNG: its name must end in .png, not \"" + w.screenshot + "\"");
+      throw UsageError("--screenshot writes PNG: its name must end in .png, not " + inQuotes(w.screenshot));
     o.screenshot = w.screenshot;
   }
   if (given("--input", w.input)) o.inputFile = w.input;
@@ -173,7 +201,7 @@ Options parseOptions(int argc, const char* const* argv) {
   if (given("--date", w.date)) o.date = parseDateOption(w.date);
   for (const std::string& kv : w.prefs) {
     const size_t eq = kv.find('=');
-    if (eq == std::string::npos || eq == 0) throw UsageError("--pref needs KEY=VALUE, not \"" + kv + "\"");
+    if (eq == std::string::npos || eq == 0) throw UsageError("--pref needs KEY=VALUE, not " + inQuotes(kv));
     o.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
   }
   return o;

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,12 @@ class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// `text` in double quotes, safe to show on a terminal: control bytes (below 0x20 and 0x7f, and
+// the C1 controls U+0080 to U+009F), bytes that are not UTF-8, and the quote and backslash
+// themselves are escaped as C writes them ("\x1b", "\xff", "\"", "\\"). Every message that
+// quotes what a player or a file gave shows it through this.
+std::string inQuotes(std::string_view text);
 
 struct Options {
   bool help = false;

@@ -18,18 +18,18 @@ bool parseNumber(const std::string& text, T& out) {
 
 platform::PrefValue typedValue(const std::string& key, const std::string& text) {
   const auto type = profileKeyType(key);
-  if (!type) throw UsageError("--pref: unknown preference key \"" + key + "\"");
+  if (!type) throw UsageError("--pref: unknown preference key " + inQuotes(key));
   switch (*type) {
     case PrefType::Int: {
       int32_t v = 0;
       if (!parseNumber(text, v))
-        throw UsageError("--pref: \"" + key + "\" takes a whole number, not \"" + text + "\"");
+        throw UsageError("--pref: " + inQuotes(key) + " takes a whole number, not " + inQuotes(text));
       return v;
     }
     case PrefType::Float: {
       float v = 0;
       if (!parseNumber(text, v) || !std::isfinite(v))
-        throw UsageError("--pref: \"" + key + "\" takes a number, not \"" + text + "\"");
+        throw UsageError("--pref: " + inQuotes(key) + " takes a number, not " + inQuotes(text));
       return v;
     }
     case PrefType::Text:

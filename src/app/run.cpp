@@ -77,21 +77,21 @@ std::string readFile(const std::string& path) {
   std::error_code ec;
   const std::filesystem::file_status status = std::filesystem::status(path, ec);
   if (std::filesystem::is_directory(status))
-    throw UsageError("cannot read input script \"" + path + "\": it is a folder");
+    throw UsageError("cannot read input script " + inQuotes(path) + ": it is a folder");
   if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
-    throw UsageError("cannot read input script \"" + path + "\": it is not a regular file");
+    throw UsageError("cannot read input script " + inQuotes(path) + ": it is not a regular file");
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read input script \"" + path + "\"");
+  if (!in) throw UsageError("cannot read input script " + inQuotes(path));
   // Read in pieces up to the bound, so that a file that grows while it is read is refused too.
   std::string text;
   std::array<char, 64 * 1024> piece;
   while (in.read(piece.data(), piece.size()) || in.gcount() > 0) {
     text.append(piece.data(), static_cast<size_t>(in.gcount()));
     if (text.size() > kScriptByteLimit)
-      throw UsageError("cannot read input script \"" + path + "\": it is larger than " +
+      throw UsageError("cannot read input script " + inQuotes(path) + ": it is larger than " +
                        std::to_string(kScriptByteLimit >> 20) + " MiB");
   }
-  if (in.bad()) throw UsageError("cannot read input script \"" + path + "\"");
+  if (in.bad()) throw UsageError("cannot read input script " + inQuotes(path));
   return text;
 }
 
@@ -218,13 +218,13 @@ int runProgram(int argc, const char* const* argv) {
     if (!platform::Engine::sceneExists(first)) {
       std::string list;
       for (const std::string& name : knownScenes()) list += (list.empty() ? "" : ", ") + name;
-      throw UsageError("unknown scene \"" + first + "\" (the scenes are " + list + ")");
+      throw UsageError("unknown scene " + inQuotes(first) + " (the scenes are " + list + ")");
     }
     options.scene = first;
     if (options.autoplay && !autoplayStartsIn(first))
       throw UsageError("--autoplay plays a versus match, from " + std::string(kFirstScene) + ", " +
                        kMainMenuScene + " or " + kVersusScene + ", or a challenge run in " + kChallengeScene +
-                       ", not \"" + first + "\"");
+                       ", not " + inQuotes(first));
     if (options.phoneScreen && !options.headless)
       throw UsageError("--phone-screen shapes a --headless frame; a window always shows the game at 9:16");
     validatePreferenceArgs(options.prefs);

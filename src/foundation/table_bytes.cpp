@@ -69,6 +69,11 @@ std::string decodeUtf8Lossy(std::string_view bytes) {
   return out;
 }
 
+size_t utf8SequenceLength(std::string_view bytes, size_t pos) {
+  size_t next = pos;
+  return wellFormedLength(bytes, pos, next);
+}
+
 bool isValidUtf8(std::string_view bytes) {
   size_t pos = 0;
   while (pos < bytes.size()) {

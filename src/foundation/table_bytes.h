@@ -28,6 +28,9 @@ std::string decodeUtf8Lossy(std::string_view bytes);
 
 bool isValidUtf8(std::string_view bytes);
 
+// The length of the well-formed UTF-8 sequence that starts at byte `pos`, or 0 when none does.
+size_t utf8SequenceLength(std::string_view bytes, size_t pos);
+
 // Reads fields front to back from an in-memory copy of one table. Every read checks the bytes
 // left and throws TableReadError naming the table and the offset.
 class ByteReader {

@@ -75,6 +75,32 @@ std::string keyName(int sdlKeycode, int sdlModifiers) {
   return name + SDL_GetKeyName(static_cast<SDL_Keycode>(sdlKeycode));
 }
 
+std::optional<std::string> keySpelling(std::string_view key) {
+  const auto startsWith = [&key](std::string_view prefix) {
+    return key.size() > prefix.size() && SDL_strncasecmp(key.data(), prefix.data(), prefix.size()) == 0;
+  };
+  bool ctrl = false, alt = false;
+  while (true) {
+    if (startsWith("Ctrl+")) {
+      ctrl = true;
+      key.remove_prefix(5);
+    } else if (startsWith("Alt+")) {
+      alt = true;
+      key.remove_prefix(4);
+    } else {
+      break;
+    }
+  }
+  // SDL reads a single character as the key that types it, a control character included.
+  for (const char c : key)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return std::nullopt;
+  const SDL_Keycode code = SDL_GetKeyFromName(std::string(key).c_str());
+  if (code == SDLK_UNKNOWN) return std::nullopt;
+  std::string spelled = SDL_GetKeyName(code);
+  if (spelled.empty()) return std::nullopt;
+  return std::string(ctrl ? "Ctrl+" : "") + (alt ? "Alt+" : "") + spelled;
+}
+
 const char* padButtonKey(int button) {
   switch (button) {
     case SDL_CONTROLLER_BUTTON_DPAD_LEFT:

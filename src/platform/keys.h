@@ -4,6 +4,7 @@
 // game see one kind of input.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -34,6 +35,11 @@ std::string_view baseKeyName(std::string_view key);
 
 // SDL's name for a key, with the held Ctrl or Alt in front.
 std::string keyName(int sdlKeycode, int sdlModifiers);
+
+// How the game names the key `key` stands for: SDL's spelling of it ("return" -> "Return",
+// "a" -> "A"), after "Ctrl+" and then "Alt+" for the modifiers it holds, as keyName() writes
+// them. Nothing when SDL knows no such key, or the name is a control character.
+std::optional<std::string> keySpelling(std::string_view key);
 
 // The key a gamepad button stands for, or nullptr: the d-pad for the arrows, A drops (Return),
 // X and Y turn (Space), B goes back (Escape), Start and Back go back too.

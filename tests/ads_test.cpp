@@ -1,8 +1,10 @@
 // The rewarded-video flow and the local ad network, played in the development scene "AdLab"
 // through the harness. Every test installs its own network with a controlled fill (no delay,
-// fixed rates) and waits for the worker with a bounded wait, never a sleep.
+// fixed rates); the network answers in the game's ticks, so a test steps ticks to hear it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,8 +33,6 @@ namespace {
 
 using platform::AdNetworkOptions;
 using platform::GameObject;
-
-constexpr double kWorkerTimeoutSeconds = 5.0;  // real time; the worker answers in microseconds
 
 // A network that fills every request at once and plays videos of `videoSeconds`.
 AdNetworkOptions instantFill(float videoSeconds = 1.0f) {
@@ -72,11 +72,8 @@ class AdFlowTest : public ::testing::Test {
     harness_->load("AdLab");
   }
 
-  // Lets the worker answer everything sent so far, then runs the tick that delivers it.
-  void settle() {
-    ASSERT_TRUE(network_->waitUntilIdle(kWorkerTimeoutSeconds));
-    h().step(1);
-  }
+  // Runs the tick in which the network answers what was sent without a delay, and delivers it.
+  void settle() { h().step(1); }
 
   teeter::Harness& h() { return *harness_; }
   teeter::adLabScript& lab() { return *h().scene().mainCameraObject()->getComponent<teeter::adLabScript>(); }
@@ -654,7 +651,7 @@ TEST(AdNetworkScreen, ShowGoesToTheConnectedScreenOrFailsAndCloses) {
     auto client = network->createAdNative();
     auto listener = std::make_shared<RecordingListener>();
     client->loadRewardVideoAd(validRequest(), listener);
-    ASSERT_TRUE(network->waitUntilIdle(kWorkerTimeoutSeconds));
+    network->advanceFrame();
     platform::mainThreadQueue().runPending();
     ASSERT_TRUE(listener->ad);
     listener->ad->setRewardAdInteractionListener(listener);
@@ -665,6 +662,98 @@ TEST(AdNetworkScreen, ShowGoesToTheConnectedScreenOrFailsAndCloses) {
     listener->ad.reset();  // the video holds the listener too
   }
   platform::setLogSink(nullptr);
+}
+
+// The fill delay is frame time: a request is answered in the tick its delay, in whole ticks of
+// 1/60 s, has passed, however fast the ticks run; one with no delay in the next tick.
+TEST(AdNetworkClock, ARequestIsAnsweredInTheTickItsDelayHasPassed) {
+  struct Case {
+    double delaySeconds;
+    int answeredInTick;
+  };
+  const Case cases[] = {{0.0, 1}, {1.0 / 60.0, 1}, {0.1, 6}, {0.3, 18}, {1.2, 72}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.delaySeconds);
+    AdNetworkOptions options = instantFill();
+    options.fillDelayMinSeconds = options.fillDelayMaxSeconds = c.delaySeconds;
+    auto network = std::make_shared<platform::AdNetwork>(options);
+    auto client = network->createAdNative();
+    auto listener = std::make_shared<RecordingListener>();
+    client->loadRewardVideoAd(validRequest(), listener);
+    int tick = 0;
+    while (listener->calls.empty() && tick < 200) {
+      network->advanceFrame();
+      platform::mainThreadQueue().runPending();
+      ++tick;
+    }
+    EXPECT_EQ(tick, c.answeredInTick);
+    EXPECT_EQ(listener->calls, (std::vector<std::string>{"loaded", "cached"}));
+    EXPECT_EQ(network->pendingRequests(), 0u);
+  }
+}
+
+// What a network answers, and when, follows its seed alone: fills, no-fills, delays and the
+// moment a video fails are the same for the same seed and differ for another.
+TEST(AdNetworkClock, TheSameSeedAnswersTheSameRequestsAlikeAndAnotherSeedDoesNot) {
+  auto answers = [](std::uint64_t seed) {
+    AdNetworkOptions options;
+    options.fillRate = 0.5;
+    options.playbackErrorRate = 0.5;
+    options.fillDelayMinSeconds = 0.3;
+    options.fillDelayMaxSeconds = 1.2;
+    options.seed = seed;
+    auto network = std::make_shared<platform::AdNetwork>(options);
+    std::vector<std::string> trace;
+    int tick = 0;
+    network->setVideoScreen([&](const platform::AdPlayback& video) {
+      trace.push_back("tick " + std::to_string(tick) + " plays, fails after " +
+                      std::to_string(video.failsAfterSeconds()));
+      return true;
+    });
+    struct Tracer : platform::RewardVideoLoadListener {
+      std::vector<std::string>* trace;
+      const int* tick;
+      int request;
+      void note(const std::string& what) {
+        trace->push_back("tick " + std::to_string(*tick) + " request " + std::to_string(request) + " " +
+                         what);
+      }
+      void onError(int code, const std::string&) override { note("error " + std::to_string(code)); }
+      void onRewardVideoAdLoad(std::shared_ptr<platform::RewardVideoAd> ad) override {
+        note("loaded");
+        ad->showRewardVideoAd();
+      }
+      void onRewardVideoCached() override {}
+      void onExpressRewardVideoAdLoad(std::shared_ptr<platform::RewardVideoAd>) override {}
+    };
+    auto client = network->createAdNative();
+    // Requests go out while earlier ones are answered: three every 20 ticks.
+    for (int request = 0; tick < 240; ++tick) {
+      if (tick % 20 == 0 && request < 24)
+        for (int i = 0; i < 3; ++i, ++request) {
+          auto tracer = std::make_shared<Tracer>();
+          tracer->trace = &trace;
+          tracer->tick = &tick;
+          tracer->request = request;
+          client->loadRewardVideoAd(validRequest(), tracer);
+        }
+      network->advanceFrame();
+      platform::mainThreadQueue().runPending();
+    }
+    EXPECT_EQ(network->pendingRequests(), 0u);
+    return trace;
+  };
+  const std::vector<std::string> first = answers(9);
+  const auto count = [&](const char* what) {
+    return std::count_if(first.begin(), first.end(),
+                         [&](const std::string& line) { return line.find(what) != std::string::npos; });
+  };
+  EXPECT_EQ(count(" request "), 24);
+  EXPECT_GT(count(" loaded"), 0);
+  EXPECT_GT(count(" error "), 0);
+  EXPECT_GT(count("fails after -1"), 0) << "some videos play through";
+  EXPECT_EQ(answers(9), first);
+  EXPECT_NE(answers(10), first);
 }
 
 TEST_F(AdFlowTest, DestroyedClientHearsNothing) {

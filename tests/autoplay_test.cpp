@@ -113,7 +113,6 @@ TEST(Autoplay, WatchesAReadyVideoToItsEndAndIsPaid) {
   for (uint64_t seed = 1; seed <= 12 && watched < 1; ++seed) {
     auto ads = std::make_shared<platform::AdNetwork>(o);
     Match m(seed, true, ads);
-    ASSERT_TRUE(ads->waitUntilIdle(5.0));
     const int moneyBefore = m.h.prefs().getInt(keys::kMoney, 0);
     m.run(20 * 60.0f);
     const auto& pressed = m.autoplay.rewardsPressed();
@@ -206,7 +205,6 @@ TEST(Autoplay, TakesTheReviveVideoByTheSeedAndPlaysOnAfterIt) {
   for (uint64_t seed = 1; seed <= 12 && revived < 1; ++seed) {
     auto ads = std::make_shared<platform::AdNetwork>(testsupport::instantAdNetwork(true, 2.0f, seed));
     Match m(seed, true, ads, "ChallengeScene");
-    ASSERT_TRUE(ads->waitUntilIdle(5.0));
     m.run(5 * 60 * 60.0f);
     if (m.autoplay.reviveTaken() != "video") continue;
     ++revived;

@@ -33,8 +33,6 @@ using platform::Vec3;
 using teeter::ChallengeGold;
 using teeter::challengeScript;
 
-constexpr double kWorkerTimeoutSeconds = 5.0;  // real time; the worker answers at once
-
 class ChallengeGoldTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -250,7 +248,6 @@ class ChallengeRefreshTest : public ChallengeGoldTest {
   }
   void startRefreshRun() {
     startRun();
-    ASSERT_TRUE(ads->waitUntilIdle(kWorkerTimeoutSeconds));
     h.stepSeconds(1.5f);
   }
   // The refresh button's video, closed early: 0.5 s later the refresh is granted.

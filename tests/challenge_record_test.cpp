@@ -86,8 +86,6 @@ TEST(RecordRulesTest, BestRoundGoldPerRewardAndFirstRecordScreen) {
 
 // --- The revive panel and the record screen in "ChallengeScene" ---
 
-constexpr double kWorkerTimeoutSeconds = 5.0;  // real time; the worker answers at once
-
 class ChallengeRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,7 +105,6 @@ class ChallengeRecordTest : public ::testing::Test {
     requestsBefore = h.engine().sceneRequests().size();
     h.load("ChallengeScene");
     h.step();
-    ASSERT_TRUE(ads->waitUntilIdle(kWorkerTimeoutSeconds));
     ASSERT_TRUE(waitForControl());
   }
 

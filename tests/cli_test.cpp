@@ -292,6 +292,28 @@ TEST_F(CliTest, AScriptClickPressesAnInterfaceObject) {
   EXPECT_TRUE(hasCheckmark(dump("--scene CoreDump --frames 4 --input " + quoted(p))));
 }
 
+// The ad network keeps the game's clock: a headless run, whose ticks go far faster than real
+// time, has its video ready after the build's fill delay, watches its 15 s and the end card, and
+// is paid; two runs of one seed end in the same state. The profile's settings fill every request
+// and play every video through, so that no seed's draw decides.
+TEST_F(CliTest, AHeadlessRunWatchesTheShopsVideoAndIsPaidAlikeForItsSeed) {
+  const fs::path s = script("120 click advButton\n");
+  std::vector<nlohmann::json> dumps;
+  for (const char* name : {"first", "second"}) {
+    const fs::path profile = work.path() / name;
+    fs::create_directories(profile);
+    writeFile(profile / "settings.json", R"({"ads": {"fillRate": 1, "playbackErrorRate": 0}})");
+    dumps.push_back(
+        dump("--scene ShopScene --seed 11 --date 2026-12-24T10:00:00 --frames 1400 --pref money=100 "
+             "--input " +
+                 quoted(s),
+             profile));
+  }
+  EXPECT_EQ(dumps[0]["prefs"]["money"], 180);
+  for (const auto& o : dumps[0]["objects"]) EXPECT_NE(o["name"], "adOverlay") << "the video closed";
+  EXPECT_EQ(dumps[0], dumps[1]);
+}
+
 TEST_F(CliTest, AProfileFolderKeepsPreferencesAcrossRuns) {
   const fs::path profile = work.path() / "kept";
   EXPECT_EQ(dump("--scene CoreDump --frames 1 --pref money=321 --pref mass=2.5", profile)["prefs"]["money"],

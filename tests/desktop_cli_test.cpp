@@ -7,10 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "app/input_script.h"
 #include "app/options.h"
@@ -187,37 +189,84 @@ TEST_F(DesktopCliTest, TheDemoWithoutADisplayTellsItsMatchInAPlayersWords) {
 }
 
 // A live session in a window (SDL's dummy driver stands in for the display) recorded with
-// --record, then replayed headless into a fresh profile: the same state at the end.
+// --record, then replayed headless into a fresh profile: the same state at the end. The window
+// runs its ticks in real time and the replay as fast as it can, so a session that watches a video
+// shows that the ad network answers and plays on the game's ticks alone.
 TEST_F(DesktopCliTest, ARecordedSessionReplaysToTheSameDump) {
-  const fs::path keys = work.path() / "keys.txt", session = work.path() / "session.txt";
-  const fs::path live = work.path() / "live.json", replay = work.path() / "replay.json";
-  std::ofstream(keys) << "100 keydown Left   # hold the car and slide it\n"
-                         "115 keyup Left\n"
-                         "118 key Space\n"
-                         "130 key Right\n"
-                         "140 key Return   # and let it go\n"
-                         "150 down 300 700\n151 up 300 700\n";
-  const RunResult recorded =
-      run("--scene ChallengeScene --frames 170 --input " + quoted(keys) + " --record " + quoted(session) +
-              " --dump " + quoted(live) + " " + profile("live"),
-          "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
-  ASSERT_EQ(recorded.status, 0) << recorded.err;
-  const std::string script = readAll(session);
-  for (const char* line :
-       {"\nseed ", "\nscene ChallengeScene\n", "\nwindow ", "\npref carRoomStr=", "\n100 keydown Left\n",
-        "\n115 keyup Left\n", "\n150 down 300 700\n", "\nframes 170\n"})
-    EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
-  const RunResult replayed =
-      run("--headless --input " + quoted(session) + " --dump " + quoted(replay) + " " + profile("replay"));
-  ASSERT_EQ(replayed.status, 0) << replayed.err;
-  nlohmann::json a = nlohmann::json::parse(readAll(live)), b = nlohmann::json::parse(readAll(replay));
-  EXPECT_EQ(a["tick"], 170);
-  EXPECT_EQ(a, b);
-  // The car was moved and dropped: the replay is of something.
-  const auto pieces = std::count_if(a["objects"].begin(), a["objects"].end(), [](const nlohmann::json& o) {
-    return o["path"].get<std::string>().rfind("phyLayer/pool/", 0) == 0;
-  });
-  EXPECT_GE(pieces, 1);
+  struct Case {
+    const char* name;
+    std::string args;  // of the live run
+    int frames;
+    std::string input;
+    // The settings.json of the live profile and of the replay's, if any: configuration, which a
+    // session does not record.
+    std::string settings;
+    std::vector<std::string> recordedLines;
+    // What the live run did, so that the replay is of something.
+    std::function<void(const nlohmann::json&)> didSomething;
+  };
+  const Case cases[] = {
+      {"a car slid, turned and dropped",
+       "--scene ChallengeScene",
+       170,
+       "100 keydown Left   # hold the car and slide it\n"
+       "115 keyup Left\n"
+       "118 key Space\n"
+       "130 key Right\n"
+       "140 key Return   # and let it go\n"
+       "150 down 300 700\n151 up 300 700\n",
+       "",
+       {"\nscene ChallengeScene\n", "\n100 keydown Left\n", "\n115 keyup Left\n", "\n150 down 300 700\n"},
+       [](const nlohmann::json& live) {
+         const auto pieces =
+             std::count_if(live["objects"].begin(), live["objects"].end(), [](const nlohmann::json& o) {
+               return o["path"].get<std::string>().rfind("phyLayer/pool/", 0) == 0;
+             });
+         EXPECT_GE(pieces, 1);
+       }},
+      // Every request filled and every video played through, 2 s long; the build's fill delay.
+      {"the shop's video watched to its end card and closed",
+       "--scene ShopScene --pref money=100",
+       280,
+       "60 click advButton\n250 click adCloseBtn\n",
+       R"({"ads": {"fillRate": 1, "playbackErrorRate": 0, "videoSeconds": 2}})",
+       {"\nscene ShopScene\n", "\npref money=100\n"},
+       [](const nlohmann::json& live) {
+         EXPECT_EQ(live["prefs"]["money"], 180) << "the video paid 80 gold";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path keys = work.path() / "keys.txt", session = work.path() / "session.txt";
+    const fs::path live = work.path() / "live.json", replay = work.path() / "replay.json";
+    const fs::path liveProfile = work.path() / "live", replayProfile = work.path() / "replay";
+    fs::remove_all(liveProfile);
+    fs::remove_all(replayProfile);
+    if (!c.settings.empty())
+      for (const fs::path& folder : {liveProfile, replayProfile}) {
+        fs::create_directories(folder);
+        std::ofstream(folder / "settings.json") << c.settings;
+      }
+    std::ofstream(keys) << c.input;
+    const RunResult recorded =
+        run(c.args + " --frames " + std::to_string(c.frames) + " --input " + quoted(keys) + " --record " +
+                quoted(session) + " --dump " + quoted(live) + " " + profile("live"),
+            "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy");
+    ASSERT_EQ(recorded.status, 0) << recorded.err;
+    const std::string script = readAll(session);
+    std::vector<std::string> lines = c.recordedLines;
+    lines.insert(lines.end(), {"\nseed ", "\nwindow ",
+                               "\npref carRoomStr=", "\nframes " + std::to_string(c.frames) + "\n"});
+    for (const std::string& line : lines)
+      EXPECT_NE(script.find(line), std::string::npos) << line << " in\n" << script;
+    const RunResult replayed =
+        run("--headless --input " + quoted(session) + " --dump " + quoted(replay) + " " + profile("replay"));
+    ASSERT_EQ(replayed.status, 0) << replayed.err;
+    nlohmann::json a = nlohmann::json::parse(readAll(live)), b = nlohmann::json::parse(readAll(replay));
+    EXPECT_EQ(a["tick"], c.frames);
+    EXPECT_EQ(a, b);
+    c.didSomething(a);
+  }
 }
 
 // The installed game finds what it loads beside its binary, not in the build tree: a scene

@@ -1,5 +1,5 @@
-// The worker that runs as a step of the frame loop (the browser's one-thread build of the ad
-// network and the analytics writer) keeps the threaded worker's promises: items in the order
+// The worker that runs as a step of the frame loop (the browser's one-thread build of the
+// analytics writer) keeps the threaded worker's promises: items in the order
 // posted, the rest handed over on stopping, a full queue refusing, the handler's own time coming
 // no earlier than it asked, and all of it on the frame thread, only inside runFrameSteps().
 #include "platform/frame_step_worker.h"
@@ -67,7 +67,7 @@ TEST(FrameStepWorkerTest, StopHandsOverTheRestOnceAndLeavesTheFrameLoop) {
   EXPECT_EQ(seen.prepared, 1) << "even a worker stopped before its first step is prepared once";
 }
 
-// The way the ad network holds a request until its fill delay is over.
+// A handler that holds its items until a time of its own has come.
 TEST(FrameStepWorkerTest, HandlerIsCalledAgainOnlyOnceItsTimeHasComeAndIdleWaitsForIt) {
   std::vector<int> held, done;
   int calls = 0;

@@ -97,8 +97,6 @@ platform::AdNetworkOptions network(bool fills, float videoSeconds = 2.0f) {
   return testsupport::instantAdNetwork(fills, videoSeconds, 3);
 }
 
-constexpr double kWorkerTimeoutSeconds = 5.0;  // real time; the worker answers at once
-
 class MatchResultTest : public ::testing::Test {
  protected:
   // A profile as the main menu leaves it on its first visit: score 50, the first cars.
@@ -126,7 +124,6 @@ class MatchResultTest : public ::testing::Test {
     platform::services().installAdNetwork(ads);
     requestsBefore = h.engine().sceneRequests().size();
     testsupport::loadVersusMatch(h, playerFirst);
-    ASSERT_TRUE(ads->waitUntilIdle(kWorkerTimeoutSeconds));
     h.stepSeconds(2.3f);
     ASSERT_NE(field().currentPiece(), nullptr);
   }

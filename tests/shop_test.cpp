@@ -599,7 +599,6 @@ TEST_F(ShopTest, TheVideoPaysEightyGoldIntoThePurseWithoutACoinFlight) {
   platform::connectAdVideoOverlay(*network);
   platform::services().installAdNetwork(network);
   enter(150);
-  ASSERT_TRUE(network->waitUntilIdle(5.0f));
   h.step(1);
   ASSERT_TRUE(shop().video.rewardAd) << "a video is ready";
   ASSERT_TRUE(h.click("advButton"));

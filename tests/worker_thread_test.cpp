@@ -1,6 +1,5 @@
-// The worker thread the ad network and the analytics writer share: nothing posted is lost, not
-// even when it stops with work queued; a full queue refuses; a handler's own time comes; and
-// destruction joins.
+// The worker thread the analytics writer runs on: nothing posted is lost, not even when it stops
+// with work queued; a full queue refuses; a handler's own time comes; and destruction joins.
 #include "platform/worker_thread.h"
 
 #include <gtest/gtest.h>
@@ -69,8 +68,8 @@ TEST(WorkerThreadTest, FullQueueRefusesWhileTheWorkerIsBusy) {
   EXPECT_EQ(seen.items, (std::vector<int>{1, 2, 3, 5}));
 }
 
-// A handler that keeps each item until its own call comes back, the way the ad network holds a
-// request until its delay is over. Idle means nothing held either.
+// A handler that keeps each item until its own call comes back, as work held until it is due.
+// Idle means nothing held either.
 TEST(WorkerThreadTest, HandlerIsCalledAgainAtTheTimeItAsksAndIdleWaitsForIt) {
   std::mutex mutex;
   std::vector<int> held, done;

@@ -27,8 +27,10 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
     s.installPrefs(platform::openProfilePreferences(options_.profileDir));
     s.installAnalytics(std::make_shared<platform::LocalAnalytics>(options_.profileDir));
   }
-  // Videos play on the in-game overlay.
-  auto network = std::make_shared<platform::AdNetwork>(platform::adNetworkOptionsFrom(*platform::settings()));
+  // Videos play on the in-game overlay; which requests fill, and when, follows the run's seed.
+  platform::AdNetworkOptions ads = platform::adNetworkOptionsFrom(*platform::settings());
+  ads.seed = platform::adNetworkSeed(options_.seed);
+  auto network = std::make_shared<platform::AdNetwork>(ads);
   platform::connectAdVideoOverlay(*network);
   s.installAdNetwork(std::move(network));
   registerGameComponents();

@@ -1,10 +1,10 @@
 #include "platform/ad_network.h"
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
+#include <cmath>
 #include <functional>
 
+#include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/main_thread.h"
 #include "platform/settings.h"
@@ -15,7 +15,7 @@ namespace ad_detail {
 
 // What the callbacks of one client check before they run: a destroyed client hears nothing.
 struct ClientState {
-  std::atomic<bool> alive{true};
+  bool alive = true;
 };
 
 struct VideoState {
@@ -48,7 +48,7 @@ void postTo(std::string name, const std::shared_ptr<ClientState>& client, std::s
             std::function<void(Listener&)> call) {
   if (!listener) return;
   mainThreadQueue().post(std::move(name), [client, listener = std::move(listener), call = std::move(call)] {
-    if (client->alive.load()) call(*listener);
+    if (client->alive) call(*listener);
   });
 }
 
@@ -114,6 +114,8 @@ bool parseAdOrientation(std::string_view text, AdOrientation& out) {
     return false;
   return true;
 }
+
+std::uint64_t adNetworkSeed(std::uint64_t runSeed) { return runSeed ^ 0xad5eed0f17e5ull; }
 
 AdNetworkOptions adNetworkOptionsFrom(const Settings& settings) {
   AdNetworkOptions o;
@@ -207,13 +209,7 @@ void AdNative::loadRewardVideoAd(const RewardVideoRequest& request,
 
 // --- AdNetwork ---
 
-AdNetwork::AdNetwork(AdNetworkOptions options)
-    : options_(options),
-      random_(options.seed),
-      worker_([this](std::vector<Request>& arrived, bool stopping) { return answerDue(arrived, stopping); }) {
-  // The queue the worker posts to must outlive the worker, also at exit.
-  mainThreadQueue();
-}
+AdNetwork::AdNetwork(AdNetworkOptions options) : options_(options), random_(options.seed) {}
 
 AdNetwork::~AdNetwork() = default;
 
@@ -223,48 +219,29 @@ std::unique_ptr<AdNative> AdNetwork::createAdNative() {
 
 void AdNetwork::submit(Request request) {
   ++received_;
-  ++unanswered_;
-  worker_.post(std::move(request));
+  const float delay = random_.range(static_cast<float>(options_.fillDelayMinSeconds),
+                                    static_cast<float>(options_.fillDelayMaxSeconds));
+  // Whole ticks of frame time, and at least the one that follows the request.
+  const auto ticks =
+      std::max<std::uint64_t>(1, static_cast<std::uint64_t>(std::lround(delay / kTickSeconds)));
+  waiting_.push_back({std::move(request), frame_ + ticks});
 }
 
-size_t AdNetwork::pendingRequests() const { return unanswered_.load(); }
-
-std::uint64_t AdNetwork::requestsReceived() const { return received_.load(); }
-
-bool AdNetwork::waitUntilIdle(double timeoutSeconds) {
-  return worker_.waitUntilIdle(std::chrono::duration<double>(timeoutSeconds));
-}
-
-std::optional<AdNetwork::Clock::time_point> AdNetwork::answerDue(std::vector<Request>& arrived,
-                                                                 bool stopping) {
-  if (stopping) {
-    // Every client keeps its network alive, so what is left belongs to clients already gone.
-    waiting_.clear();
-    return std::nullopt;
-  }
-  // Requests get their delay when the worker first sees them, from the worker's random source.
-  for (Request& request : arrived) {
-    const std::chrono::duration<double> delay(random_.range(
-        static_cast<float>(options_.fillDelayMinSeconds), static_cast<float>(options_.fillDelayMaxSeconds)));
-    waiting_.push_back(
-        {std::move(request), Clock::now() + std::chrono::duration_cast<Clock::duration>(delay)});
-  }
+void AdNetwork::advanceFrame() {
+  ++frame_;
   while (!waiting_.empty()) {
     // The first due request in sending order, so equal delays answer in the order sent.
     auto next = std::min_element(waiting_.begin(), waiting_.end(),
-                                 [](const Waiting& a, const Waiting& b) { return a.due < b.due; });
-    if (next->due > Clock::now()) return next->due;
+                                 [](const Waiting& a, const Waiting& b) { return a.dueFrame < b.dueFrame; });
+    if (next->dueFrame > frame_) return;
     const Request request = std::move(next->request);
     waiting_.erase(next);
-    // Counted as answered once its callbacks are posted, so waitUntilIdle never returns early.
     answer(request);
-    --unanswered_;
   }
-  return std::nullopt;
 }
 
 void AdNetwork::answer(const Request& p) {
-  if (!p.client->alive.load()) return;
+  if (!p.client->alive) return;
   auto listener = p.listener;
   if (const std::string problem = validateRequest(p.request); !problem.empty()) {
     postTo<RewardVideoLoadListener>(

@@ -5,25 +5,24 @@
 // (AdNative::loadRewardVideoAd), attach a playback listener to the loaded video
 // (RewardVideoAd::setRewardAdInteractionListener) and show it (RewardVideoAd::showRewardVideoAd).
 //
-// The network here is local: a worker thread fills each request after a short random delay.
-// It has no screen of its own: a shown video plays on the screen connected to the network
-// (AdNetwork::setVideoScreen; the game connects its in-game overlay). Every listener callback is
-// queued to the frame thread (mainThreadQueue) and runs there between frames, in the order
-// reported, never on the worker thread. Callbacks of a client that was destroyed are dropped.
+// The network here is local and keeps the game's clock: it fills each request after a short
+// random delay of frame time, counted in the ticks it is advanced by (AdNetwork::advanceFrame,
+// once at the start of every tick), so that a run is the same for its seed however fast its
+// ticks go: headless, in a window or in the browser. It has no screen of its own: a shown video
+// plays on the screen connected to the network (AdNetwork::setVideoScreen; the game connects its
+// in-game overlay), which plays it in frame time too. Every listener callback is queued to the
+// frame thread (mainThreadQueue) and runs there between frames, in the order reported.
+// Callbacks of a client that was destroyed are dropped.
 #pragma once
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/random.h"
-#include "platform/worker_thread.h"
 
 namespace platform {
 
@@ -100,12 +99,16 @@ class RewardVideoPlaybackListener {
 struct AdNetworkOptions {
   double fillRate = 0.9;             // share of requests filled, 0..1
   double playbackErrorRate = 0.05;   // share of filled videos that fail while playing, 0..1
-  double fillDelayMinSeconds = 0.3;  // real time from the request to its answer
+  double fillDelayMinSeconds = 0.3;  // frame time from the request to its answer
   double fillDelayMaxSeconds = 1.2;
   float videoSeconds = 15.0f;   // frame time a video plays before it completes
   float endCardSeconds = 3.0f;  // frame time the end card waits for its close button
   std::uint64_t seed = 1;       // the network's own random source, apart from the game's
 };
+
+// The seed of the network's random source in a run of seed `runSeed`: apart from the game's own
+// draws, which start from the run's seed itself.
+std::uint64_t adNetworkSeed(std::uint64_t runSeed);
 
 // The longest fill delay and video the settings may ask for, seconds: a minute is far beyond any
 // delay worth testing, an hour beyond any video.
@@ -175,9 +178,10 @@ class AdNative {
   AdNative(const AdNative&) = delete;
   AdNative& operator=(const AdNative&) = delete;
 
-  // Sends the request; the listener hears the answer on the frame thread. Each call is a
-  // request of its own, also while another is pending. A request that fails validation is
-  // answered with kAdErrorInvalidRequest, like any other error.
+  // Sends the request; the listener hears the answer on the frame thread, once the request's
+  // delay of frame time has passed. Each call is a request of its own, also while another is
+  // pending. A request that fails validation is answered with kAdErrorInvalidRequest, like any
+  // other error.
   void loadRewardVideoAd(const RewardVideoRequest& request,
                          std::shared_ptr<RewardVideoLoadListener> listener);
 
@@ -188,7 +192,9 @@ class AdNative {
   std::shared_ptr<ad_detail::ClientState> state_;
 };
 
-// The local network: one worker thread answering the requests of all its clients.
+// The local network: answers the requests of all its clients on the game's clock. Made and used
+// on the frame thread; the answer of a request is a few draws of its random source, so it needs
+// no thread of its own.
 class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
  public:
   explicit AdNetwork(AdNetworkOptions options = {});
@@ -201,18 +207,19 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   // The screen videos play on from now on (frame thread); none connected: a show fails.
   void setVideoScreen(AdVideoScreen screen) { screen_ = std::move(screen); }
 
-  // Blocks until every request sent so far has been answered (its callbacks posted), or until
-  // `timeoutSeconds` of real time passed. Returns whether all were answered (for tests).
-  bool waitUntilIdle(double timeoutSeconds);
+  // One tick of frame time: answers the requests that are due, in the order they fall due (those
+  // due together in the order sent), queuing their callbacks for the frame thread. A request is
+  // answered in the first tick after it was sent in which its delay has passed, rounded to
+  // whole ticks: one with no delay in the next tick.
+  void advanceFrame();
   // Requests sent and not yet answered.
-  size_t pendingRequests() const;
+  size_t pendingRequests() const { return waiting_.size(); }
   // Requests received since the network started, answered or not.
-  std::uint64_t requestsReceived() const;
+  std::uint64_t requestsReceived() const { return received_; }
 
  private:
   friend class AdNative;
   friend class RewardVideoAd;
-  using Clock = std::chrono::steady_clock;
   struct Request {
     std::shared_ptr<ad_detail::ClientState> client;
     std::shared_ptr<RewardVideoLoadListener> listener;
@@ -220,21 +227,19 @@ class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
   };
   struct Waiting {
     Request request;
-    Clock::time_point due;  // when it is answered
+    std::uint64_t dueFrame;  // the tick of the network's clock it is answered in
   };
 
+  // Gives the request its delay, drawn from the network's random source as it is sent.
   void submit(Request request);
-  // The worker's step: gives the new requests their delay and answers those that are due.
-  std::optional<Clock::time_point> answerDue(std::vector<Request>& arrived, bool stopping);
   void answer(const Request& request);
 
   const AdNetworkOptions options_;
-  AdVideoScreen screen_;          // frame thread only
-  Random random_;                 // worker thread only
-  std::vector<Waiting> waiting_;  // worker thread only, in sending order
-  std::atomic<std::uint64_t> received_{0};
-  std::atomic<size_t> unanswered_{0};
-  WorkerThread<Request> worker_;
+  AdVideoScreen screen_;
+  Random random_;
+  std::uint64_t frame_ = 0;       // ticks advanced so far
+  std::vector<Waiting> waiting_;  // in sending order
+  std::uint64_t received_ = 0;
 };
 
 }  // namespace platform

@@ -23,6 +23,7 @@
 #include "platform/random.h"
 #include "platform/renderer.h"
 #include "platform/scene_file.h"
+#include "platform/services.h"
 #include "platform/tween.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
@@ -289,7 +290,9 @@ void Engine::tick() {
   for (const auto& e : events) applyInput(e);
 
   if (Scene* s = scene_.get()) {
-    // Callbacks from other threads (the ad network) run here, between frames' work.
+    // The ad network answers what fell due in this tick; the callbacks queued for the frame
+    // thread (the network's and its videos') run here, between frames' work.
+    services().advanceFrame();
     mainThreadQueue().runPending();
     s->physics().step(kTickSeconds);
     s->startPendingComponents();
@@ -442,24 +445,25 @@ void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>&
 }
 
 bool Engine::windowFrame(WindowLoop& loop) {
-  using Clock = WindowLoop::Clock;
-  const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kTickSeconds));
+  using LoopClock = WindowLoop::Clock;
+  const auto step =
+      std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(kTickSeconds));
   auto more = [&] {
     return !loop.quit && !quitRequested_ && (loop.maxTicks == 0 || loop.ran < loop.maxTicks);
   };
   if (!more()) return false;
   pollWindowEvents(loop.quit);
-  if (Clock::now() < loop.nextTick) return more();
+  if (LoopClock::now() < loop.nextTick) return more();
   // Catch up at most a few ticks after a stall, then let the clock slip.
   int caught = 0;
-  while (Clock::now() >= loop.nextTick && caught < 5 && more()) {
+  while (LoopClock::now() >= loop.nextTick && caught < 5 && more()) {
     if (loop.beforeTick) loop.beforeTick(ticks_);
     tick();
     ++loop.ran;
     ++caught;
     loop.nextTick += step;
   }
-  if (Clock::now() > loop.nextTick + step * 5) loop.nextTick = Clock::now();
+  if (LoopClock::now() > loop.nextTick + step * 5) loop.nextTick = LoopClock::now();
   followTextInput();
   // An idle scene draws nothing new: skip the frame instead of redrawing the same picture.
   const uint64_t digest = scene_ ? FrameRenderer::frameDigest(*scene_) : 0;

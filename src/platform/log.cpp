@@ -28,7 +28,7 @@ const char* levelName(LogLevel level) {
 }  // namespace
 
 void log(LogLevel level, std::string_view message) {
-  // The ad network's worker thread logs too, so the sink and stderr are guarded.
+  // The analytics writer's thread logs too, so the sink and stderr are guarded.
   std::lock_guard lock(g_mutex);
   if (level >= g_stderrLevel) {
     std::fprintf(stderr, "[teeter %s] %.*s\n", levelName(level), static_cast<int>(message.size()),

@@ -1,5 +1,6 @@
-// Callbacks that other threads hand to the frame thread (Event Queue): posted from any thread,
-// run on the frame thread at the start of the next tick, in the order posted.
+// Callbacks handed to the frame thread (Event Queue): posted from any thread, the frame thread
+// included, and run on the frame thread at the start of a tick (the ad network answers just
+// before they run), in the order posted.
 #pragma once
 
 #include <functional>

@@ -14,7 +14,7 @@ void installOrDefault(std::shared_ptr<Service>& slot, std::shared_ptr<Service> i
 }  // namespace
 
 Services::Services() {
-  // The queue the ad network's worker posts to must outlive the network, also at exit.
+  // The queue the ad network and its videos post to must outlive the network, also at exit.
   mainThreadQueue();
   reset();
 }
@@ -40,6 +40,10 @@ void Services::installAnalytics(std::shared_ptr<Analytics> analytics) {
   installOrDefault<Analytics, RecordingAnalytics>(analytics_, std::move(analytics));
 }
 void Services::installAdNetwork(std::shared_ptr<AdNetwork> network) { adNetwork_ = std::move(network); }
+
+void Services::advanceFrame() {
+  if (adNetwork_) adNetwork_->advanceFrame();
+}
 
 void Services::reset() {
   installAdNetwork(nullptr);

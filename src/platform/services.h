@@ -7,9 +7,9 @@
 //   audio        silent: sounds play nowhere and never report playing
 //   clock        the system's local clock
 //   analytics    a RecordingAnalytics: calls are kept in memory, nothing is sent
-//   ad network   the local network with the options of the current settings, made at first
-//                use (it starts a worker thread); no screen connected, so a shown video
-//                reports a playback error and closes
+//   ad network   the local network with the options of the current settings and seed 1, made
+//                at first use; no screen connected, so a shown video reports a playback error
+//                and closes
 // The application installs the real ones at start-up (the SQLite profile, the mixer, the
 // desktop haptics, the analytics log, a network connected to the video overlay); tests install
 // recording fakes. Installing nullptr returns that service to its default.
@@ -47,6 +47,10 @@ class Services {
   void installClock(std::shared_ptr<Clock> clock);
   void installAnalytics(std::shared_ptr<Analytics> analytics);
   void installAdNetwork(std::shared_ptr<AdNetwork> network);
+
+  // One tick of the game's clock for the services that keep it: the ad network, once there is
+  // one, answers what fell due. The engine calls it at the start of every tick.
+  void advanceFrame();
 
   // Every service back to its default (the harness between runs).
   void reset();

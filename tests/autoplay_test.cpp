@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 
@@ -172,6 +175,42 @@ TEST(Autoplay, AHeadlessRunEndsWithTheMatchAndSaysHowItWent) {
 
   // A screen without play does not.
   EXPECT_EQ(runGame(work, "--autoplay --scene Showroom --frames 5").status, 2);
+}
+
+// Headless, the autoplayed challenge watches the videos of the build's own ad network, which
+// keeps the game's clock: over a few seeds one takes the revive video and plays on after it, and
+// one takes the record screen's video and is paid its 80 gold. A seed played again into a fresh
+// profile ends in the same state.
+TEST(Autoplay, AHeadlessChallengeWatchesTheBuildsVideosAlikeForItsSeed) {
+  auto play = [](uint64_t seed, const testsupport::TempFolder& work) {
+    return runGame(work,
+                   "--autoplay --scene ChallengeScene --pref enterChallengeResult=1 --date "
+                   "2026-12-24T10:00:00 --seed " +
+                       std::to_string(seed) + " --dump '" + (work.path() / "dump.json").string() + "'");
+  };
+  std::optional<uint64_t> revived, paid;
+  for (uint64_t seed = 1; seed <= 16 && !(revived && paid); ++seed) {
+    testsupport::TempFolder work;
+    const BlackBoxRun r = play(seed, work);
+    ASSERT_EQ(r.status, 0) << r.out;
+    if (r.out.find(", revive video, reward ") != std::string::npos) revived = seed;
+    // The video button alone: a video that paid nothing would have been followed by another.
+    std::smatch gold;
+    if (std::regex_search(r.out, gold, std::regex(", reward recordAdsBtn, ([0-9]+) gold earned")) &&
+        std::stoi(gold[1]) >= 80)
+      paid = seed;
+  }
+  ASSERT_TRUE(revived) << "no seed of the sixteen watched the revive video";
+  ASSERT_TRUE(paid) << "no seed of the sixteen was paid for the record screen's video";
+  std::vector<std::string> dumps;
+  for (int run = 0; run < 2; ++run) {
+    testsupport::TempFolder work;
+    ASSERT_EQ(play(*revived, work).status, 0);
+    std::ifstream in(work.path() / "dump.json");
+    dumps.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
+  }
+  EXPECT_FALSE(dumps[0].empty());
+  EXPECT_EQ(dumps[0], dumps[1]);
 }
 
 TEST(Autoplay, PlaysAChallengeRunThroughTheReviveOfferToARecordReward) {

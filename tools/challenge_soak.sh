@@ -2,10 +2,10 @@
 # Plays many seeded --autoplay challenge runs headless, each on a fresh profile of its own, and
 # checks that every one reaches the record screen and takes a reward that leads back to the main
 # menu, with no crash and nothing from the sanitizers. Odd seeds see the profile's first record
-# screen (the free reward), even seeds a later one (the video or the back button). Headless runs
-# play far faster than the ad network's real-time fill delay, so every third seed gets a network
-# that fills at once (a settings.json in its profile), and its videos can be watched. Prints the
-# rounds reached and the gold earned per run, and how the revive offers were answered.
+# screen (the free reward), even seeds a later one (the video or the back button). The ad network
+# keeps the game's clock, so the videos of a headless run fill as in a window and are watched.
+# Prints the rounds reached and the gold earned per run, and how the revive offers and the
+# record screens were answered.
 #
 #   tools/challenge_soak.sh [GAME] [RUNS]    default build/debug/teeter (the sanitizer build), 200
 #   JOBS=N to play N runs at a time (default 4)
@@ -24,11 +24,6 @@ play_one() {
   mkdir -p "$dir"
   local later=()
   [ $((seed % 2)) -eq 0 ] && later=(--pref enterChallengeResult=1)
-  if [ $((seed % 3)) -eq 0 ]; then
-    mkdir -p "$dir/profile"
-    printf '{"ads": {"fillRate": 1, "playbackErrorRate": 0, "fillDelayMin": 0, "fillDelayMax": 0, "videoSeconds": 3}}\n' \
-      >"$dir/profile/settings.json"
-  fi
   local status=0
   "$game" --headless --autoplay --scene ChallengeScene --seed "$seed" --profile "$dir/profile" "${later[@]}" \
     >"$dir/out" 2>"$dir/err" || status=$?

@@ -61,7 +61,8 @@ constexpr float kPressLow = 640.0f;
 constexpr float kPressHigh = 1500.0f;
 constexpr float kPressRetryStep = 140.0f;
 // On the result: all its buttons are offered 2.3 s in; a button that led nowhere (no video
-// ready) is given up after 8 s; a result that offers nothing ends the run after 10 s.
+// ready, or a video that failed) is given up 8 s after the press or after the video's end; a
+// result that offers nothing ends the run after 10 s.
 constexpr int kRewardWait = 160;
 constexpr int kRewardRetry = 480;
 constexpr int kNothingOffered = 600;
@@ -253,7 +254,9 @@ void Autoplay::playPiece(Harness& h, StackingField& field, const StackingHost& h
   if (!presses_.empty() || tick_ < settlesAt_) return;
   GameObject* piece = field.currentPiece();
   platform::Camera* camera = h.scene().mainCamera();
-  if (!piece || !camera || !field.controlGate(false)) return;
+  // A control left selected (the revive's video button, after a video that failed and closed by
+  // itself) does not hold the finger back: its press on the car moves the selection away.
+  if (!piece || !camera || !field.controlGate(true)) return;
 
   // The same piece still in hand after a whole press: the press landed on a control.
   const bool again = piece_.lock().get() == piece;
@@ -313,7 +316,12 @@ void Autoplay::playPiece(Harness& h, StackingField& field, const StackingHost& h
 }
 
 void Autoplay::takeReward(Harness& h, std::span<const char* const> buttons) {
-  if (closeOrWatchVideo(h)) return;
+  // A video is watched to its end, and the wait before another button starts once it is gone:
+  // the reward a watched video leads to comes after it.
+  if (closeOrWatchVideo(h)) {
+    lastRewardTry_ = tick_;
+    return;
+  }
   const int since = tick_ - std::max(resultTick_, lastRewardTry_);
   if (tick_ - resultTick_ < kRewardWait) return;
   if (lastRewardTry_ >= 0 && since < kRewardRetry) return;

@@ -113,7 +113,7 @@ class Autoplay {
   bool enteredMatch_ = false;
   int menuBackSince_ = -1;  // the tick from which the menu has been back after the match
   int resultTick_ = -1;
-  int lastRewardTry_ = -1;
+  int lastRewardTry_ = -1;  // the last reward press, or the last tick its video was on screen
   std::vector<std::string> triedRewards_;
   bool finished_ = false;
   bool backToMenu_ = false;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/harness.h"
+#include "challenge/challenge_record.h"
 #include "challenge/challenge_script.h"
 #include "effects/reward_effects.h"
 #include "foundation/profile.h"
@@ -24,7 +25,9 @@
 #include "platform/random.h"
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "foundation/tables.h"
 #include "rank/rank_script.h"
+#include "shop/shop_rules.h"
 #include "stacking/stacking_field.h"
 #include "support/versus_match.h"
 
@@ -96,6 +99,7 @@ void playMainMenu(teeter::Harness& h, const char* key, int value) {
   }
   h.click("startBtn");
   h.step(2);
+  EXPECT_EQ(h.scene().name(), "MatchScene") << "the versus start";
 }
 
 // The matchmaking screen until it hands over to the match.
@@ -104,6 +108,7 @@ void playMatchmaking(teeter::Harness& h, const char* key, int value) {
   h.load("MatchScene");
   stepUntil(h, 10.0f, [&] { return h.scene().name() == teeter::kVersusScene; });
   h.step();
+  EXPECT_EQ(h.scene().name(), teeter::kVersusScene) << "the hand-over";
 }
 
 // A versus match whose first piece, the player's, falls; the result screen's button that pays
@@ -117,6 +122,7 @@ void playVersusMatch(teeter::Harness& h, const char* key, int value) {
   h.stepSeconds(0.5f);  // the panel has popped in
   clickFirstOf(h, {"winNoAdsBtn", "loseNoAdsBtn", "winBackBtn", "loseBackBtn"}, 4.0f);
   h.stepSeconds(2.5f);
+  EXPECT_EQ(h.scene().name(), teeter::kMainMenuScene) << "the result paid and the coins flown home";
 }
 
 // A draw in the shop, played to its result.
@@ -124,9 +130,13 @@ void playShop(teeter::Harness& h, const char* key, int value) {
   h.prefs().setInt(key, value);
   h.load(teeter::kShopScene);
   h.stepSeconds(1.2f);
+  const bool canPay = h.prefs().getInt(k::kMoney, 0) >= teeter::kDrawPrice;
+  const size_t cars = teeter::parseCarList(h.prefs().getString(k::kCarRoomStr, "")).size();
   h.click("cjBtn");
   h.step();
   h.stepSeconds(4.5f);
+  EXPECT_EQ(teeter::parseCarList(h.prefs().getString(k::kCarRoomStr, "")).size(), cars + (canPay ? 1 : 0))
+      << "a draw when the purse holds its price";
 }
 
 // The ladder at the stored score, and a claim of the first tier's two boxes.
@@ -139,6 +149,9 @@ void playRankLadder(teeter::Harness& h, const char* key, int value) {
     h.step(2);
   }
   h.stepSeconds(1.0f);
+  const bool open = h.prefs().getInt(k::kScore, 0) >= teeter::rankReader::Lookup(1)->point;
+  EXPECT_EQ(h.prefs().getString(k::kRankReward, "").substr(0, 2), open ? "11" : "00")
+      << "the first tier's claims";
 }
 
 // A challenge run whose first piece falls, the revive given up, and the record screen's button
@@ -153,8 +166,11 @@ void playChallenge(teeter::Harness& h, const char* key, int value) {
   });
   dropCurrentPieceOffTheTable(h);
   clickFirstOf(h, {"giveUpBtn"}, 5.0f);
+  stepUntil(h, 2.0f, [&] { return shown(h, "recordPanel"); });
+  h.stepSeconds(teeter::kRecordButtonGrowSeconds);
   clickFirstOf(h, {"recordNoAdsBtn", "recordBackBtn"}, 4.0f);
   h.stepSeconds(2.5f);
+  EXPECT_EQ(h.scene().name(), teeter::kMainMenuScene) << "the record paid and the coins flown home";
 }
 
 struct SceneRun {

@@ -17,7 +17,9 @@ older journal must not outlive a change it could not journal) or finds a journal
 read must start and keep its profile as before. A second tab on the profile must show a card
 instead of the game; its button takes the profile over with what the first tab wrote just
 before, the first tab stops and says the game moved, a change in the second is there after its
-reload, and the first tab takes the profile back. It opens the page in a 1280 x 800
+reload, and the first tab takes the profile back; again on pages without Web Locks, where the
+tabs ask each other over their channel alone; a tab that never answers must have the profile
+taken from it, with what it wrote last. It opens the page in a 1280 x 800
 window, and last at addresses the game refuses (an unknown scene, a bad preference), where the
 page must show the game's own message instead of an empty canvas. Screenshots of each step, the
 page's log and the measured times land in FOLDER (a fresh temporary folder by default).
@@ -553,6 +555,8 @@ SLOW_COPIES = """(() => {
   FS.syncfs = function (populate, done) { setTimeout(() => syncfs.call(FS, populate, done), 3000); };
   return true;
 })()"""
+# The page has no Web Locks, as a page that is not a secure context (plain http but to localhost).
+NO_LOCKS = "Object.defineProperty(Navigator.prototype, 'locks', {configurable: true, get() { return undefined; }});"
 # What the cards about the other tab say (in tools/web/pre.js, in the page's language).
 ELSEWHERE_TITLE, MOVED_TITLE, PLAY_HERE = "游戏已在另一个标签页中打开", "游戏已移到另一个标签页", "在这里玩"
 # The card about the other tab as the page shows it, or null.
@@ -588,19 +592,24 @@ def kept_in(page):
     return prefs.get("name"), prefs.get(KEPT_KEY)
 
 
-def two_tabs(browser, page, out, report):
+def two_tabs(browser, page, out, report, locks=True):
     """Two tabs on one profile: the second shows a card instead of the game, its button takes
     the profile over with the name typed in the first just before (once the first tab's slow
     copy to IndexedDB has ended, so without the journal), the first stops and says the
     game moved, what the second writes once it plays (the preference of its address) is there
-    after its reload, and the first takes the profile back with both."""
+    after its reload, and the first takes the profile back with both. Without `locks` both
+    tabs are pages without Web Locks, as one served over plain http to a phone is."""
     seed_store(browser, page.base, {})
+    kind = "" if locks else "-without-locks"
+    hidden = None if locks else browser.page("Page.addScriptToEvaluateOnNewDocument", source=NO_LOCKS)["identifier"]
     page.open("", 390, 844, 3, True)
     time.sleep(1.5)  # the main menu's entrance
     browser.evaluate(SLOW_COPIES)
-    first_name = type_a_name(page, out, "tab-first-typed.png")
+    first_name = type_a_name(page, out, f"tab-first-typed{kind}.png")
     second = Tab(browser)
     try:
+        if not locks:
+            second.page("Page.addScriptToEvaluateOnNewDocument", source=NO_LOCKS)
         other = Page(second, page.base)
         other.navigate(f"pref={KEPT_KEY}={TAKEN_OVER_VALUE}", 390, 844, 3, True)
         card = wait_for_card(other, "elsewhere", ELSEWHERE_TITLE, "a second tab on the profile")
@@ -608,7 +617,8 @@ def two_tabs(browser, page, out, report):
         card = second.evaluate(TAB_CARD)
         check(not card["started"] and card["tab"] == "waiting",
               f"the second tab started its game (or stopped waiting) behind the card: {card}")
-        shoot_card(other, out, "elsewhere")
+        check(second.evaluate("!!navigator.locks") == locks, f"the second tab's page has Web Locks: {not locks}")
+        shoot_card(other, out, "elsewhere" + kind)
         logged = len(second.log_lines())
         other.tap(*card["centre"])
         state = other.wait_for(lambda s: s.get("scene") == "MainScene" and s.get("tick", 0) > 0, 60,
@@ -630,7 +640,7 @@ def two_tabs(browser, page, out, report):
         check(page.state()["tick"] == ticks, "the first tab's game goes on after the second took the profile")
         check(not browser.evaluate("Module.teeterProfile.persist(); Module.teeterProfile.copying"),
               "the first tab still copies its profile to IndexedDB after the second took it")
-        shoot_card(page, out, "moved")
+        shoot_card(page, out, "moved" + kind)
 
         second.front()
         wait_for_copies(other, "the second tab's profile to be copied to IndexedDB")
@@ -646,11 +656,47 @@ def two_tabs(browser, page, out, report):
         wait_for_card(other, "moved", MOVED_TITLE, "the second tab once the first took the profile back")
         errors = [line for line in second.log_lines() if line.startswith("EXCEPTION")]
         check(not errors, "the second tab threw: " + "; ".join(errors))
-        with open(os.path.join(out, "second-tab.log"), "w") as log:
+        with open(os.path.join(out, f"second-tab{kind}.log"), "w") as log:
             log.write("\n".join(second.log_lines()) + "\n")
     finally:
         second.close()
-    report["two tabs"] = {"typed in the first": first_name, f"{KEPT_KEY} written in the second": TAKEN_OVER_VALUE}
+        if hidden:
+            browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=hidden)
+    report["two tabs" + ("" if locks else " without Web Locks")] = {
+        "typed in the first": first_name, f"{KEPT_KEY} written in the second": TAKEN_OVER_VALUE}
+
+
+def deaf_tab(browser, page, out, report):
+    """A playing tab that never answers (its channel closed, its copies never committing) has
+    the profile taken after a while: the other tab plays with what the first wrote last, from
+    the journal, and the first stops and says the game moved."""
+    seed_store(browser, page.base, {})
+    page.open("", 390, 844, 3, True)
+    time.sleep(1.5)
+    browser.evaluate(HOLD_COPIES + " Module.teeterTabs.channel.close(); true")
+    name = type_a_name(page, out, "tab-deaf-typed.png")
+    second = Tab(browser)
+    try:
+        other = Page(second, page.base)
+        other.navigate("", 390, 844, 3, True)
+        card = wait_for_card(other, "elsewhere", ELSEWHERE_TITLE, "a second tab beside a tab that does not answer")
+        asked = time.monotonic()
+        other.tap(*card["centre"])
+        state = other.wait_for(lambda s: s.get("scene") and s.get("tick", 0) > 0, 60,
+                               "the second tab's game once it took the profile from a tab that does not answer")
+        waited = time.monotonic() - asked
+        check(waited > 4, f"the second tab took the profile after {waited:.1f} s, without waiting for an answer")
+        check(said(second.log_lines(), "took up the journal"), "the second tab did not take up the first tab's journal")
+        check(state["prefs"].get("name") == name,
+              f"the name typed in the tab that did not answer is {state['prefs'].get('name')!r}, not {name!r}")
+        page.browser.front()
+        wait_for_card(page, "moved", MOVED_TITLE, "the tab whose profile was taken")
+    finally:
+        second.close()
+    # The closed tab's lock goes with its page, a moment after the tab.
+    free = "navigator.locks.query().then((locks) => locks.held.length === 0)"
+    check(page.wait_until(lambda: browser.evaluate(free), bool, 20), "the closed tab's lock stays held")
+    report["a tab that does not answer"] = {"profile taken after seconds": round(waited, 1), "name kept": name}
 
 
 def download_sizes(folder):
@@ -720,6 +766,8 @@ def main():
         keep_through_the_journal(browser, page, report)
         old_store_and_odd_storage(browser, page, work, report)
         two_tabs(browser, page, out, report)
+        two_tabs(browser, page, out, report, locks=False)
+        deaf_tab(browser, page, out, report)
 
         state, _, _ = page.open("", 1280, 800, 1, False)
         time.sleep(1.5)

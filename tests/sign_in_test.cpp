@@ -248,5 +248,47 @@ TEST_F(SignInPanelTest, AnUnclaimedRewardIsOfferedAgainOnTheNextVisitOfTheDay) {
   EXPECT_EQ(h.prefs().getInt(keys::kMoney), 200);
 }
 
+// Escape folds what is open on the main menu, one thing at a time, and quits only from a menu
+// with nothing open; the folded panel is left unclaimed and the next visit offers it again.
+TEST_F(SignInPanelTest, EscapeFoldsThePanelThenTheSettingsAndOnlyThenQuits) {
+  visitedBefore({2027, 3, 4, 10}, 1);
+  visit({2027, 3, 5, 10});
+  ASSERT_TRUE(panelOpen());
+  h.stepSeconds(1.0f);  // the rest of the entrance
+  const std::string before = h.prefs().getString(keys::kSignDate);
+  h.key("Escape");
+  h.stepSeconds(0.6f);
+  EXPECT_FALSE(h.engine().quitRequested());
+  EXPECT_EQ(object("qiandaoPanel").localScale().x, 0.0f);
+  EXPECT_FALSE(shown("qiandaoBlankBG"));
+  EXPECT_TRUE(shown("getBtn"));
+  EXPECT_EQ(h.prefs().getInt(keys::kMoney), 0);
+  EXPECT_EQ(h.prefs().getInt(keys::kEnterMainS), 1);
+  EXPECT_EQ(h.prefs().getInt(keys::kSignDay), 2);
+  EXPECT_EQ(h.prefs().getString(keys::kSignDate), before);
+
+  GameObject& settings = object("settingPanel");
+  ASSERT_TRUE(h.click("settingBtn"));
+  h.step(2);
+  h.key("Escape");  // while the drop-down moves: taken, and it goes on opening
+  h.stepSeconds(0.2f);
+  EXPECT_FALSE(h.engine().quitRequested());
+  ASSERT_EQ(settings.localScale().y, 1.0f);
+  h.key("Escape");
+  h.stepSeconds(0.2f);
+  EXPECT_FALSE(h.engine().quitRequested());
+  EXPECT_EQ(settings.localScale().y, 0.0f);
+
+  visit({2027, 3, 5, 11});
+  EXPECT_TRUE(panelOpen());
+  EXPECT_EQ(h.prefs().getInt(keys::kSignDay), 2);
+  h.key("Escape");
+  h.stepSeconds(0.6f);
+  EXPECT_FALSE(h.engine().quitRequested());
+  h.key("Escape");
+  h.step(1);
+  EXPECT_TRUE(h.engine().quitRequested());
+}
+
 }  // namespace
 }  // namespace teeter

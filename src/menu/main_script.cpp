@@ -67,7 +67,7 @@ constexpr platform::HandlerBinding<mainScript> kHandlers[] = {
     {.name = "inputScoreClick", .method = &mainScript::inputScoreClick},
     {.name = "clearRankReward", .method = &mainScript::clearRankReward},
     {.name = "refreshInfo", .method = &mainScript::refreshInfo},
-    {.name = platform::kBackHandler, .method = &mainScript::quitKey},
+    {.name = platform::kBackHandler, .method = &mainScript::backKey},
 };
 
 // A row of four digit places named `prefix` followed by 1 to 4.
@@ -222,7 +222,17 @@ void mainScript::enterAnim() {
     seq->insert(group + kPopSeconds + kChallengeDelaySeconds, Tween::scale(*b, 1.0f, kPopSeconds));
 }
 
-void mainScript::quitKey() { platform::Engine::current().requestQuit(); }
+void mainScript::backKey() {
+  if (signIn.isOpen()) {
+    signIn.fold();
+    return;
+  }
+  if (GameObject* panel = settingPanel.lock().get(); panel && panel->localScale().y != 0.0f) {
+    if (settingPanelTarget(panel->localScale().y) == 0.0f) settingClick();
+    return;
+  }
+  platform::Engine::current().requestQuit();
+}
 
 void mainScript::settingClick() {
   GameObject* panel = settingPanel.lock().get();

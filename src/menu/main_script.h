@@ -82,8 +82,10 @@ class mainScript : public platform::Component {
   void enterAnim();
 
   // --- Handlers ---
-  // Escape (or a gamepad's B) on the main menu: the game ends, without asking.
-  void quitKey();
+  // Escape (or a gamepad's B) on the main menu: it folds the sign-in panel or the settings
+  // drop-down when one is open (a drop-down still moving takes the key and stays as it goes);
+  // with nothing open the game ends, without asking.
+  void backKey();
   void settingClick();
   void effectClick();
   void changeSoundState();

@@ -140,6 +140,7 @@ void SignIn::showQD() {
 }
 
 void SignIn::qiandaoAnim1() {
+  open_ = true;
   platform::Scene& scene = controller_.scene();
   if (GameObject* background = qiandaoBlankBG.lock().get()) {
     if (platform::Graphic* g = background->getComponent<platform::Graphic>()) g->setColor({0, 0, 0, 0});
@@ -204,7 +205,12 @@ void SignIn::carAnim(int car, int day) {
 
 void SignIn::HideQd() { qiandaoAnim2(); }
 
+void SignIn::fold() {
+  if (open_) qiandaoAnim2();
+}
+
 void SignIn::qiandaoAnim2() {
+  open_ = false;
   platform::Scene& scene = controller_.scene();
   if (GameObject* background = qiandaoBlankBG.lock().get())
     scene.tweens().play(Tween::fade(*background, 0.0f, kCloseSeconds));

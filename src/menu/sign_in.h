@@ -87,6 +87,11 @@ class SignIn {
   void hideQDBG();
   // Closes the panel after the car presentation (`HideQd`).
   void HideQd();
+  // Whether the panel is open or opening, and not yet closing.
+  bool isOpen() const { return open_; }
+  // Escape (or a gamepad's B) while the panel is open: it closes as after a claim, and an
+  // unclaimed reward is left as it was, so that the next visit of the day offers it again.
+  void fold();
 
   platform::ObjectRef qiandaoPanel;
   platform::ObjectRef qiandaoBlankBG;
@@ -110,6 +115,7 @@ class SignIn {
 
   platform::Component& controller_;
   RewardEffects effects_;
+  bool open_ = false;
 };
 
 }  // namespace teeter

@@ -18,7 +18,8 @@ struct InputEvent;
 
 // The handler a screen's controller declares (in its handler table) for going back, which
 // Escape and a gamepad's B button call: it closes the open panel, or leaves the screen the way
-// its back button does; the main menu's quits. A screen that declares none ignores the key.
+// its back button does; the main menu's folds what is open and quits with nothing open. A
+// screen that declares none ignores the key.
 // Something shown over the screen that declares one (the video overlay) takes the key first.
 inline constexpr const char* kBackHandler = "back";
 

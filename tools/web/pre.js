@@ -328,20 +328,26 @@
       if (tabs.channel) tabs.channel.postMessage({kind: kind, from: tabs.id});
     },
     locks: function () { return navigator.locks && typeof navigator.locks.request === 'function'; },
-    // Asks for the lock; a lock taken from this tab, or a request it gave up, ends here.
+    // Asks for the lock; a lock taken from this tab, or a request it gave up, ends here. A page
+    // whose browser refuses it the lock at all plays without one, as without Web Locks.
     request: function (options, granted) {
       navigator.locks.request(tabs.name, options, granted).catch(function (error) {
         if (tabs.writes()) {
           console.warn('profile: another tab took the profile (' + error + ')');
           tabs.leave();
+        } else if (tabs.state === 'starting') {
+          console.warn('profile: no lock on the profile (' + error + '); another tab on it would not be noticed');
+          tabs.hold();
         }
       });
     },
     claim: function (start) {
       tabs.start = start;
-      if (typeof BroadcastChannel === 'function') {
+      try {
         tabs.channel = new BroadcastChannel(tabs.name);
         tabs.channel.onmessage = tabs.heard;
+      } catch (ignored) {
+        tabs.channel = null;
       }
       var takeNow = false;
       try {

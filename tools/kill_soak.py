@@ -14,18 +14,21 @@ payments:
   rank-boxes    the rank ladder's first tier: its car box, then its gold box
   shop-draw     one draw of the shop's first page for 200 gold
   versus        an autoplayed match from the boot scene, its result and its reward
+  challenge     an autoplayed challenge run: its gold pickups, its record screen and its reward
 
 A trial is wrong when the profile the kill left is not one the payment passes through between
 its actions (a day counted without its date, a reward without its claimed mark, a car without
 its count or its price), or when the start that did the same again leaves other gold, cars,
 marks or days than one uninterrupted payment (for the draw: gold spent = 200 x cars won, the
 car count raised by as many, no car listed twice; for the match: each result paid once, its
-score with its gold). Prints the wrong trials and a table of the counts; exits 1 if any.
+score with its gold; for the challenge: the first record screen's mark with its best round, and
+the second try storing the gold it says it earned). Prints the wrong trials and a table of the counts; exits 1 if any.
 """
 import argparse
 import concurrent.futures
 import os
 import random
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -38,7 +41,7 @@ TODAY = "2027-03-05T10:00:00"
 PROFILE_FILES = ("profile.sqlite", "profile.sqlite-wal")
 # The keys a payment may change; the others (the car on show, the tuning) do not count.
 KEYS = ("money", "score", "carnum", "carRoomStr", "rankReward", "signDay", "signDate", "enterMainS",
-        "enterResult")
+        "enterResult", "bestScore", "enterChallengeResult")
 
 # The menu's entrance has ended by tick 200. Each payment: how its profile is prepared (main
 # menu visits: date, extra preferences), its input script and frames, and the shorter runs that
@@ -68,7 +71,12 @@ PAYMENTS = {
     },
     "versus": {
         "prepare": [(TODAY, [])],
-        "autoplay": True,
+        "autoplay": [],
+        "steps": [],
+    },
+    "challenge": {
+        "prepare": [(TODAY, [])],
+        "autoplay": ["--scene", "ChallengeScene"],
         "steps": [],
     },
 }
@@ -103,8 +111,8 @@ class Soak:
     def command(self, name, profile, script=None, frames=None):
         payment = PAYMENTS[name]
         args = [self.game, "--headless", "--profile", profile, "--date", TODAY, "--seed", str(self.seed)]
-        if payment.get("autoplay"):
-            return args + ["--autoplay"]
+        if "autoplay" in payment:
+            return args + payment["autoplay"] + ["--autoplay"]
         script = payment["script"] if script is None else script
         path = os.path.join(self.work, "%s-%d.txt" % (name, abs(hash(script))))
         if not os.path.exists(path):
@@ -187,9 +195,11 @@ class Soak:
         if again.returncode != 0:
             return "the start after the kill failed (status %d)" % again.returncode
         if name == "shop-draw":
-            return draw_problem(before, killed) or draw_problem(before, after)
+            return draw_problem(before, killed, 0) or draw_problem(before, after, 1)
         if name == "versus":
             return results_problem(before, killed, 0, 1) or results_problem(before, after, 1, 2)
+        if name == "challenge":
+            return record_problem(before, killed, after, again.stdout)
         if killed not in self.passes[name]:
             return "the kill left %s" % changed(before, killed)
         if after != self.final[name]:
@@ -219,11 +229,12 @@ def changed(before, state):
     return ", ".join(moves) or "nothing changed"
 
 
-def draw_problem(before, state):
+def draw_problem(before, state, least):
+    """At least `least` draws, each a car paid 200 gold and counted, none listed twice."""
     won = len(cars(state)) - len(cars(before))
     spent = (before["money"] or 0) - (state["money"] or 0)
     counted = (state["carnum"] or 0) - (before["carnum"] or 0)
-    if spent != 200 * won or counted != won:
+    if won < least or spent != 200 * won or counted != won:
         return "%d cars won for %d gold, the count raised by %d" % (won, spent, counted)
     if len(set(cars(state))) != len(cars(state)):
         return "a car listed twice: %s" % state["carRoomStr"]
@@ -245,6 +256,22 @@ def results_problem(before, state, least, most):
             if gold in paid:
                 return None
     return "score %+d with %+d gold: not whole results" % (score, gold)
+
+
+def record_problem(before, killed, after, said):
+    """A challenge run: the first record screen stores its mark and the best round together, and
+    the run after the kill stores the gold its autoplay line says it earned."""
+    for state in (killed, after):
+        marked = state["enterChallengeResult"] == 1 and before["enterChallengeResult"] != 1
+        if marked != (state["bestScore"] != before["bestScore"]):
+            return "the record mark and the best round apart: %s" % changed(before, state)
+    earned = re.search(r", (-?\d+) gold earned,", said)
+    if not earned:
+        return "no autoplay line: %r" % said.strip()
+    gold = (after["money"] or 0) - (killed["money"] or 0)
+    if gold != int(earned.group(1)):
+        return "the second run stored %+d gold and says it earned %s" % (gold, earned.group(1))
+    return None
 
 
 def main():

@@ -124,6 +124,10 @@ TEST_F(CliTest, BadOptionsAreRefusedWithStatusTwo) {
       {"--scene CoreDump --pref money=1.5", "\"money\" takes a whole number"},
       {"--scene CoreDump --pref mass=heavy", "\"mass\" takes a number"},
       {"--scene CoreDump --pref money", "KEY=VALUE"},
+      // Longer than the name field takes, counted in characters rather than bytes.
+      {"--scene CoreDump --pref name=" + std::string(300, 'a'), "\"name\" takes at most 8 characters"},
+      {"--scene CoreDump --pref name=小明小明小明小明小",
+       "\"name\" takes at most 8 characters, as the name field does, not 9"},
   };
   for (const Case& c : cases) expectUsageError(run(c.args), c.mentions, c.args);
 }
@@ -323,6 +327,11 @@ TEST_F(CliTest, AProfileFolderKeepsPreferencesAcrossRuns) {
   EXPECT_FLOAT_EQ(second["prefs"]["mass"].get<float>(), 2.5f);
   // Another folder is another player.
   EXPECT_FALSE(dump("--scene CoreDump --frames 1", work.path() / "other")["prefs"].contains("money"));
+}
+
+TEST_F(CliTest, ANameAsLongAsTheNameFieldTakesIsStored) {
+  EXPECT_EQ(dump("--scene CoreDump --frames 1 --pref name=小明小明小明小明")["prefs"]["name"],
+            "小明小明小明小明");
 }
 
 TEST_F(CliTest, TheDumpIsWrittenAlsoWhenAProfileTextIsNotUtf8) {

@@ -404,6 +404,13 @@ TEST_F(MenuNameTest, TheFieldTakesAnInputMethodsCompositionAtTheFieldAndAcceptsT
   EXPECT_EQ(h.engine().lastSceneRequest(), "MatchScene");
 }
 
+TEST_F(MenuNameTest, TheFieldTakesAsManyCharactersAsTheLongestNameStored) {
+  enter();
+  EXPECT_EQ(field().characterLimit(), kNameCharacterLimit);
+  type("一二三四五六七八九十");
+  EXPECT_EQ(h.prefs().getString(keys::kName), "一二三四五六七八");
+}
+
 // The development scene "NameTest": the test component says why a name fails.
 TEST(NameTestSceneTest, TheTipNamesTheFirstRuleANameFails) {
   Harness h({.seed = 1});

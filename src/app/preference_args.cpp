@@ -5,6 +5,8 @@
 
 #include "app/options.h"
 #include "foundation/profile_keys.h"
+#include "menu/name_entry.h"
+#include "platform/controls.h"
 #include "platform/from_chars.h"
 
 namespace teeter {
@@ -33,6 +35,11 @@ platform::PrefValue typedValue(const std::string& key, const std::string& text) 
       return v;
     }
     case PrefType::Text:
+      // A name longer than the name field takes is one no player could have stored.
+      if (key == keys::kName && platform::InputField::characterCount(text) > kNameCharacterLimit)
+        throw UsageError("--pref: \"" + key + "\" takes at most " + std::to_string(kNameCharacterLimit) +
+                         " characters, as the name field does, not " +
+                         std::to_string(platform::InputField::characterCount(text)));
       return text;
   }
   return text;

@@ -22,6 +22,8 @@ namespace teeter {
 
 // The name shown and stored while the player has entered none.
 inline constexpr const char* kDefaultPlayerName = "玩家1";
+// The most characters the main menu's name field takes, and so the longest name a player stores.
+inline constexpr int kNameCharacterLimit = 8;
 // The "banid" IDs a name is checked against, in rising order.
 inline constexpr int kFirstBannedWordId = 1;
 inline constexpr int kLastBannedWordId = 4039;

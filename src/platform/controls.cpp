@@ -89,10 +89,6 @@ void Toggle::pointerUp(Vec2, bool over) {
 
 namespace {
 
-size_t utf8Length(const std::string& s) {
-  return static_cast<size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-}
-
 void popUtf8(std::string& s) {
   while (!s.empty()) {
     const char c = s.back();
@@ -148,7 +144,7 @@ void placeSelection(GameObject& field, GameObject& selection) {
 }  // namespace
 
 bool InputField::isFull() const {
-  return characterLimit_ > 0 && utf8Length(text_) >= static_cast<size_t>(characterLimit_);
+  return characterLimit_ > 0 && characterCount(text_) >= static_cast<size_t>(characterLimit_);
 }
 
 void InputField::setText(std::string text) {
@@ -229,6 +225,11 @@ void InputField::deselected() {
   if (editing_) endEdit();
 }
 
+size_t InputField::characterCount(std::string_view utf8) {
+  return static_cast<size_t>(
+      std::count_if(utf8.begin(), utf8.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
 void InputField::textInput(const std::string& utf8) {
   if (!editing_) return;
   caretSeconds_ = 0.0f;
@@ -247,7 +248,7 @@ void InputField::textInput(const std::string& utf8) {
       len = 3;
     else if (lead >= 0xC0)
       len = 2;
-    if (characterLimit_ > 0 && utf8Length(next) >= static_cast<size_t>(characterLimit_)) break;
+    if (characterLimit_ > 0 && characterCount(next) >= static_cast<size_t>(characterLimit_)) break;
     next += utf8.substr(i, len);
     i += len;
   }

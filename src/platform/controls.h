@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/object.h"
@@ -121,6 +122,8 @@ class InputField : public Selectable {
   void setText(std::string text);
   const std::string& composition() const { return composition_; }
   int characterLimit() const { return characterLimit_; }  // in characters; 0 = no limit
+  // The characters of a UTF-8 text as the limit counts them: code points, a stray byte as one.
+  static size_t characterCount(std::string_view utf8);
   void setCharacterLimit(int limit) { characterLimit_ = limit; }
   void onEndEdit(std::function<void(const std::string&)> listener) {
     listeners_.push_back(std::move(listener));

@@ -54,7 +54,11 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   } else {
     // A headless run keeps the silent default: there is nobody to hear it.
     if (!options_.headless) s.installAudio(std::make_shared<platform::MixerAudio>());
+#ifdef __EMSCRIPTEN__
+    s.installHaptics(std::make_shared<platform::BrowserHaptics>());
+#else
     s.installHaptics(std::make_shared<platform::DesktopHaptics>());
+#endif
   }
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <emscripten.h>
 
+#include <chrono>
 #include <utility>
 
 #include "platform/dispatch.h"
@@ -11,10 +12,23 @@
 namespace platform {
 namespace {
 
+// A gap between two display frames longer than this is the page away (a hidden tab runs no
+// frames), not a slow frame: the game goes on where it stopped instead of catching up on it.
+constexpr std::chrono::milliseconds kLongestFrameGap{250};
+
 struct BrowserLoop {
   Engine* engine = nullptr;
   WindowLoop loop;
+  WindowLoop::Clock::time_point lastFrame;
 };
+
+// After the page was away, the tick clock starts again now: a turn's countdown and every other
+// timer go on from where they stood, without a burst of ticks for the time the page was hidden.
+void skipTimeAway(BrowserLoop& state) {
+  const auto now = WindowLoop::Clock::now();
+  if (now - state.lastFrame > kLongestFrameGap && state.loop.nextTick < now) state.loop.nextTick = now;
+  state.lastFrame = now;
+}
 
 std::function<std::string()>& pageState() {
   static std::function<std::string()> source;
@@ -37,6 +51,7 @@ void followPhoneKeyboard() {
 void browserFrame(void* arg) {
   auto& state = *static_cast<BrowserLoop*>(arg);
   guardedCall("frame steps", [] { runFrameSteps(); });
+  skipTimeAway(state);
   const bool goesOn = state.engine->windowFrame(state.loop);
   followPhoneKeyboard();
   if (!goesOn) {
@@ -51,7 +66,7 @@ void browserFrame(void* arg) {
 void runBrowserLoop(Engine& engine, WindowLoop loop) {
   // Lives as long as the page: the browser calls back into it after this function is gone.
   static BrowserLoop state;
-  state = {&engine, std::move(loop)};
+  state = {&engine, std::move(loop), WindowLoop::Clock::now()};
   // The first frame is on the canvas now (runWindowed drew it): the page's clock says when.
   EM_ASM({ Module.teeterFirstFrame = performance.now(); });
   // 0: at the display's own rate (requestAnimationFrame); the loop keeps 60 ticks a second.

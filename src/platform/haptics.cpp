@@ -22,7 +22,7 @@ void DesktopHaptics::vibrate(HapticPattern pattern) {
   if (controller_) {
     // Default: one short buzz; failure: a longer, heavier one.
     SDL_GameControllerRumble(static_cast<SDL_GameController*>(controller_), failure ? 0xFFFF : 0x6000,
-                             failure ? 0xC000 : 0x3000, failure ? 400 : 80);
+                             failure ? 0xC000 : 0x3000, vibrationMs(pattern));
     return;
   }
   logInfo(failure ? "vibrate: failure pattern" : "vibrate: short");

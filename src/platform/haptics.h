@@ -7,6 +7,13 @@ namespace platform {
 
 enum class HapticPattern { Default, Failure };
 
+// How long each pattern buzzes, milliseconds: one short buzz, and a longer one for a failure.
+inline constexpr int kShortVibrationMs = 80;
+inline constexpr int kFailureVibrationMs = 400;
+inline constexpr int vibrationMs(HapticPattern pattern) {
+  return pattern == HapticPattern::Failure ? kFailureVibrationMs : kShortVibrationMs;
+}
+
 class Haptics {
  public:
   virtual ~Haptics() = default;
@@ -23,6 +30,18 @@ class DesktopHaptics : public Haptics {
   void* controller_ = nullptr;  // SDL_GameController*
   bool triedOpen_ = false;
 };
+
+#ifdef __EMSCRIPTEN__
+// The browser: the phone's vibration motor through navigator.vibrate, for as long as the
+// pattern's buzz lasts. A browser without it (desktop browsers, iOS) only logs, once.
+class BrowserHaptics : public Haptics {
+ public:
+  void vibrate(HapticPattern pattern) override;
+
+ private:
+  bool saidMissing_ = false;
+};
+#endif
 
 // The locator's default: vibrates nothing.
 class SilentHaptics : public Haptics {

@@ -1,11 +1,69 @@
 // Runs in the page before the game starts: sizes the canvas, turns the page's address into the
-// game's command line, keeps the profile folder in IndexedDB (with a journal in localStorage for
-// the instant before the page goes), lets one tab at a time play on it and brings up the phone's
-// keyboard for the game's text fields.
+// game's command line (behind a development switch), keeps the profile folder in IndexedDB (with
+// a journal in localStorage for the instant before the page goes), lets one tab at a time play on
+// it, brings up the phone's keyboard for the game's text fields and keeps the sound to the
+// phone's manners.
 (function () {
   'use strict';
-  // Where the game keeps its profile in the browser's file system (its HOME is /home/web_user).
-  var PROFILE = '/home/web_user/.local/share/teeter';
+  // The page's own words, by the language of the page (<html lang>); a language the table lacks
+  // reads the first one. Another language is one more entry here.
+  var WORDS = {
+    'zh-CN': {
+      failedTitle: '游戏无法启动',
+      failedInAddress: '页面地址里的开发选项有误：',
+      failedBeforeFrame: '游戏在显示第一个画面之前停止了。',
+      startWithoutOptions: '不带这些选项开始游戏',
+      startAgain: '重新开始游戏',
+      // The cards about another tab on the profile.
+      elsewhereTitle: '游戏已在另一个标签页中打开',
+      elsewhereMessage: '同一份存档一次只能在一个标签页里玩。',
+      playHere: '在这里玩',
+      taking: '正在从另一个标签页接过游戏……',
+      movedTitle: '游戏已移到另一个标签页',
+      movedMessage: '这个标签页不再保存进度，之前的进度都已保存好了。'
+    }
+  };
+  var words = WORDS[document.documentElement.lang] || WORDS[Object.keys(WORDS)[0]];
+
+  // The page's address may name what a development command line would:
+  // ?dev=1&scene=GameScene&seed=3&pref=money=10. Those options act only with the development
+  // switch dev=1, and then on a profile of their own, so that neither a shared link nor a typo
+  // changes a player's game: without the switch they are left out (the log says so). The game
+  // checks their values as it checks its own command line.
+  var address = (function () {
+    var GAME_OPTIONS = ['scene', 'seed', 'pref'];
+    var query = new URLSearchParams(window.location.search);
+    var development = query.get('dev') === '1';
+    var options = [];
+    query.forEach(function (value, key) {
+      if (GAME_OPTIONS.indexOf(key) >= 0) options.push({key: key, value: value});
+    });
+    if (options.length && !development) {
+      console.log('address: ' + options.map(function (o) { return o.key + '=' + o.value; }).join(', ') +
+                  ' left out: the address changes the game only with the development switch dev=1, ' +
+                  'which plays on a profile of its own');
+      options = [];
+    }
+    return {
+      development: development,
+      options: options,
+      // The same address without the game's options (the development switch stays).
+      withoutOptions: function () {
+        var kept = new URLSearchParams(window.location.search);
+        GAME_OPTIONS.forEach(function (key) { kept.delete(key); });
+        var rest = kept.toString();
+        return window.location.pathname + (rest ? '?' + rest : '') + window.location.hash;
+      }
+    };
+  })();
+
+  // Where the game keeps its profile in the browser's file system (its HOME is /home/web_user);
+  // the folder's path names its store in IndexedDB. The development switch plays on a profile of
+  // its own and never opens the player's.
+  var PLAYER_PROFILE = '/home/web_user/.local/share/teeter';
+  var DEVELOPMENT_PROFILE = '/home/web_user/.local/share/teeter-development';
+  var PROFILE = address.development ? DEVELOPMENT_PROFILE : PLAYER_PROFILE;
+  if (address.development) console.log('address: development switch on, the profile is ' + PROFILE);
   // The game's screen: 9 wide by 16 high, as large as the viewport allows.
   var ASPECT = 9 / 16;
 
@@ -35,14 +93,12 @@
     canvas.style.height = box.height + 'px';
   }
 
-  // The page's address names what a command line would: ?scene=GameScene&seed=3&pref=money=10.
-  // Only these options are taken from it; the game checks their values as it checks its own.
-  function argumentsFromAddress() {
+  // The game's command line: the address's options (with the development switch only) and the
+  // canvas's size.
+  function gameArguments() {
     var args = [];
-    var query = new URLSearchParams(window.location.search);
-    query.forEach(function (value, key) {
-      if (key === 'scene' || key === 'seed' || key === 'pref') args.push('--' + key, value);
-    });
+    if (address.development) args.push('--profile', PROFILE);
+    address.options.forEach(function (option) { args.push('--' + option.key, option.value); });
     var pixels = canvasPixels();
     args.push('--window', pixels.width + 'x' + pixels.height);
     return args;
@@ -281,19 +337,6 @@
   };
   Module.teeterProfile = profile;
 
-  // What the cards about the other tab say, by the page's language (<html lang>): another
-  // language is another entry here.
-  var TAB_TEXTS = {
-    'zh-CN': {
-      elsewhereTitle: '游戏已在另一个标签页中打开',
-      elsewhereMessage: '同一份存档一次只能在一个标签页里玩。',
-      playHere: '在这里玩',
-      taking: '正在从另一个标签页接过游戏……',
-      movedTitle: '游戏已移到另一个标签页',
-      movedMessage: '这个标签页不再保存进度，之前的进度都已保存好了。'
-    }
-  };
-
   // One tab plays on the profile at a time: otherwise the tab that copies last writes its folder
   // over everything the other one changed. The playing tab holds the Web Lock named for the
   // profile folder. A tab that finds it held shows a card instead of starting; its button asks
@@ -323,7 +366,7 @@
     // Set by a tab whose game moved, for its reload: it asks for the profile at once.
     takeKey: 'teeter-take-profile:' + PROFILE,
     writes: function () { return tabs.state === 'playing' || tabs.state === 'leaving'; },
-    texts: function () { return TAB_TEXTS[document.documentElement.lang] || TAB_TEXTS['zh-CN']; },
+    texts: function () { return words; },
     post: function (kind) {
       if (tabs.channel) tabs.channel.postMessage({kind: kind, from: tabs.id});
     },
@@ -534,13 +577,20 @@
 
   // The game says why it cannot start on its error output, each message led by "teeter: ". The
   // page shows the last one when the game's main returns without starting its frame loop (a
-  // running game leaves the first frame's time behind before handing the loop to the browser).
+  // running game leaves the first frame's time behind before handing the loop to the browser),
+  // on a card in the page's language with the game's own words, and a button that starts the
+  // game again without the address's options.
   var failure = {
     message: '',
     show: function () {
+      var fromAddress = address.options.length > 0;
       document.getElementById('loading').className = 'gone';
-      document.getElementById('failedMessage').textContent =
-          failure.message || 'The game stopped before its first frame.';
+      document.getElementById('failedTitle').textContent = words.failedTitle;
+      document.getElementById('failedWhy').textContent = fromAddress ? words.failedInAddress : words.failedBeforeFrame;
+      document.getElementById('failedMessage').textContent = failure.message;
+      var start = document.getElementById('failedStart');
+      start.textContent = fromAddress ? words.startWithoutOptions : words.startAgain;
+      start.onclick = function () { window.location.replace(address.withoutOptions()); };
       document.getElementById('failed').className = 'shown';
     }
   };
@@ -551,7 +601,7 @@
     printErr(text);
   };
 
-  Module.arguments = argumentsFromAddress();
+  Module.arguments = gameArguments();
   Module.preRun = Module.preRun || [];
   Module.preRun.push(function () {
     // The folder is read back from IndexedDB before the game starts and opens it, once this tab
@@ -580,6 +630,40 @@
   Module.postRun.push(function () {
     if (!Module.teeterFirstFrame) failure.show();
   });
+
+  // The sound on a phone. The system suspends the page's sound at any time (a call, another app
+  // in front: the context reads 'suspended', or 'interrupted' in Safari), and only a touch may
+  // start it again, so every touch, click and key tries. While the page is hidden the sound rests
+  // too, and it comes back with the page.
+  var sound = {
+    restingWhileHidden: false,
+    context: function () { return (Module.SDL2 && Module.SDL2.audioContext) || null; },
+    resume: function () {
+      var context = sound.context();
+      if (!context || context.state === 'running' || context.state === 'closed' ||
+          document.visibilityState === 'hidden') {
+        return;
+      }
+      context.resume().catch(function (error) { console.warn('sound: cannot resume the sound: ' + error); });
+    },
+    followVisibility: function () {
+      var context = sound.context();
+      if (!context) return;
+      if (document.visibilityState === 'hidden') {
+        if (context.state !== 'running') return;
+        sound.restingWhileHidden = true;
+        context.suspend();
+      } else if (sound.restingWhileHidden) {
+        sound.restingWhileHidden = false;
+        sound.resume();
+      }
+    }
+  };
+  // The events a browser lets start sound.
+  ['touchend', 'pointerup', 'mousedown', 'keydown'].forEach(function (type) {
+    window.addEventListener(type, sound.resume, true);
+  });
+  document.addEventListener('visibilitychange', sound.followVisibility);
 
   // A tab that is hidden may never come back: keep what is in memory now.
   document.addEventListener('visibilitychange', function () {

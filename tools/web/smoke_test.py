@@ -5,11 +5,15 @@
 
 It opens the page as a phone would (390 x 844 CSS pixels at 3 device pixels each, touch), waits
 for the first scene and its first frame, taps the main menu's name field, which must start the
-held sound and bring up the keyboard, and types a name on it. Then it starts a versus match,
-drags the hovering car with a finger and lifts it, and checks from the game's own state
-(teeter_page_state()) that the car followed the finger and then fell onto the table. Hiding the
-page must copy the profile to IndexedDB, and a preference written in one visit must be there
-after a reload. A preference written on a page whose copies to IndexedDB never commit must be
+held sound and bring up the keyboard, and types a name on it. Sound the system suspends must
+come back at the next touch, and rest while the page is hidden. The address's options (scene,
+seed, pref) must be left out without the development switch dev=1, the player's profile staying
+as it was, and act with it on a profile of their own. Then it starts a versus match (with the
+switch, as the rest does), drags the hovering car with a finger and lifts it, and checks from
+the game's own state (teeter_page_state()) that the car followed the finger and then fell onto
+the table, and that its contact vibrated through navigator.vibrate; a page held hidden for a
+while must not run a burst of ticks for that time when it comes back. Hiding the page must copy
+the profile to IndexedDB, and a preference written in one visit must be there after a reload. A preference written on a page whose copies to IndexedDB never commit must be
 there after a reload too, from the journal in localStorage, which the next start copies to
 IndexedDB and then drops; a store kept by a page without a journal (its database all in its
 log) must load as it was, and a page that may not use localStorage, finds it full (where an
@@ -20,9 +24,11 @@ before, the first tab stops and says the game moved, a change in the second is t
 reload, and the first tab takes the profile back; again on pages without Web Locks, where the
 tabs ask each other over their channel alone; a tab that never answers must have the profile
 taken from it, with what it wrote last. It opens the page in a 1280 x 800
-window, and last at addresses the game refuses (an unknown scene, a bad preference), where the
-page must show the game's own message instead of an empty canvas. Screenshots of each step, the
-page's log and the measured times land in FOLDER (a fresh temporary folder by default).
+window, measures the frame rate of a match with the page's CPU slowed four times, and last opens
+addresses the game refuses (an unknown scene, a bad preference), where the page must show the
+game's own message on a card in the page's language instead of an empty canvas, whose button
+starts the game without them. Screenshots of each step, the page's log and the measured times
+and frame rates land in FOLDER (a fresh temporary folder by default).
 Exits 0 when every check holds, 1 with the failed check otherwise.
 """
 import argparse
@@ -30,6 +36,7 @@ import base64
 import gzip
 import json
 import os
+import re
 import shutil
 import sqlite3
 import subprocess
@@ -57,9 +64,11 @@ NO_STORAGE_VALUE = 1357
 TAKEN_OVER_VALUE = 3333
 # Left in a journal that a page with localStorage full takes up, then written over on that page.
 BEFORE_FULL_VALUE, FULL_VALUE = 1111, 2222
-# The profile folder in the page's file system, the name of its IndexedDB store and of its
-# journal in localStorage.
-PROFILE = "/home/web_user/.local/share/teeter"
+# The profile folders in the page's file system, each the name of its IndexedDB store: the
+# player's, and the one of the development switch, which the address's options write. The
+# journal in localStorage is the development profile's.
+PLAYER_PROFILE = "/home/web_user/.local/share/teeter"
+PROFILE = "/home/web_user/.local/share/teeter-development"
 JOURNAL_KEY = "teeter-profile-journal:" + PROFILE
 # The page's copies to IndexedDB never end: each one is aborted before it can commit, as when the
 # page goes in the middle of it. Reading the store back at start writes nothing, so it still works.
@@ -79,17 +88,46 @@ REFUSE_STORAGE = """Object.defineProperty(window, 'localStorage', {configurable:
 FULL_STORAGE = """Storage.prototype.setItem = function () {
   throw new DOMException('The quota has been exceeded', 'QuotaExceededError');
 };"""
-MATCH = "scene=GameScene&seed=12"
+# The development switch: the address's options act only beside it, on a profile of its own.
+DEV = "dev=1"
+MATCH = f"{DEV}&scene=GameScene&seed=12"
 # The height of the table's centre in the play field: a car that lies on the table is above it.
 TABLE_Y = -5
 # Typed on the phone's keyboard into the main menu's name field.
 TYPED_NAME = "Web"
 # Addresses the game refuses, and what the page must then say (the game's own message).
 REFUSED = [
-    ("scene=NoSuchScene", 'unknown scene "NoSuchScene" (the scenes are '),
-    ("scene=GameScene&pref=money=lots", '--pref: "money" takes a whole number, not "lots"'),
-    ("pref=nosuchkey=1", '--pref: unknown preference key "nosuchkey"'),
+    (f"{DEV}&scene=NoSuchScene", 'unknown scene "NoSuchScene" (the scenes are '),
+    (f"{DEV}&scene=GameScene&pref=money=lots", '--pref: "money" takes a whole number, not "lots"'),
+    (f"{DEV}&pref=nosuchkey=1", '--pref: unknown preference key "nosuchkey"'),
+    (f"{DEV}&pref=name=" + "a" * 300, '--pref: "name" takes at most 8 characters, as the name field does, not 300'),
 ]
+# The failure card's words (the page is in Chinese): its title and its button's.
+FAILED_TITLE, START_WITHOUT_OPTIONS = "游戏无法启动", "不带这些选项开始游戏"
+# Options that change the game, given without the development switch: the player's profile must
+# stay as it was and the first scene be the usual one.
+WITHOUT_SWITCH = [
+    "pref=money=999999999",
+    "pref=money=-5&pref=carRoomStr=garbage",
+    "scene=GameScene&seed=5&pref=name=" + "a" * 300,
+    "dev=0&scene=NameTest",
+    "dev=true&pref=money=999999999",
+]
+# The player's gold, and what the development switch's own profile holds.
+PLAYER_MONEY, DEV_MONEY = 777, 999999999
+# Stands in for the phone's vibration motor, before the page's scripts run: every call's pattern
+# lands in window.teeterVibrations.
+RECORD_VIBRATIONS = """window.teeterVibrations = [];
+Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true, value: function (pattern) {
+  window.teeterVibrations.push(pattern);
+  return true;
+}});"""
+# The desktop's short vibration, milliseconds (platform/haptics.h).
+SHORT_VIBRATION_MS = 80
+# A page hidden this long, its frames held as a hidden tab's are.
+HIDDEN_SECONDS = 2.0
+# How long the frame rate is measured in a match, and how many times slower the page's CPU is.
+FRAME_RATE_SECONDS, CPU_SLOWDOWN = 10.0, 4
 
 
 class Failure(Exception):
@@ -233,10 +271,10 @@ class Page:
         first_frame = self.browser.evaluate("Module.teeterFirstFrame || 0")
         return state, time.monotonic() - started, first_frame
 
-    def open_refused(self, query):
+    def open_refused(self, query, width=390, height=844, ratio=3):
         """Opens an address the game refuses; returns the message the page shows for it."""
-        self.browser.page("Emulation.setDeviceMetricsOverride", width=390, height=844,
-                          deviceScaleFactor=3, mobile=True)
+        self.browser.page("Emulation.setDeviceMetricsOverride", width=width, height=height,
+                          deviceScaleFactor=ratio, mobile=True)
         self.browser.page("Page.navigate", url=f"{self.base}/teeter.html?{query}")
         shown = "(() => { const f = document.getElementById('failed');" \
                 " return f && f.className === 'shown' && getComputedStyle(f).display !== 'none'" \
@@ -424,11 +462,12 @@ def away_from_the_game(browser, base):
         time.sleep(0.1)
 
 
-def seed_store(browser, base, files):
-    """Empties the page's IndexedDB store and localStorage and puts `files` into the store as the
-    page's file system keeps them there, from a page of the same origin that is not the game."""
+def seed_store(browser, base, files, profile=PROFILE):
+    """Empties the IndexedDB store of `profile` and localStorage and puts `files` into the store
+    as the page's file system keeps them there, from a page of the same origin that is not the
+    game."""
     away_from_the_game(browser, base)
-    entries = {f"{PROFILE}/{name}": base64.b64encode(data).decode() for name, data in files.items()}
+    entries = {f"{profile}/{name}": base64.b64encode(data).decode() for name, data in files.items()}
     script = """(async () => {
       localStorage.clear();
       const request = (r) => new Promise((done, failed) => {
@@ -452,7 +491,7 @@ def seed_store(browser, base, files):
       });
       db.close();
       return true;
-    })()""" % {"name": json.dumps(PROFILE), "entries": json.dumps(entries)}
+    })()""" % {"name": json.dumps(profile), "entries": json.dumps(entries)}
     check(browser.evaluate(script), "cannot seed the page's IndexedDB store")
 
 
@@ -602,7 +641,7 @@ def two_tabs(browser, page, out, report, locks=True):
     seed_store(browser, page.base, {})
     kind = "" if locks else "-without-locks"
     hidden = None if locks else browser.page("Page.addScriptToEvaluateOnNewDocument", source=NO_LOCKS)["identifier"]
-    page.open("", 390, 844, 3, True)
+    page.open(DEV, 390, 844, 3, True)
     time.sleep(1.5)  # the main menu's entrance
     browser.evaluate(SLOW_COPIES)
     first_name = type_a_name(page, out, f"tab-first-typed{kind}.png")
@@ -611,7 +650,7 @@ def two_tabs(browser, page, out, report, locks=True):
         if not locks:
             second.page("Page.addScriptToEvaluateOnNewDocument", source=NO_LOCKS)
         other = Page(second, page.base)
-        other.navigate(f"pref={KEPT_KEY}={TAKEN_OVER_VALUE}", 390, 844, 3, True)
+        other.navigate(f"{DEV}&pref={KEPT_KEY}={TAKEN_OVER_VALUE}", 390, 844, 3, True)
         card = wait_for_card(other, "elsewhere", ELSEWHERE_TITLE, "a second tab on the profile")
         time.sleep(1.0)
         card = second.evaluate(TAB_CARD)
@@ -644,7 +683,7 @@ def two_tabs(browser, page, out, report, locks=True):
 
         second.front()
         wait_for_copies(other, "the second tab's profile to be copied to IndexedDB")
-        other.open("", 390, 844, 3, True)
+        other.open(DEV, 390, 844, 3, True)
         kept = (first_name, TAKEN_OVER_VALUE)
         check(kept_in(other) == kept, f"the second tab holds {kept_in(other)} after its reload, not {kept}")
 
@@ -671,14 +710,14 @@ def deaf_tab(browser, page, out, report):
     the profile taken after a while: the other tab plays with what the first wrote last, from
     the journal, and the first stops and says the game moved."""
     seed_store(browser, page.base, {})
-    page.open("", 390, 844, 3, True)
+    page.open(DEV, 390, 844, 3, True)
     time.sleep(1.5)
     browser.evaluate(HOLD_COPIES + " Module.teeterTabs.channel.close(); true")
     name = type_a_name(page, out, "tab-deaf-typed.png")
     second = Tab(browser)
     try:
         other = Page(second, page.base)
-        other.navigate("", 390, 844, 3, True)
+        other.navigate(DEV, 390, 844, 3, True)
         card = wait_for_card(other, "elsewhere", ELSEWHERE_TITLE, "a second tab beside a tab that does not answer")
         asked = time.monotonic()
         other.tap(*card["centre"])
@@ -697,6 +736,219 @@ def deaf_tab(browser, page, out, report):
     free = "navigator.locks.query().then((locks) => locks.held.length === 0)"
     check(page.wait_until(lambda: browser.evaluate(free), bool, 20), "the closed tab's lock stays held")
     report["a tab that does not answer"] = {"profile taken after seconds": round(waited, 1), "name kept": name}
+
+
+# --- The address's options behind the development switch, the failure card, the phone's manners
+# and the frame rate ---
+
+def player_profile(state):
+    """What the address's options would change in the player's profile."""
+    return {key: state["prefs"].get(key) for key in ("money", "name", "carRoomStr", "score")}
+
+
+def address_options_need_the_switch(browser, page, work, out, report):
+    """Without the development switch the address's options are left out, with a word in the log,
+    and the player's profile stays as it was; with it they act on a profile of its own, which
+    keeps them from visit to visit while the player's stays untouched."""
+    def at_the_main_menu(query):
+        """The scenes the address loads on its way to the main menu, and the state once the main
+        menu has prepared the profile."""
+        logged = len(browser.log_lines())
+        page.open(query, 390, 844, 3, True)
+        page.wait_for(lambda s: s.get("scene") not in ("BootScene", "MainScene") or find(s, "inputName"), 30,
+                      f"the main menu after ?{query}")
+        # The menu prepares the profile as it starts: its first frames write the first values.
+        time.sleep(1.0)
+        state = page.state()
+        loaded = [m.group(1) for m in (re.search(r"\bscene (\S+) loaded$", line)
+                                       for line in browser.log_lines()[logged:]) if m]
+        return loaded, state
+
+    seed_store(browser, page.base, old_style_store(tempfile.mkdtemp(dir=work), PLAYER_MONEY), PLAYER_PROFILE)
+    scenes, state = at_the_main_menu("")
+    before = player_profile(state)
+    check(before["money"] == PLAYER_MONEY and before["carRoomStr"],
+          f"the player's profile is {before}, not one with {PLAYER_MONEY} gold prepared by the main menu")
+    for query in WITHOUT_SWITCH:
+        logged = len(browser.log_lines())
+        loaded, state = at_the_main_menu(query)
+        check(loaded == scenes, f"?{query} without the switch loads {loaded}, not {scenes}")
+        check(player_profile(state) == before,
+              f"?{query} without the switch changed the player's profile: {player_profile(state)}, not {before}")
+        check(said(browser.log_lines()[logged:], "left out: the address changes the game only with"),
+              f"the log does not say that ?{query} was left out")
+        check(not browser.evaluate("Module.arguments.some((a) => a === '--pref' || a === '--scene' || a === '--seed')"),
+              f"?{query} without the switch reached the game's command line")
+    logged = len(browser.log_lines())
+    state, _, _ = page.open(f"{DEV}&scene=MainScene&pref=money={DEV_MONEY}", 360, 640, 2, True)
+    check(state["scene"] == "MainScene" and state["prefs"].get("money") == DEV_MONEY,
+          f"the development switch does not act: {state['scene']}, money {state['prefs'].get('money')}")
+    check(said(browser.log_lines()[logged:], "development switch on, the profile is " + PROFILE),
+          "the log does not say the development switch is on")
+    wait_for_copies(page, "the development profile to be kept in IndexedDB")
+    time.sleep(1.5)
+    page.screenshot(os.path.join(out, "phone-development-360x640.png"))
+    state, _, _ = page.open(f"{DEV}&scene=MainScene", 390, 844, 3, True)
+    check(state["prefs"].get("money") == DEV_MONEY,
+          f"the development profile holds money {state['prefs'].get('money')} at the next visit, not {DEV_MONEY}")
+    _, state = at_the_main_menu("")
+    check(player_profile(state) == before,
+          f"the development switch changed the player's profile: {player_profile(state)}, not {before}")
+    stores = browser.evaluate("indexedDB.databases().then((all) => all.map((d) => d.name).sort())")
+    check(PLAYER_PROFILE in stores and PROFILE in stores, f"the IndexedDB stores are {stores}")
+    report["address options"] = {"left out without the switch": WITHOUT_SWITCH, "player's profile": before,
+                                 "development profile's money": DEV_MONEY, "IndexedDB stores": stores}
+
+
+def failure_card(browser):
+    return browser.evaluate("(() => { const text = (id) => document.getElementById(id).textContent;"
+                            " const r = document.getElementById('failedStart').getBoundingClientRect();"
+                            " return {title: text('failedTitle'), why: text('failedWhy'),"
+                            " button: text('failedStart'), at: [r.left + r.width / 2, r.top + r.height / 2],"
+                            " inside: r.left >= 0 && r.right <= innerWidth && r.bottom <= innerHeight}; })()")
+
+
+def the_failure_card_starts_the_game(browser, page, out, report):
+    """The card for an address the game refuses is in the page's language, fits a small phone,
+    and its button starts the game without the address's options, the switch kept."""
+    query = f"{DEV}&scene=NoSuchScene&seed=4"
+    for width, height, ratio in ((360, 640, 2), (390, 844, 3)):
+        page.open_refused(query, width, height, ratio)
+        card = failure_card(browser)
+        page.screenshot(os.path.join(out, f"phone-failure-card-{width}x{height}.png"))
+        check(card["title"] == FAILED_TITLE and card["button"] == START_WITHOUT_OPTIONS,
+              f"the failure card reads {card}")
+        check(card["inside"], f"the failure card's button is off the {width}x{height} screen")
+    page.tap(*card["at"])
+    state = page.wait_for(lambda s: s.get("scene") and s.get("tick", 0) > 0, 60,
+                          "the game to start from the failure card's button")
+    search = browser.evaluate("location.search")
+    check(search == f"?{DEV}", f"the failure card's button opened {search}, not ?{DEV}")
+    time.sleep(1.5)
+    page.screenshot(os.path.join(out, "phone-after-failure-card.png"))
+    report["failure card"] = {"title": card["title"], "why": card["why"], "button": card["button"],
+                              "then": {"address": search, "scene": state["scene"]}}
+
+
+def record_vibrations(browser):
+    """From the next page on, the vibration calls are recorded; returns what stops it."""
+    return browser.page("Page.addScriptToEvaluateOnNewDocument", source=RECORD_VIBRATIONS)["identifier"]
+
+
+def vibrated_on_contact(browser, recording, report):
+    """The dropped car's first contact vibrated once with the short pattern, through the page."""
+    browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=recording)
+    calls = browser.evaluate("window.teeterVibrations")
+    check(calls and all(call == SHORT_VIBRATION_MS for call in calls),
+          f"the dropped car's contact vibrates {calls}, not [{SHORT_VIBRATION_MS}]")
+    report["vibrations on the drop"] = calls
+
+
+def set_visibility(browser, state):
+    browser.evaluate("Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
+                     "document.dispatchEvent(new Event('visibilitychange')); true" % state)
+
+
+def sound_follows_the_phone(browser, page, report):
+    """The sound the system suspended comes back at the next touch; a hidden page is silent and
+    sounds again when it is shown."""
+    field = find(page.state(), "inputName")
+    check(page.audio_state() == "running", f"the sound is {page.audio_state()} before the system suspends it")
+    browser.evaluate("Module.SDL2.audioContext.suspend().then(() => true)")
+    suspended = page.audio_state()
+    page.tap(*page.pixel_point(*field["position"][:2]))
+    after_touch = page.wait_until(page.audio_state, lambda a: a == "running", 10)
+    set_visibility(browser, "hidden")
+    hidden = page.wait_until(page.audio_state, lambda a: a == "suspended", 10)
+    set_visibility(browser, "visible")
+    shown = page.wait_until(page.audio_state, lambda a: a == "running", 10)
+    states = {"suspended by the system": suspended, "after a touch": after_touch, "hidden": hidden,
+              "shown again": shown}
+    check(list(states.values()) == ["suspended", "running", "suspended", "running"], f"the sound is {states}")
+    report["sound"] = states
+
+
+def no_ticks_for_the_time_away(browser, report):
+    """A page hidden for a while goes on where it stopped: the first frame after it runs one tick
+    (a burst of catch-up ticks would be five), and the next ones no more than the time since it
+    came back holds. The page is held as a hidden tab is, with no frames at all."""
+    ticks = browser.evaluate("""(async () => {
+      const tick = () => JSON.parse(Module.UTF8ToString(Module.ccall('teeter_page_state', 'number', [], []))).tick;
+      const frame = () => new Promise((done) => requestAnimationFrame(done));
+      const visibility = (state) => {
+        Object.defineProperty(document, 'visibilityState', {value: state, configurable: true});
+        document.dispatchEvent(new Event('visibilitychange'));
+      };
+      await frame();
+      const before = tick();
+      visibility('hidden');
+      for (const start = performance.now(); performance.now() - start < %d;) {}
+      visibility('visible');
+      const back = performance.now(), after = [];
+      for (let i = 0; i < 3; i++) {
+        await frame();
+        after.push([tick() - before, performance.now() - back]);
+      }
+      return after;
+    })()""" % int(HIDDEN_SECONDS * 1000))
+    # [ticks since the page was hidden, ms since it came back] after each of the three frames.
+    due = [1 + int(ms * 60 / 1000) + 1 for _, ms in ticks]
+    check(ticks[0][0] <= 2 and all(ran <= most for (ran, _), most in zip(ticks, due)),
+          f"after {HIDDEN_SECONDS} s hidden the game ran {ticks} ticks by the next three frames (ticks, ms)")
+    report["after the page was hidden"] = {"seconds hidden": HIDDEN_SECONDS,
+                                           "ticks and ms by the next three frames": ticks}
+
+
+def percentile(values, fraction):
+    ordered = sorted(values)
+    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
+
+
+def frames_of_a_match(browser, page, slowdown):
+    """The page's frames per second during a match on a phone's screen with its CPU slowed
+    `slowdown` times, a car dragged about and dropped meanwhile: the median, and the 5th
+    percentile (the rate of the slowest frames but one in twenty); the game's ticks per second
+    beside them, and the frames' times."""
+    page.open(MATCH, 390, 844, 3, True)
+    page.wait_for(players_turn, 60, "the player's turn with a car to drop")
+    browser.page("Emulation.setCPUThrottlingRate", rate=slowdown)
+    try:
+        browser.evaluate("""window.teeterFrames = [];
+          (function frame(time) {
+            if (window.teeterFrames === null) return;
+            window.teeterFrames.push(time);
+            requestAnimationFrame(frame);
+          })(performance.now()); true""")
+        ticks_before = page.state()["tick"]
+        started = time.monotonic()
+        page.touch("touchStart", 540, 900)
+        for step in range(40):
+            page.touch("touchMove", 540 + (step % 20 - 10) * 30, 900)
+            time.sleep(0.05)
+        page.touch("touchEnd", 540, 900)
+        time.sleep(max(0.0, FRAME_RATE_SECONDS - (time.monotonic() - started)))
+        times = browser.evaluate("(() => { const t = window.teeterFrames; window.teeterFrames = null; return t; })()")
+        ticks = page.state()["tick"] - ticks_before
+        seconds = time.monotonic() - started
+    finally:
+        browser.page("Emulation.setCPUThrottlingRate", rate=1)
+    rates = [1000.0 / (b - a) for a, b in zip(times, times[1:]) if b > a]
+    check(len(rates) > 10, f"only {len(rates)} frames in {seconds:.1f} s of a match")
+    return {"CPU slowed": slowdown, "seconds": round(seconds, 1), "frames": len(rates),
+            "median fps": round(percentile(rates, 0.5), 1), "5th percentile fps": round(percentile(rates, 0.05), 1),
+            "ticks per second": round(ticks / seconds, 1)}, times
+
+
+def frame_rate_in_a_match(browser, page, out, report):
+    """The frame rate of a match at 390 x 844 with the page's CPU slowed four times, as a slow
+    phone would run it, and as this machine runs it, for comparison."""
+    measured, times = {}, {}
+    for name, slowdown in (("CPU slowed", CPU_SLOWDOWN), ("CPU as it is", 1)):
+        measured[name], times[name] = frames_of_a_match(browser, page, slowdown)
+    with open(os.path.join(out, "frame-rate.json"), "w") as f:
+        json.dump({"screen": "390x844 at 3 device pixels, touch", "measured": measured,
+                   "frame times ms": {k: [round(t, 2) for t in v] for k, v in times.items()}}, f, indent=1)
+    report["frame rate in a match at 390x844"] = measured
 
 
 def download_sizes(folder):
@@ -741,9 +993,14 @@ def main():
         time.sleep(1.5)
         page.screenshot(os.path.join(out, "phone-390x844.png"))
         report["typed into the name field"] = type_a_name(page, out)
+        sound_follows_the_phone(browser, page, report)
+        address_options_need_the_switch(browser, page, work, out, report)
 
+        vibrations = record_vibrations(browser)
         page.open(f"{MATCH}&pref={KEPT_KEY}={KEPT_VALUE}", 390, 844, 3, True)
         held, after = drop_a_car(page, out)
+        vibrated_on_contact(browser, vibrations, report)
+        no_ticks_for_the_time_away(browser, report)
         report["dropped car"] = {"name": held["name"], "held at": held["position"][:2],
                                  "lies at": after["position"][:2]}
         check(after["position"][1] < held["position"][1] - 2,
@@ -773,6 +1030,7 @@ def main():
         time.sleep(1.5)
         page.screenshot(os.path.join(out, "desktop-1280x800.png"))
 
+        frame_rate_in_a_match(browser, page, out, report)
         report["refused addresses"] = {}
         for index, (query, expected) in enumerate(REFUSED):
             message = page.open_refused(query)
@@ -780,6 +1038,7 @@ def main():
             check(message.startswith(expected), f"?{query} shows \"{message}\", not \"{expected}...\"")
             if index == 0:
                 page.screenshot(os.path.join(out, "phone-refused-address.png"))
+        the_failure_card_starts_the_game(browser, page, out, report)
 
         report["first download"] = download_sizes(args.dir)
         errors = [line for line in browser.log_lines() if line.startswith("EXCEPTION")]

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/harness.h"
+#include "challenge/challenge_script.h"
+#include "challenge/record_rules.h"
 #include "foundation/profile.h"
 #include "foundation/profile_formats.h"
 #include "foundation/profile_keys.h"
@@ -56,6 +58,8 @@ struct Purse {
   std::string rankReward;
   int signDay = 0;
   std::string signDate;
+  int bestScore = 0;
+  int enterChallengeResult = 0;
 
   bool operator==(const Purse&) const = default;
 };
@@ -63,7 +67,8 @@ struct Purse {
 std::ostream& operator<<(std::ostream& out, const Purse& p) {
   out << "money " << p.money << ", score " << p.score << ", carnum " << p.carnum << ", cars";
   for (int car : p.cars) out << " " << car;
-  return out << ", rankReward " << p.rankReward << ", signDay " << p.signDay << ", signDate " << p.signDate;
+  return out << ", rankReward " << p.rankReward << ", signDay " << p.signDay << ", signDate " << p.signDate
+             << ", bestScore " << p.bestScore << ", enterChallengeResult " << p.enterChallengeResult;
 }
 
 Purse purseIn(const fs::path& folder) {
@@ -74,7 +79,9 @@ Purse purseIn(const fs::path& folder) {
           .cars = teeter::parseCarList(prefs->getString(keys::kCarRoomStr)),
           .rankReward = prefs->getString(keys::kRankReward),
           .signDay = prefs->getInt(keys::kSignDay),
-          .signDate = prefs->getString(keys::kSignDate)};
+          .signDate = prefs->getString(keys::kSignDate),
+          .bestScore = prefs->getInt(keys::kBestScore),
+          .enterChallengeResult = prefs->getInt(keys::kEnterChallengeResult)};
 }
 
 // The profile a main menu visit yesterday left, the sound on.
@@ -142,6 +149,26 @@ bool winAMatch(Harness& h) {
   return clickAndSettle(h, "winBackBtn", 0.2f);
 }
 
+// A challenge run whose first car is dropped off the table: the revive given up, the record
+// screen takes the reward it offers (the free one of a first record screen, else the back
+// button's).
+bool endAChallengeRun(Harness& h) {
+  platform::random().setSeed(7);
+  h.load("ChallengeScene");
+  teeter::StackingField& field = h.scene().mainCameraObject()->getComponent<teeter::challengeScript>()->field;
+  for (int i = 0; i < 10 * 60 && !(field.currentPiece() && field.controlGate(false)); ++i) h.step();
+  h.down(540, 900);
+  h.step();
+  h.move(1075, 900);
+  h.step();
+  h.up(1075, 900);
+  for (int i = 0; i < 5 * 60 && !h.find("resultPanel"); ++i) h.step();
+  if (!clickAndSettle(h, "giveUpBtn", 0.1f)) return false;
+  if (h.find("recordNoAdsBtn")) return clickAndSettle(h, "recordNoAdsBtn", 0.2f);
+  h.stepSeconds(2.1f);
+  return clickAndSettle(h, "recordBackBtn", 0.2f);
+}
+
 // --- The payments ---
 
 struct Payment {
@@ -192,6 +219,20 @@ void oneResultPaid(const Purse& before, const Purse& uninterrupted, const Purse&
   EXPECT_EQ(after.cars, before.cars);
 }
 
+// A run played again after a kill is another run, as with a match: the record screen of the
+// first pays its free reward or, shown but not paid before the kill, leaves the next run's
+// screen to pay by its back button; a kill after the reward was stored leaves both paid. The
+// best round and the mark of a first screen are there either way.
+void eachRecordPaidOnce(const Purse& before, const Purse& uninterrupted, const Purse& after) {
+  const int free = uninterrupted.money - before.money;
+  EXPECT_EQ(free, teeter::recordRewardGold(teeter::RecordReward::Free, 1)) << "the free reward was taken";
+  const int back = teeter::recordRewardGold(teeter::RecordReward::Back, 1);
+  const int gold = after.money - before.money;
+  EXPECT_TRUE(gold == free || gold == back || gold == free + back) << after;
+  EXPECT_EQ(after.bestScore, uninterrupted.bestScore);
+  EXPECT_EQ(after.enterChallengeResult, 1);
+}
+
 const Payment kPayments[] = {
     {"SignInGold",
      [](Preferences& p) {
@@ -227,6 +268,13 @@ const Payment kPayments[] = {
        p.setString(keys::kCarRoomStr, "21");
      },
      winAMatch, oneResultPaid},
+    {"FirstChallengeRecord",
+     [](Preferences& p) {
+       visitedYesterday(p);
+       p.setString(keys::kCarRoomStr, "21");
+       p.setInt(keys::kSoundState, 1);
+     },
+     endAChallengeRun, eachRecordPaidOnce},
 };
 
 enum class Outcome { Finished, Killed, Failed };

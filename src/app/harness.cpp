@@ -41,6 +41,7 @@ Harness::Harness(HarnessOptions options) : options_(std::move(options)) {
   e.windowPosition = options_.windowPosition;
   e.maximized = options_.maximized;
   e.phoneScreen = options_.phoneScreen;
+  e.safeInsets = options_.safeInsets;
 #ifndef __EMSCRIPTEN__
   // A page has no window icon (its tab shows the page's own), so the browser build leaves the
   // icons out of its data and sets none.

@@ -28,6 +28,8 @@ struct HarnessOptions {
   // The frame is a phone's whole screen, short or tall (tests of the game's layout rules);
   // otherwise the game draws the portrait picture fitted into it, as the desktop game does.
   bool phoneScreen = true;
+  // The phone screen's bands under a notch or a home bar, in pixels.
+  platform::SafeInsets safeInsets;
   uint64_t seed = 1;
   // Empty: preferences in memory (tests); otherwise the SQLite profile in this folder.
   std::string profileDir;

@@ -27,7 +27,7 @@ uint64_t parseUnsigned(const std::string& option, const std::string& text) {
 
 // The words of the command line, each option's value as the parser found it.
 struct Words {
-  std::string scene, seed, profile, frames, screenshot, input, dump, record, window, date;
+  std::string scene, seed, profile, frames, screenshot, input, dump, record, window, safeArea, date;
   std::vector<std::string> prefs;
 };
 
@@ -58,6 +58,9 @@ void describe(CLI::App& app, Words& w, Options& o) {
   app.add_flag("--phone-screen", o.phoneScreen,
                "a headless run takes its whole frame as the phone's screen, as a phone would, instead of "
                "a 9:16 picture between bars; --window then sets the phone's screen");
+  value("--safe-area", w.safeArea, "T,R,B,L",
+        "with --phone-screen: the bands of the phone's screen that a notch or a home bar covers, in "
+        "pixels from the top, right, bottom and left edges; the controls keep out of them");
   app.add_option("--pref", w.prefs,
                  "write a preference before the first scene loads (repeatable); "
                  "the value stays in the profile")
@@ -123,6 +126,21 @@ std::pair<int, int> parseWindowSize(const std::string& option, const std::string
   if (w < 64 || h < 64 || w > 8192 || h > 8192)
     throw UsageError(option + " size must be between 64 and 8192 pixels a side");
   return {static_cast<int>(w), static_cast<int>(h)};
+}
+
+std::array<int, 4> parseSafeArea(const std::string& option, const std::string& text) {
+  std::array<int, 4> insets{};
+  size_t from = 0;
+  for (size_t i = 0; i < insets.size(); ++i) {
+    const size_t comma = text.find(',', from);
+    if ((i + 1 < insets.size()) == (comma == std::string::npos))
+      throw UsageError(option + " needs TOP,RIGHT,BOTTOM,LEFT, not \"" + text + "\"");
+    const uint64_t inset = parseUnsigned(option, text.substr(from, comma - from));
+    if (inset > 2048) throw UsageError(option + " insets must be between 0 and 2048 pixels");
+    insets[i] = static_cast<int>(inset);
+    from = comma + 1;
+  }
+  return insets;
 }
 
 void checkWritable(const std::string& option, const std::string& path) {
@@ -198,6 +216,7 @@ Options parseOptions(int argc, const char* const* argv) {
   if (given("--dump", w.dump)) o.dumpFile = w.dump;
   if (given("--record", w.record)) o.recordFile = w.record;
   if (given("--window", w.window)) o.window = parseWindowSize("--window", w.window);
+  if (given("--safe-area", w.safeArea)) o.safeArea = parseSafeArea("--safe-area", w.safeArea);
   if (given("--date", w.date)) o.date = parseDateOption(w.date);
   for (const std::string& kv : w.prefs) {
     const size_t eq = kv.find('=');

@@ -1,6 +1,7 @@
 // The command line of the game, shared by players, tests and CI.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -45,6 +46,9 @@ struct Options {
   // --phone-screen: a headless frame is the whole of a phone's screen, whatever its shape,
   // rather than a 9:16 picture between bars.
   bool phoneScreen = false;
+  // --safe-area TOP,RIGHT,BOTTOM,LEFT: the phone screen's bands under a notch or a home bar, in
+  // pixels (the page passes the browser's; headless, with --phone-screen, for trying them).
+  std::optional<std::array<int, 4>> safeArea;
   std::vector<std::pair<std::string, std::string>> prefs;  // --pref KEY=VALUE, in order
   bool autoplay = false;                                   // the player's side plays itself
   std::optional<platform::LocalTime> date;                 // --date: the local clock of the run
@@ -58,6 +62,9 @@ std::string usageText();
 
 // "WxH" as a window size, each side 64 to 8192 pixels; `option` names the source in the error.
 std::pair<int, int> parseWindowSize(const std::string& option, const std::string& text);
+
+// "TOP,RIGHT,BOTTOM,LEFT" as the insets of a safe area, each 0 to 2048 pixels.
+std::array<int, 4> parseSafeArea(const std::string& option, const std::string& text);
 
 // Refuses, before the run, a file the run could not write at its end: a missing or unwritable
 // folder, a folder in its place, a read-only file. Leaves no file behind that was not there.

@@ -171,6 +171,20 @@ std::optional<platform::WindowGeometry> rememberedWindow(const platform::Setting
                                   s.getBool("window.maximized")};
 }
 
+// The insets a phone screen is given: only a phone's screen has them (the browser's page, or a
+// headless --phone-screen frame), and they leave at least half of each side to the game.
+void checkSafeArea(const Options& options) {
+#ifndef __EMSCRIPTEN__
+  if (!options.phoneScreen)
+    throw UsageError("--safe-area needs --phone-screen: only a phone's screen has a notch");
+#endif
+  const auto [width, height] = options.window.value_or(std::pair{540, 960});
+  const auto [top, right, bottom, left] = *options.safeArea;
+  if (2 * (top + bottom) > height || 2 * (left + right) > width)
+    throw UsageError("--safe-area leaves less than half of the " + std::to_string(width) + "x" +
+                     std::to_string(height) + " screen");
+}
+
 void rememberWindow(const std::string& profileDir, const platform::WindowGeometry& g) {
   platform::writeProfileSettings(profileDir, {{"window",
                                                {{"x", g.normal.x},
@@ -227,6 +241,7 @@ int runProgram(int argc, const char* const* argv) {
                        ", not " + inQuotes(first));
     if (options.phoneScreen && !options.headless)
       throw UsageError("--phone-screen shapes a --headless frame; a window always shows the game at 9:16");
+    if (options.safeArea) checkSafeArea(options);
     validatePreferenceArgs(options.prefs);
     // Refused now rather than after a long run.
     if (!options.screenshot.empty()) checkWritable("--screenshot", options.screenshot);
@@ -254,6 +269,10 @@ int runProgram(int argc, const char* const* argv) {
 #endif
     h.recordServices = false;
     h.phoneScreen = options.phoneScreen;
+    if (options.safeArea) {
+      const auto [top, right, bottom, left] = *options.safeArea;
+      h.safeInsets = {.top = top, .right = right, .bottom = bottom, .left = left};
+    }
     std::optional<platform::WindowGeometry> remembered;
     if (options.window) {
       std::tie(h.width, h.height) = *options.window;

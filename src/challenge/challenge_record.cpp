@@ -83,6 +83,9 @@ void togglePulse(const SequenceHandle& pulse) {
   if (pulse) pulse->togglePause();
 }
 
+// Where the record's header hangs from: the top of the safe area, below a notch.
+float headerTop() { return static_cast<float>(platform::screenSize().height - platform::safeInsets().top); }
+
 }  // namespace
 
 void ChallengeRecord::created() {
@@ -234,8 +237,8 @@ void ChallengeRecord::moveResultCamera() { teeter::moveResultCamera(resultCamera
 void ChallengeRecord::placeHeaderAboveScreen() {
   const platform::ScreenSize screen = platform::screenSize();
   if (GameObject* header = recordUpPanel.lock().get())
-    header->setPosition({static_cast<float>(screen.width) / 2.0f,
-                         static_cast<float>(screen.height) + kRecordHeaderLift, header->position().z});
+    header->setPosition(
+        {static_cast<float>(screen.width) / 2.0f, headerTop() + kRecordHeaderLift, header->position().z});
 }
 
 void ChallengeRecord::recordEffect() {
@@ -244,8 +247,7 @@ void ChallengeRecord::recordEffect() {
   placeHeaderAboveScreen();
   if (GameObject* header = recordUpPanel.lock().get()) {
     const platform::Vec3 at = header->position();
-    scene.tweens().play(Tween::move(*header, {at.x, static_cast<float>(platform::screenSize().height), at.z},
-                                    kRecordHeaderSlideSeconds));
+    scene.tweens().play(Tween::move(*header, {at.x, headerTop(), at.z}, kRecordHeaderSlideSeconds));
   }
   // The buttons' own animations belong to them, so that a press can end them.
   for (const ObjectRef* button : {&recordNoAdsBtn, &recordAdsBtn})

@@ -167,12 +167,13 @@ void mainScript::adaptScreen() {
   GameObject* lowest = inputNamePanel.lock().get();
   GameObject* versus = startBtn.lock().get();
   if (!upper || !lowest || !versus) return;
-  const float height = static_cast<float>(screen.height);
+  // The panel hangs from the top of the safe area, below a notch.
+  const float top = static_cast<float>(screen.height - platform::safeInsets().top);
   upper->setLocalScale({1.0f, 1.0f, 1.0f});
-  upper->setPosition({static_cast<float>(screen.width / 2), height, 0.0f});
+  upper->setPosition({static_cast<float>(screen.width / 2), top, 0.0f});
   const float contentBottom = platform::rectOf(*lowest).screenRect().y;
   const platform::Rect button = platform::rectOf(*versus).screenRect();
-  const float scale = topPanelScale(height, height - contentBottom, button.y + button.height,
+  const float scale = topPanelScale(top, top - contentBottom, button.y + button.height,
                                     kTopPanelMargin * platform::Canvas::scaleFactor());
   upper->setLocalScale({scale, scale, 1.0f});
 }

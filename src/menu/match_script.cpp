@@ -122,15 +122,14 @@ void MatchScreen::enterAnim() {
 void MatchScreen::adaptScreen() {
   GameObject* panel = matchPanel.lock().get();
   if (!panel) return;
+  // The panel stands for the safe area, with the title against its top and the search plate
+  // against its bottom. On a screen wider than 9:16 it shrinks so that the whole layout fits,
+  // and grows as much again inside so that it still reaches both edges.
   const platform::ScreenSize screen = platform::screenSize();
   const float scale = matchPanelScale(screen.width, screen.height);
-  // Reference pixels: the screen is 1080 wide and as high as its shape makes it.
-  const float referenceHeight =
-      screen.width > 0
-          ? platform::kReferenceWidth * static_cast<float>(screen.height) / static_cast<float>(screen.width)
-          : platform::kReferenceHeight;
-  panel->setLocalPosition({platform::kReferenceWidth / 2.0f, referenceHeight / 2.0f, 0.0f});
   panel->setLocalScale({scale, scale, 1.0f});
+  const platform::Rect safe = platform::referenceSafeArea();
+  platform::resizeWithAnchors(*panel, {safe.width / scale, safe.height / scale});
 }
 
 void MatchScreen::showCar(const platform::ObjectRef& image, int car) {

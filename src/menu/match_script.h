@@ -50,7 +50,8 @@ class MatchScreen : public platform::Component {
   // The entrance: the player's side slides in from the left, the opponent's car from the right,
   // the ring and the VS badge grow in.
   void enterAnim();
-  // Centres the panel on the screen and, on a screen wider than the layout's, shrinks it to fit.
+  // On a screen wider than the layout's, shrinks the panel to fit (it stays as large as the
+  // safe area).
   void adaptScreen();
 
  protected:

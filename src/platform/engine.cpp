@@ -76,6 +76,7 @@ void Engine::startDisplay() {
                                   ? PixelRect{0, 0, options_.screen.width, options_.screen.height}
                                   : fitPicture({0, 0, options_.screen.width, options_.screen.height});
     setScreenSize({picture.width, picture.height});
+    setSafeInsets(options_.phoneScreen ? options_.safeInsets : SafeInsets{});
   } else {
     openDisplay();
   }
@@ -83,11 +84,13 @@ void Engine::startDisplay() {
 
 void Engine::openDisplay() {
 #ifdef __EMSCRIPTEN__
-  // The page is the display: it sizes the canvas to the largest 9:16 box and letterboxes it.
+  // The page is the display: the canvas is the phone's screen, of a portrait phone's shape
+  // (the page shows it between bars in a viewport of any other).
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw NoDisplayError(std::string("cannot open the canvas: ") + SDL_GetError());
-  const PixelRect canvas = fitPicture({0, 0, options_.screen.width, options_.screen.height});
+  const PixelRect canvas = fitPhoneScreen({0, 0, options_.screen.width, options_.screen.height});
   setScreenSize({canvas.width, canvas.height});
+  setSafeInsets(options_.safeInsets);
 #else
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -48,6 +48,9 @@ struct EngineOptions {
   // A headless frame that stands for a phone's whole screen: the game uses all of it, short
   // screens included, without bars.
   bool phoneScreen = false;
+  // A phone's screen (the headless phone screen, the browser's page): the bands along its
+  // edges under a notch or a home bar, in pixels.
+  SafeInsets safeInsets;
   uint64_t seed = 1;
   std::string windowTitle = "Teeter";
   // Resource path of the window's icon (a PNG).

@@ -66,6 +66,7 @@ struct Rect {
     return width > 0.0f && height > 0.0f && p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
   }
   Vec2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+  friend bool operator==(Rect, Rect) = default;
 };
 
 // Axis-aligned box in world space (z ignored), as a renderer's or collider's bounds.

@@ -10,34 +10,50 @@
 namespace platform {
 namespace {
 ScreenSize g_screen;
-}
+SafeInsets g_insets;
+
+// The eye's point on the screen: the middle of the height the field of view spans, from the
+// bottom edge.
+Vec2 eyePixel(ScreenSize s) { return {s.width * 0.5f, viewPixels(s) * 0.5f}; }
+
+}  // namespace
 
 ScreenSize screenSize() { return g_screen; }
 void setScreenSize(ScreenSize size) { g_screen = size; }
+SafeInsets safeInsets() { return g_insets; }
+void setSafeInsets(SafeInsets insets) { g_insets = insets; }
+
+float viewPixels(ScreenSize screen) {
+  const float nineSixteen = static_cast<float>(screen.width) * 16.0f / 9.0f;
+  return std::min(static_cast<float>(screen.height), nineSixteen);
+}
 
 float Camera::halfHeightAt(float distance) const {
   if (orthographic_) return orthoSize_;
   return distance * std::tan(degToRad(fieldOfView_) * 0.5f);
 }
 
+float Camera::pixelsPerUnitAt(float distance) const {
+  const float half = halfHeightAt(distance);
+  return half == 0.0f ? 0.0f : viewPixels(screenSize()) * 0.5f / half;
+}
+
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
-  const ScreenSize s = screenSize();
+  const Vec2 centre = eyePixel(screenSize());
   const Vec3 eye = gameObject().position();
-  const float half = halfHeightAt(screen.z);
-  const float unitsPerPixel = half / (s.height * 0.5f);
-  return {eye.x + (screen.x - s.width * 0.5f) * unitsPerPixel,
-          eye.y + (screen.y - s.height * 0.5f) * unitsPerPixel, eye.z + screen.z};
+  const float pixelsPerUnit = pixelsPerUnitAt(screen.z);
+  const float unitsPerPixel = pixelsPerUnit == 0.0f ? 0.0f : 1.0f / pixelsPerUnit;
+  return {eye.x + (screen.x - centre.x) * unitsPerPixel, eye.y + (screen.y - centre.y) * unitsPerPixel,
+          eye.z + screen.z};
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-  const ScreenSize s = screenSize();
+  const Vec2 centre = eyePixel(screenSize());
   const Vec3 eye = gameObject().position();
   const float distance = world.z - eye.z;
-  const float half = halfHeightAt(distance);
-  if (half == 0.0f) return {s.width * 0.5f, s.height * 0.5f, distance};
-  const float pixelsPerUnit = (s.height * 0.5f) / half;
-  return {s.width * 0.5f + (world.x - eye.x) * pixelsPerUnit,
-          s.height * 0.5f + (world.y - eye.y) * pixelsPerUnit, distance};
+  const float pixelsPerUnit = pixelsPerUnitAt(distance);
+  return {centre.x + (world.x - eye.x) * pixelsPerUnit, centre.y + (world.y - eye.y) * pixelsPerUnit,
+          distance};
 }
 
 std::vector<Camera*> visibleCameras(const Scene& scene) {

@@ -17,6 +17,25 @@ struct ScreenSize {
 ScreenSize screenSize();
 void setScreenSize(ScreenSize size);
 
+// The bands along the screen's edges that a notch, rounded corners or a phone's home bar cover,
+// in screen pixels: backgrounds run under them, controls keep out of them.
+struct SafeInsets {
+  int top = 0;
+  int right = 0;
+  int bottom = 0;
+  int left = 0;
+  friend bool operator==(SafeInsets, SafeInsets) = default;
+};
+SafeInsets safeInsets();
+void setSafeInsets(SafeInsets insets);
+
+// The screen height in pixels that a camera's vertical field of view spans: the whole screen,
+// or on a screen taller than 9:16 the height of a 9:16 picture as wide as it. A taller screen
+// thus sees the world as wide as a 9:16 one, with the view's bottom where a 9:16 screen has it
+// and more sky above; a wider one sees as high, with more at the sides. No screen cuts the
+// world that a 9:16 one shows.
+float viewPixels(ScreenSize screen);
+
 // A perspective (or orthographic) camera looking along +z. Screen points are in pixels with
 // the origin at the bottom-left; their z is the distance in front of the camera.
 class Camera : public Component {
@@ -40,8 +59,11 @@ class Camera : public Component {
   bool clears() const { return clears_; }
   void setClears(bool clears) { clears_ = clears; }
 
-  // Half the view height (units) at `distance` in front of the camera.
+  // Half the height (units) at `distance` in front of the camera that the field of view spans
+  // (viewPixels() of the screen).
   float halfHeightAt(float distance) const;
+  // Screen pixels per world unit at `distance` in front of the camera.
+  float pixelsPerUnitAt(float distance) const;
   Vec3 screenToWorldPoint(Vec3 screen) const;
   Vec3 worldToScreenPoint(Vec3 world) const;
 

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/canvas.h"
 #include "platform/component_registry.h"
 #include "platform/json_text.h"
 #include "platform/log.h"
@@ -347,6 +348,9 @@ void buildSceneObjects(Scene& scene, const nlohmann::json& objects) {
     bool active = true;
     built.emplace_back(&buildInactive(scene, entries[i], nullptr, active, labels[i]), active);
   }
+  // Laid out for the screen before anything wakes, so that every component finds its objects
+  // where they stand on this screen.
+  layOutCanvases(scene);
   scene.activateTogether(built);
 }
 

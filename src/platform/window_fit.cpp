@@ -39,6 +39,20 @@ PixelRect fitPicture(PixelRect area) {
   return centredIn(w, h, {area.x, area.y, areaW, areaH});
 }
 
+PixelRect fitPhoneScreen(PixelRect area) {
+  const long long w = std::max(1, area.width), h = std::max(1, area.height);
+  // Integer cross-multiplication, as for the picture: a shape at either end is kept exactly.
+  if (h * kWidestPhone[0] < w * kWidestPhone[1]) {
+    const int width = std::max(1, static_cast<int>(h * kWidestPhone[0] / kWidestPhone[1]));
+    return centredIn(width, static_cast<int>(h), {area.x, area.y, static_cast<int>(w), static_cast<int>(h)});
+  }
+  if (h * kTallestPhone[0] > w * kTallestPhone[1]) {
+    const int height = std::max(1, static_cast<int>(w * kTallestPhone[1] / kTallestPhone[0]));
+    return centredIn(static_cast<int>(w), height, {area.x, area.y, static_cast<int>(w), static_cast<int>(h)});
+  }
+  return {area.x, area.y, static_cast<int>(w), static_cast<int>(h)};
+}
+
 PixelRect defaultWindow(PixelRect usable) {
   const PixelRect share{usable.x, usable.y, usable.width,
                         static_cast<int>(std::lround(usable.height * kDefaultWindowShare))};

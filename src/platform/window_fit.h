@@ -22,6 +22,16 @@ constexpr int kPictureAspectHeight = 16;
 // (pillarbox), above and below a tall one (letterbox). Each side is at least 1 pixel.
 PixelRect fitPicture(PixelRect area);
 
+// The shapes of the phones the game lays itself out for, height over width: from 4:3 (a 3:4
+// screen) to 21:9.
+constexpr int kWidestPhone[2] = {3, 4};
+constexpr int kTallestPhone[2] = {9, 21};
+
+// The screen the game takes in `area` as a phone's: the area itself when it has a portrait
+// phone's shape (3:4 to 9:21), otherwise the largest rectangle of the nearest of those shapes,
+// centred in it. Each side is at least 1 pixel.
+PixelRect fitPhoneScreen(PixelRect area);
+
 // The share of the display's usable height a new window takes.
 constexpr double kDefaultWindowShare = 0.9;
 

@@ -40,7 +40,6 @@ constexpr platform::ObjectBinding<rankScript> kObjects[] = {
     {.member = &rankScript::playerScorePanel, .name = "playerScorePanel"},
     {.member = &rankScript::topposimg, .name = "topposimg"},
     {.member = &rankScript::rankScroll, .name = "rankScroll"},
-    {.member = &rankScript::topPanel, .name = "topPanel", .required = false},
 };
 
 constexpr platform::HandlerBinding<rankScript> kHandlers[] = {
@@ -104,16 +103,12 @@ void rankScript::awake() {
   bindNumbered(scene(), scoreImgs, "myScoreImg");
   platform::bindHandlers(*this, *this, kHandlers);
 
+  // The top bar hangs from the safe area's top edge (its anchors); the ladder reaches up to it.
   const platform::ScreenSize screen = platform::screenSize();
-  const float referenceHeight =
-      static_cast<float>(static_cast<long long>(screen.height) * 1080 / std::max(1, screen.width));
-  if (GameObject* bar = topPanel.lock().get()) {
-    const platform::Vec3 p = bar->localPosition();
-    bar->setLocalPosition({p.x, referenceHeight, p.z});
-  }
+  const int belowNotch = screen.height - platform::safeInsets().top;
   if (GameObject* scroll = rankScroll.lock().get()) {
     platform::rectOf(*scroll).setSize(
-        {platform::kReferenceWidth, static_cast<float>(rankScrollHeight(screen.width, screen.height))});
+        {platform::kReferenceWidth, static_cast<float>(rankScrollHeight(screen.width, belowNotch))});
     if (auto* view = scroll->getComponent<platform::ScrollRect>()) {
       view->setContent(scroll->findChild(kScrollContent));
       view->setVertical(true);

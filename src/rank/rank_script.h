@@ -39,7 +39,6 @@ class rankScript : public platform::Component {
   platform::ObjectRef playerScorePanel;                 // the marker, with the tier icon "icon"
   platform::ObjectRef topposimg;                        // the reference point at the ladder's top
   platform::ObjectRef rankScroll;                       // the scrolling ladder
-  platform::ObjectRef topPanel;                         // the bar above the ladder
   float zsPosx = 0.0f;                                  // x of tier 1's gold icon as the scene placed it
 
  private:

@@ -65,7 +65,6 @@ constexpr platform::HandlerBinding<shopScript> kHandlers[] = {
 constexpr float kShowPanelFromTop = 467.0f / 1920.0f;
 // Screens this short (height / width) or shorter shrink the panels (see shortScreenLayout).
 constexpr float kShortScreenRatio = 1.5f;
-constexpr const char* kTopPanel = "topPanel";
 constexpr const char* kViewport = "Viewport";
 constexpr const char* kToggleList = "toggleList";
 
@@ -370,13 +369,6 @@ void shopScript::adaptScreen() {
   const float height = static_cast<float>(screen.height);
   if (GameObject* panel = showPanel.lock().get())
     panel->setPosition({static_cast<float>(screen.width / 2), height - height * kShowPanelFromTop, 0.0f});
-  // The top bar hangs from the screen's top edge, which a short screen brings below the
-  // reference height.
-  if (GameObject* bar = scene().findIncludingInactive(kTopPanel)) {
-    const platform::Vec3 p = bar->localPosition();
-    bar->setLocalPosition(
-        {p.x, height * platform::kReferenceWidth / static_cast<float>(std::max(1, screen.width)), p.z});
-  }
   if (shortScreen()) {
     platform::setUniformScale(ScrollView, shortLayout.scale);
     platform::setUniformScale(buttomPanel, shortLayout.scale);

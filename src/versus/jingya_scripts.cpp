@@ -73,10 +73,10 @@ std::span<const BubbleMotion> motionsOf(int kind) {
 }  // namespace
 
 float canvasUnits(const platform::Scene& scene, float units) {
-  const platform::Camera* camera = scene.mainCamera();
-  const float half = camera ? camera->halfHeightAt(kCanvasPlaneDistance)
-                            : kCanvasPlaneDistance * std::tan(platform::degToRad(30.0f));
-  return units * static_cast<float>(platform::screenSize().height) * 0.5f / half;
+  if (const platform::Camera* camera = scene.mainCamera())
+    return units * camera->pixelsPerUnitAt(kCanvasPlaneDistance);
+  const float half = kCanvasPlaneDistance * std::tan(platform::degToRad(30.0f));
+  return units * platform::viewPixels(platform::screenSize()) * 0.5f / half;
 }
 
 GameObject* EmoteBubble::image() const {

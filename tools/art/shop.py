@@ -15,6 +15,21 @@ LOCK = Tone(248, 0.30, 0.30)
 PINK = Tone(340, 0.80, 0.62)
 
 
+def above_background():
+    """What stands above the garage's top edge on a screen taller than 9:16: its top row drawn
+    on, a strip stretched to any height (the walls beside the opening, its frame, the sky)."""
+    w, h = 1080, 8
+    d, canvas = fixed(w, h)
+    d.raw('<rect x="0" y="-%d" width="%d" height="%d" fill="#3aa6ec"/>' % (h, w, h))
+    d.raw('<rect x="0" y="-%d" width="120" height="%d" fill="#ffe3a8"/>' % (h, h))
+    d.raw('<rect x="960" y="-%d" width="120" height="%d" fill="#ffe3a8"/>' % (h, h))
+    for x in (120, 960):
+        d.raw('<rect x="%d" y="-%d" width="26" height="%d" fill="%s"/>' % (x - 13, h, h, ORANGE.dark))
+    for x in (132, 948):
+        d.raw('<rect x="%d" y="-%d" width="8" height="%d" fill="#ffffff" opacity="0.6"/>' % (x - 4, h, h))
+    return out(d, canvas, "shop background above its top")
+
+
 def wedges(cx, cy, count, spread, reach):
     """`count` thin triangles round (cx, cy), each `spread` degrees wide, reaching `reach`."""
     out_ = ""
@@ -307,6 +322,7 @@ def badge(text, tone):
 def build():
     return {
         "Sprites/shop/bg": background(),
+        "Sprites/shop/bgAbove": above_background(),
         "Sprites/shop/showPanel": show_panel(),
         "Sprites/shop/slot": slot(),
         "Sprites/shop/slotSelect": slot_select(),

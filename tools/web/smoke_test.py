@@ -11,7 +11,8 @@ seed, pref) must be left out without the development switch dev=1, the player's 
 as it was, and act with it on a profile of their own. Then it starts a versus match (with the
 switch, as the rest does), drags the hovering car with a finger and lifts it, and checks from
 the game's own state (teeter_page_state()) that the car followed the finger and then fell onto
-the table, and that its contact vibrated through navigator.vibrate; a page held hidden for a
+the table, and that its contact vibrated through navigator.vibrate (and a lost challenge with
+the failure pattern, not at all with the vibration switch off); a page held hidden for a
 while must not run a burst of ticks for that time when it comes back. Hiding the page must copy
 the profile to IndexedDB, and a preference written in one visit must be there after a reload. A preference written on a page whose copies to IndexedDB never commit must be
 there after a reload too, from the journal in localStorage, which the next start copies to
@@ -122,8 +123,10 @@ Object.defineProperty(Navigator.prototype, 'vibrate', {configurable: true, value
   window.teeterVibrations.push(pattern);
   return true;
 }});"""
-# The desktop's short vibration, milliseconds (platform/haptics.h).
-SHORT_VIBRATION_MS = 80
+# The desktop's short vibration and its failure pattern, milliseconds (platform/haptics.h).
+SHORT_VIBRATION_MS, FAILURE_VIBRATION_MS = 80, 400
+# A challenge run on the development profile.
+CHALLENGE = f"{DEV}&scene=ChallengeScene&seed=12"
 # A page hidden this long, its frames held as a hidden tab's are.
 HIDDEN_SECONDS = 2.0
 # How long the frame rate is measured in a match, and how many times slower the page's CPU is.
@@ -844,6 +847,35 @@ def vibrated_on_contact(browser, recording, report):
     report["vibrations on the drop"] = calls
 
 
+def a_lost_challenge_vibrates(browser, page, out, report):
+    """A car dropped beside the table ends the challenge run, whose failure vibrates with the
+    failure pattern while the vibration switch ("soundState") is on, and not at all while it is
+    off."""
+    found = {}
+    for switch in (1, 2):
+        recording = record_vibrations(browser)
+        try:
+            page.open(f"{CHALLENGE}&pref=soundState={switch}", 390, 844, 3, True)
+            page.wait_for(players_turn, 60, "the challenge's first car")
+            page.touch("touchStart", 540, 900)
+            for step in range(1, 11):
+                page.touch("touchMove", 540 + step * 52, 900)
+                time.sleep(0.03)
+            time.sleep(0.3)
+            page.touch("touchEnd", 1060, 900)
+            page.wait_for(lambda s: find(s, "resultPanel") is not None, 30, "the challenge's end after a car fell")
+        finally:
+            browser.page("Page.removeScriptToEvaluateOnNewDocument", identifier=recording)
+        time.sleep(0.5)
+        found[switch] = browser.evaluate("window.teeterVibrations")
+        if switch == 1:
+            page.screenshot(os.path.join(out, "phone-challenge-lost.png"))
+    check(FAILURE_VIBRATION_MS in found[1] and set(found[1]) <= {SHORT_VIBRATION_MS, FAILURE_VIBRATION_MS},
+          f"a lost challenge vibrates {found[1]}, not with the failure pattern [{FAILURE_VIBRATION_MS}]")
+    check(found[2] == [], f"with the vibration switch off a lost challenge vibrates {found[2]}")
+    report["vibrations of a lost challenge"] = {"switch on": found[1], "switch off": found[2]}
+
+
 def set_visibility(browser, state):
     browser.evaluate("Object.defineProperty(document, 'visibilityState', {value: '%s', configurable: true});"
                      "document.dispatchEvent(new Event('visibilitychange')); true" % state)
@@ -1020,6 +1052,7 @@ def main():
         report["kept after reload"] = {KEPT_KEY: state["prefs"].get(KEPT_KEY)}
         check(state["prefs"].get(KEPT_KEY) == KEPT_VALUE,
               f"{KEPT_KEY} is {state['prefs'].get(KEPT_KEY)} after a reload, not {KEPT_VALUE}")
+        a_lost_challenge_vibrates(browser, page, out, report)
         keep_through_the_journal(browser, page, report)
         old_store_and_odd_storage(browser, page, work, report)
         two_tabs(browser, page, out, report)

@@ -189,6 +189,8 @@ void newMatchScript::showCandidate(int index) {
 
 void newMatchScript::handOver() {
   auto& prefs = platform::services().prefs();
+  // The opponent's name and score are handed over together.
+  platform::PreferenceScope opponent(prefs);
   if (platform::Text* name = textOf(oppentNameText)) prefs.setString(keys::kOppentName, name->text());
   if (platform::Text* score = textOf(oppentScoreText)) {
     const std::string& text = score->text();

@@ -19,8 +19,8 @@ TEST(SceneContractTest, EverySceneAndTemplateOfTheGameKeepsItsContract) {
   testsupport::FixtureRoots roots;
   teeter::Harness h;
   const std::vector<std::string> files = testsupport::scenesAndTemplatesIn(TEETER_RESOURCE_DIR);
-  for (const char* expected :
-       {"Scenes/GameScene", "Scenes/ChallengeScene", "Prefabs/car21", "Prefabs/table/gear1"})
+  for (const char* expected : {"Scenes/GameScene", "Scenes/ChallengeScene", "Scenes/DuoScene",
+                               "Prefabs/car21", "Prefabs/table/gear1"})
     ASSERT_NE(std::ranges::find(files, expected), files.end()) << expected;
 
   const std::vector<platform::LoadProblem> problems = testsupport::sceneContractProblems(h, files);

@@ -16,6 +16,7 @@
 #include "shop/shop_script.h"
 #include "stacking/aline_script.h"
 #include "stacking/drop.h"
+#include "versus/duo_scene.h"
 #include "versus/game_scene.h"
 #include "versus/jingya_scripts.h"
 
@@ -31,6 +32,7 @@ void registerGameComponents() {
   registerAdComponents();
   platform::registerSimpleComponentType<alineScript>("alineScript");
   platform::registerSimpleComponentType<gameScene>("gameScene");
+  platform::registerSimpleComponentType<duoScene>("duoScene");
   registerEmoteBubbles();
   platform::registerSimpleComponentType<challengeScript>("challengeScript");
   platform::registerSimpleComponentType<blankScript>("blankScript");

@@ -26,6 +26,9 @@ inline constexpr const char* kCarEffectTemplate = "Prefabs/carEffect";
 // The emote bubbles of a versus match: the player's, and the computer's mirrored one.
 inline constexpr const char* kExpressionLeftTemplate = "Prefabs/expressionImgLeft";
 inline constexpr const char* kExpressionRightTemplate = "Prefabs/expressionImgRight";
+// The bubbles of two people on one device, left and right, told their kind by their menu.
+inline constexpr const char* kPersonBubbleLeftTemplate = "Prefabs/emote/personBubbleLeft";
+inline constexpr const char* kPersonBubbleRightTemplate = "Prefabs/emote/personBubbleRight";
 // The shop: the burst over a won car, the tip when the purse is short of a draw, and the corner
 // badge with its two sprites, the sign-in car's and the rank car's.
 inline constexpr const char* kShopCJEffectTemplate = "Prefabs/shopCJEffect";

@@ -34,6 +34,14 @@ void reportEvent(std::string_view eventId) {
   });
 }
 
+void reportDuoResult(int rounds, int winner) {
+  platform::guardedCall("reportDuoResult", [rounds, winner] {
+    platform::services().analytics().onEvent(
+        kEventDuoModeResult,
+        {{std::string(kDuoRoundsParameter), rounds}, {std::string(kDuoWinnerParameter), winner}});
+  });
+}
+
 void reportGoldReward(double amount, std::string_view reason) {
   platform::guardedCall("reportGoldReward",
                         [amount, reason] { platform::services().analytics().onReward(amount, reason); });

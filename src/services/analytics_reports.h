@@ -23,6 +23,13 @@ inline constexpr std::string_view kEventSingleModeReturn2 = "singleModeReturn2";
 inline constexpr std::string_view kEventShopAdv = "shopAdv";
 inline constexpr std::string_view kEventShopLottery = "shopLottery";
 
+// The match of two people on one device: entered from the main menu, and each result with its
+// rounds and the winning side (1 the left-hand player, 2 the right-hand one).
+inline constexpr std::string_view kEventDuoModeEnter = "duoModeEnter";
+inline constexpr std::string_view kEventDuoModeResult = "duoModeResult";
+inline constexpr std::string_view kDuoRoundsParameter = "rounds";
+inline constexpr std::string_view kDuoWinnerParameter = "winner";
+
 inline constexpr std::string_view kEventParameterKey = "enter";
 inline constexpr int kEventParameterValue = 1;
 
@@ -56,6 +63,8 @@ inline constexpr std::string_view kChannelIdSetting = "analytics.channelId";
 platform::AccountHandle startAnalytics();
 
 void reportEvent(std::string_view eventId);
+// A result of two people on one device: `winner` 1 or 2.
+void reportDuoResult(int rounds, int winner);
 // `amount` in gold.
 void reportGoldReward(double amount, std::string_view reason);
 void reportLotteryPurchase();

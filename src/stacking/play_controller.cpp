@@ -10,10 +10,12 @@ using platform::GameObject;
 using platform::setActive;
 
 PlayController::PlayController(const PlayVariant& variant)
-    : field(*this, *this, variant), video(*this, *variant.videos, &clickNoThanks), variant_(variant) {}
+    : field(*this, *this, variant),
+      video(*this, variant.videos ? *variant.videos : kNoVideos, &clickNoThanks),
+      variant_(variant) {}
 
 void PlayController::awake() {
-  video.startUp();
+  if (variant_.videos) video.startUp();
   field.bindSceneObjects();
   field.ranTable();
   field.readCarList();
@@ -37,7 +39,7 @@ void PlayController::start() {
 void PlayController::cloudEffect() { playCloudEffect(scene(), gameObject()); }
 
 void PlayController::update() {
-  video.spinnerStep();
+  if (variant_.videos) video.spinnerStep();
   modeSteps();
   field.frameSteps();
 }

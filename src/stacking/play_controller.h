@@ -1,6 +1,6 @@
-// What both play controllers (`gameScene`, `challengeScript`) are built on: the stacking field,
+// What the play controllers (`gameScene`, `challengeScript`, `duoScene`) are built on: the stacking field,
 // the rewarded videos, the reward effects and the declined-bonus flag, wired up in one place
-// in the frame order of a play scene. The two modes differ by their row below and by the
+// in the frame order of a play scene. The modes differ by their row below and by the
 // mode steps each adds through the hooks.
 #pragma once
 
@@ -12,7 +12,7 @@
 
 namespace teeter {
 
-// --- The rows of the two modes ---
+// --- The rows of the modes ---
 
 inline constexpr platform::ObjectBinding<StackingField> kVersusFieldObjects[] = {
     {.member = &StackingField::fzLine, .name = "aLine", .mayBeInactive = true, .required = false},
@@ -51,6 +51,21 @@ inline constexpr PlayVariant kChallengePlay{.controller = "challengeScript",
                                             .firstPopInLiftsMask = true,
                                             .piecesNeverSleep = true};
 
+// Two people passing one device play the versus turns without the computer: no guide line (it
+// goes by a ladder score), no videos.
+inline constexpr platform::HandlerBinding<StackingField> kDuoFieldHandlers[] = {
+    {.name = "rotateBtnClick", .method = &StackingField::rotateBtnClick},
+    {.name = "moveAllObjectToInitH", .method = &StackingField::moveAllObjectToInitH},
+};
+inline constexpr PlayVariant kDuoPlay{.controller = "duoScene",
+                                      .fieldHandlers = kDuoFieldHandlers,
+                                      .tableGrowsIn = true,
+                                      .firstPopInWait = 1.5f,
+                                      .reattachesBodies = true};
+
+// A mode without rewarded videos: no request is made and no spinner is looked for.
+inline constexpr RewardedVideoRow kNoVideos{};
+
 // The controller on the main camera's object of a play scene.
 class PlayController : public platform::Component, public PieceController, public StackingHost {
  public:
@@ -81,6 +96,8 @@ class PlayController : public platform::Component, public PieceController, publi
   virtual void created() {}
   virtual void started() {}
   virtual void modeSteps() {}
+
+  const PlayVariant& variant() const { return variant_; }
 
  private:
   const PlayVariant& variant_;

@@ -1,4 +1,4 @@
-// What differs between the two play modes, as one constant row per mode (the rows are in
+// What differs between the play modes, as one constant row per mode (the rows are in
 // play_controller.h). A row names only what differs from the defaults below.
 #pragma once
 
@@ -21,6 +21,7 @@ enum class CarChoice {
 struct PlayVariant {
   // The controller, as named in the reports of what its scene lacks.
   std::string_view controller;
+  // The rewarded videos of the mode's screens; none: the mode offers none.
   const RewardedVideoRow* videos = nullptr;
   // Scene objects the field binds in this mode beyond those of both modes.
   std::span<const platform::ObjectBinding<StackingField>> fieldObjects;

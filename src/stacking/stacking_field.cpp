@@ -292,6 +292,31 @@ void StackingField::refreshBtnClick() {
   randomGenerateObject();
 }
 
+void StackingField::clearForNewMatch() {
+  if (GameObject* p = poolObject()) p->broadcastMessage("DetroyMe");
+  haddrope.clear();
+  if (GameObject* t = tableObject()) {
+    const Vec3 at = t->position();
+    t->setPosition({at.x, tableY, at.z});
+  }
+  if (GameObject* b = bg.lock().get()) b->setLocalScale({1.2f, 1.2f, 1.0f});
+  scObject.reset();
+  generYV = 0.0f;
+  distanceHeight = 0.0f;
+  downCount = 0;
+  timerV = 0.0f;
+  isStopDown = true;
+  isCanGenerateV = true;
+  isCanClickBtnV = true;
+  rotateClickCountV = 0;
+  rotateAngleSightV = 0.0f;
+  roundNum = 0;
+  isShowResult = false;
+  generTime = 0.0f;
+  isHadTouch = false;
+  setActive(touchImg, false);
+}
+
 bool StackingField::controlGate(bool ignoreSelection) const {
   if (!currentPiece() || !isCanClickBtnV || isShowResult) return false;
   if (isActive(maskPanel) || isActive(resultPanel) || host_.controlBlocked()) return false;

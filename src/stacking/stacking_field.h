@@ -113,6 +113,9 @@ class StackingField {
   void addAllObjectRigid();
   void btner();
   void refreshBtnClick();
+  // The field as a new match on the same screen finds it: no pieces, the table at `tableY`, no
+  // rounds and no shifts counted, nothing turning, and the first piece due at once.
+  void clearForNewMatch();
 
   // The per-frame stacking steps, in their order: touch hint, turn, guide line, drags,
   // releases, height check, spawn check.

@@ -9,7 +9,7 @@
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "platform/tween.h"
-#include "versus/game_scene.h"
+#include "versus/emotes.h"
 
 namespace teeter {
 
@@ -101,11 +101,21 @@ void EmoteBubble::awake() {
   for (const platform::ObjectRef* each : {&express1, &express2, &express3}) platform::setActive(*each, false);
   if (GameObject* b = bg.lock().get()) b->setLocalScale({0.0f, 0.0f, 0.0f});
 
-  index = platform::services().prefs().getInt(side_.kindKey, 0);
+  if (*side_.kindKey) showKind(platform::services().prefs().getInt(side_.kindKey, 0));
+}
+
+void EmoteBubble::showKind(int kind) {
+  if (GameObject* before = image()) before->setActive(false);
+  index = kind;
   GameObject* shown = image();
   if (!shown) return;
   shown->setActive(true);
   shown->setLocalScale(index == 3 ? Vec3{1.0f, 0.0f, 1.0f} : Vec3{0.0f, 0.0f, 0.0f});
+}
+
+void EmoteBubble::returnTo(EmoteMenu& menu, platform::ObjectRef owner) {
+  menu_ = &menu;
+  menuOwner_ = std::move(owner);
 }
 
 void EmoteBubble::start() {
@@ -149,15 +159,15 @@ void EmoteBubble::start() {
 }
 
 void EmoteBubble::end() {
-  if (side_.restoresMenu)
-    if (GameObject* camera = scene().mainCameraObject())
-      if (auto* controller = camera->getComponent<gameScene>()) controller->emotes.showExpressTotalBtn();
+  if (side_.restoresMenu && menu_ && menuOwner_.lock()) menu_->showExpressTotalBtn();
   scene().destroy(gameObject());
 }
 
 void registerEmoteBubbles() {
   platform::registerSimpleComponentType<jingyaExpressScript>("jingyaExpressScript");
   platform::registerSimpleComponentType<jingyaOppentScript>("jingyaOppentScript");
+  platform::registerSimpleComponentType<jingyaLeftScript>("jingyaLeftScript");
+  platform::registerSimpleComponentType<jingyaRightScript>("jingyaRightScript");
 }
 
 }  // namespace teeter

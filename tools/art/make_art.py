@@ -22,6 +22,7 @@ import cars  # noqa: E402
 import challenge  # noqa: E402
 import challenge_gold  # noqa: E402
 import challenge_record  # noqa: E402
+import duo  # noqa: E402
 import interface  # noqa: E402
 import menu  # noqa: E402
 import match  # noqa: E402
@@ -120,7 +121,7 @@ def make_tables():
 def make_interface():
     for name, (svg, meta) in {**interface.build(), **versus.build(), **challenge.build(),
                               **challenge_gold.build(), **challenge_record.build(), **menu.build(), **match.build(),
-                              **signin.build(), **rank.build(), **shop.build()}.items():
+                              **signin.build(), **rank.build(), **shop.build(), **duo.build()}.items():
         base = ART / pathlib.Path(name)
         write(base.with_name(base.name + ".svg"), svg)
         for suffix, data in meta.items():

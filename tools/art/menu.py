@@ -228,16 +228,23 @@ def garage_icon(d, cx, cy):
         d.circle(cx + s * 18, cy - 38, 8, OUTLINE, stroke=0, solid=False)
 
 
-def side_button(kind):
-    w = h = 210
-    d, canvas = fixed(w, h)
-    tone = ORANGE if kind == "shop" else PLUM
-    c = w / 2
+SIDE_BUTTON = 210  # the round buttons beside the car: size in pixels
+
+
+def side_button_base(d, tone):
+    """The round face of a side button; returns its centre."""
+    c = SIDE_BUTTON / 2
     d.circle(c, c - 4, 94, tone.dark, solid=False)
     d.circle(c, c + 2, 90, tone, solid=False)
     d.circle(c, c + 6, 74, tone.shifted(0.12), stroke=0, solid=False)
     d.raw('<ellipse cx="%s" cy="%s" rx="34" ry="14" fill="#ffffff" opacity="0.4"/>'
           % (fmt(c - 30), fmt(-(c + 58))))
+    return c
+
+
+def side_button(kind):
+    d, canvas = fixed(SIDE_BUTTON, SIDE_BUTTON)
+    c = side_button_base(d, ORANGE if kind == "shop" else PLUM)
     if kind == "shop":
         garage_icon(d, c, c + 16)
         # The plate the collected-car count sits on.

@@ -224,12 +224,14 @@ TEST_F(DesktopCliTest, ARecordedSessionReplaysToTheSameDump) {
              });
          EXPECT_GE(pieces, 1);
        }},
-      // Every request filled and every video played through, 2 s long; the build's fill delay.
+      // Every request filled within a fifth of a second, whatever the clock's seed draws, and
+      // every video played through, 2 s long.
       {"the shop's video watched to its end card and closed",
        "--scene ShopScene --pref money=100",
        280,
        "60 click advButton\n250 click adCloseBtn\n",
-       R"({"ads": {"fillRate": 1, "playbackErrorRate": 0, "videoSeconds": 2}})",
+       R"({"ads": {"fillRate": 1, "playbackErrorRate": 0, "fillDelayMin": 0, "fillDelayMax": 0.2,)"
+       R"( "videoSeconds": 2}})",
        {"\nscene ShopScene\n", "\npref money=100\n"},
        [](const nlohmann::json& live) {
          EXPECT_EQ(live["prefs"]["money"], 180) << "the video paid 80 gold";

@@ -23,6 +23,7 @@
 #include "platform/analytics.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
+#include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -551,6 +552,35 @@ TEST_F(ChallengeRecordTest, EscapeGivesUpTheReviveAndLeavesTheRecordScreenOnlyBy
   EXPECT_TRUE(button("recordNoAdsBtn").interactable());
   h.stepSeconds(3.0f);
   EXPECT_EQ(menuRequests(), 0u);
+}
+
+// The revive card starts the keys on its video; they reach the give-up below it, and the record
+// screen that follows starts them on its reward.
+TEST_F(ChallengeRecordTest, TheKeysStartOnTheReviveVideoAndThenOnTheRecordScreensReward) {
+  startRun();
+  const int gold = pref(teeter::keys::kMoney);
+  currentPieceFallsOff();
+  ASSERT_TRUE(shown("resultPanel"));
+  platform::EventSystem& focus = platform::eventSystem();
+  EXPECT_FALSE(focus.focusShown()) << "the car was played with a finger";
+  h.key("Tab");
+  h.step();
+  ASSERT_TRUE(focus.focusShown());
+  EXPECT_EQ(focus.currentFocus(), &object("winAdsBtn"));
+  h.key("Down");
+  h.step();
+  EXPECT_EQ(focus.currentFocus(), &object("giveUpBtn"));
+  h.key("Space");
+  h.step(2);
+  EXPECT_EQ(events(), std::vector<std::string>{std::string(teeter::kEventSingleModeReturn1)});
+  ASSERT_TRUE(shown("recordPanel"));
+  h.stepSeconds(0.75f);
+  EXPECT_EQ(focus.currentFocus(), &object("recordNoAdsBtn"));
+  EXPECT_TRUE(focus.focusShown());
+  h.key("Return");
+  h.step();
+  EXPECT_EQ(pref(teeter::keys::kMoney), gold + 80);
+  EXPECT_FALSE(button("recordNoAdsBtn").interactable());
 }
 
 TEST_F(ChallengeRecordTest, EscapeOnALaterRecordScreenPaysAsItsBackButtonOnceUsableAndOnce) {

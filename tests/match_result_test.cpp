@@ -19,6 +19,7 @@
 #include "platform/analytics.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
+#include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/particles.h"
 #include "platform/physics.h"
@@ -291,6 +292,28 @@ TEST_F(MatchResultTest, FirstResultOfAFreshProfileLostOffersOnlyTheNoVideoButton
   EXPECT_TRUE(mainMenuRequested());
   EXPECT_EQ(purse(), row(gold + 80));
   EXPECT_EQ(pref(teeter::keys::kScore), 45) << "one score change";
+}
+
+// A match played with a finger leaves the highlight hidden on the result; the first key shows
+// it on the reward button showing, and Return presses that button as a click does.
+TEST_F(MatchResultTest, TheKeysStartOnTheRewardButtonShowingAndReturnPaysIt) {
+  startMatch(/*playerFirst=*/true);
+  const int gold = pref(teeter::keys::kMoney);
+  currentPieceFallsOff();
+  h.stepSeconds(0.4f);
+  EXPECT_FALSE(platform::eventSystem().focusShown());
+  h.key("Down");
+  h.step();
+  ASSERT_TRUE(platform::eventSystem().focusShown());
+  EXPECT_EQ(platform::eventSystem().currentFocus(), &object("loseNoAdsBtn"));
+  h.key("Return");
+  h.step();
+  EXPECT_EQ(pref(teeter::keys::kMoney), gold + 80);
+  EXPECT_EQ(pref(teeter::keys::kScore), 45);
+  EXPECT_FALSE(button("loseNoAdsBtn").interactable());
+  EXPECT_FLOAT_EQ(object("loseNoAdsBtn").localScale().x, 0.9f);
+  h.stepSeconds(2.5f);
+  EXPECT_TRUE(mainMenuRequested());
 }
 
 TEST_F(MatchResultTest, LaterWinWithTheBackButtonReturnsWithoutARisingAmount) {

@@ -8,6 +8,7 @@
 #include "platform/input.h"
 #include "platform/keys.h"
 #include "platform/render.h"
+#include "stacking/drop.h"
 #include "stacking/play_controller.h"
 
 namespace teeter {
@@ -65,6 +66,12 @@ void KeyPlay::beforeTick(Harness& h) {
   platform::GameObject* cameraObject = scene ? scene->mainCameraObject() : nullptr;
   PlayController* play = cameraObject ? cameraObject->getComponent<PlayController>() : nullptr;
   platform::Camera* camera = scene ? scene->mainCamera() : nullptr;
+  // The keys work the car until the result, the revive offer or the record screen shows; the
+  // focus has them then.
+  const auto* challenge = dynamic_cast<const SimplePieceReports*>(play);
+  platform::eventSystem().setKeysForPlay(play && camera && !play->field.isShowResult &&
+                                         !platform::isActive(play->field.resultPanel) &&
+                                         !(challenge && platform::isActive(challenge->recordPanel)));
   if (!play || !camera) return;
   StackingField& field = play->field;
   platform::GameObject* piece = field.currentPiece();

@@ -138,6 +138,14 @@ void PageView::onToggleClick(platform::Toggle& toggle, bool value) {
   startSnap(*number - 1);
 }
 
+void PageView::turnPage(int step) {
+  const int page = std::max(currentPageIndex, 0) + step;
+  if (isDrag || page < 0 || page >= static_cast<int>(posList.size())) return;
+  SetPageIndex(page);
+  GetIndex(page);
+  startSnap(page);
+}
+
 void PageView::onBeginDrag() {
   isDrag = true;
   if (rect) startDragHorizontal = rect->horizontalNormalizedPosition();

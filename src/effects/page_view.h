@@ -55,6 +55,9 @@ class PageView : public platform::Component {
   // Jumps, without motion, to page `index` (0-based); an index outside the pages is ignored.
   void pageTo(int index);
   void SetPageIndex(int index);
+  // Turns `step` pages (-1 the one before, 1 the one after) as a page toggle's press does; past
+  // the first or the last page nothing moves.
+  void turnPage(int step);
   // Turns on toggle `index` and tells the holder on the parent object the page.
   void GetIndex(int index);
   void onToggleClick(platform::Toggle& toggle, bool value);

@@ -394,11 +394,13 @@ void registerControlComponents() {
     auto b = std::make_unique<Button>();
     f.set(*b, &Button::setInteractable, "interactable");
     f.set(*b, &Button::bindByName, "onClick");
+    f.set(*b, &Button::setFirstFocus, "firstFocus");
     return b;
   });
   registerComponentType("Toggle", [](const SceneFields& f) {
     auto t = std::make_unique<Toggle>();
     f.set(*t, &Toggle::setIsOnWithoutNotify, "isOn");
+    f.set(*t, &Toggle::setFirstFocus, "firstFocus");
     return t;
   });
   registerSimpleComponentType<ToggleGroup>("ToggleGroup");
@@ -406,6 +408,7 @@ void registerControlComponents() {
     auto field = std::make_unique<InputField>();
     f.set(*field, &InputField::setCharacterLimit, "characterLimit");
     f.set(*field, &InputField::bindEndEditByName, "onEndEdit");
+    f.set(*field, &InputField::setFirstFocus, "firstFocus");
     return field;
   });
   registerComponentType("ScrollRect", [](const SceneFields& f) {

@@ -12,11 +12,17 @@
 
 namespace platform {
 
-// Something the pointer can press and select.
+// Something the pointer can press and select, and the keys can focus and press.
 class Selectable : public Component {
  public:
   bool interactable() const { return interactable_; }
   void setInteractable(bool value) { interactable_ = value; }
+  // Whether the keys' focus may stand on it (a scroll view is dragged, never pressed).
+  virtual bool focusable() const { return true; }
+  // The screen's main action, where the keys' focus starts ("firstFocus" in scene files): of
+  // those that can take the focus, the first in the scene's order has it.
+  bool firstFocus() const { return firstFocus_; }
+  void setFirstFocus(bool value) { firstFocus_ = value; }
 
   // Pointer events from the event system (screen pixels).
   virtual void pointerDown(Vec2) {}
@@ -38,6 +44,7 @@ class Selectable : public Component {
 
  private:
   bool interactable_ = true;
+  bool firstFocus_ = false;
 };
 
 using Callback = std::function<void()>;
@@ -188,6 +195,7 @@ class ScrollRect : public Selectable {
   void onEndDrag(Callback listener) { endListeners_.push_back(std::move(listener)); }
 
   bool wantsDrag() const override { return true; }
+  bool focusable() const override { return false; }
   void beginDrag(Vec2) override;
   void pointerDrag(Vec2 from, Vec2 to) override;
   void endDrag(Vec2) override;

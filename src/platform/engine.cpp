@@ -54,6 +54,8 @@ void registerPlatformComponents() {
 Engine::Engine(EngineOptions options) : options_(std::move(options)) {
   if (g_engine) throw std::logic_error("only one engine at a time");
   g_engine = this;
+  // A new game's keys start with the focus shown and nothing pressed.
+  eventSystem() = EventSystem{};
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   try {
     startDisplay();
@@ -203,7 +205,7 @@ void Engine::loadSceneNow(const std::string& name) {
 
 void Engine::queueInput(InputEvent event) { queued_.push_back(std::move(event)); }
 
-void Engine::keyPressed(const std::string& key) {
+bool Engine::keyPressed(const std::string& key) {
   // A field being typed into takes its keys (Escape ends the typing); Ctrl+Q quits anyway.
   auto* field =
       eventSystem().currentSelected() ? eventSystem().currentSelected()->getComponent<InputField>() : nullptr;
@@ -212,9 +214,9 @@ void Engine::keyPressed(const std::string& key) {
   const KeyAction action = keyAction(key);
   if (action == KeyAction::Quit) {
     requestQuit();
-    return;
+    return false;
   }
-  if (typing) return;
+  if (typing) return false;
   if (action == KeyAction::Fullscreen) {
     toggleFullscreen();
   } else if (action == KeyAction::Back && scene_) {
@@ -226,7 +228,15 @@ void Engine::keyPressed(const std::string& key) {
       if (&o != camera && o.activeInHierarchy() && !o.isDestroyed() && o.answers(kBackHandler)) over = &o;
     });
     if (GameObject* target = over ? over : camera) target->sendMessage(kBackHandler);
+  } else if (GameObject* camera = scene_ ? scene_->mainCameraObject() : nullptr;
+             camera && (action == KeyAction::Left || action == KeyAction::Right) &&
+             camera->answers(action == KeyAction::Left ? kPageLeftHandler : kPageRightHandler)) {
+    camera->sendMessage(action == KeyAction::Left ? kPageLeftHandler : kPageRightHandler);
+    return true;
+  } else if (scene_) {
+    return eventSystem().focusKeyPressed(*scene_, key);
   }
+  return false;
 }
 
 void Engine::toggleFullscreen() {
@@ -245,6 +255,7 @@ void Engine::applyInput(const InputEvent& event) {
   Scene* s = scene_.get();
   switch (event.kind) {
     case InputEvent::Kind::Down:
+      if (!event.derived) eventSystem().pointerUsed();
       in.pointerDown(event.position);
       if (s) eventSystem().pointerDown(*s, event.position);
       break;
@@ -259,6 +270,7 @@ void Engine::applyInput(const InputEvent& event) {
     case InputEvent::Kind::Touch: {
       const auto phase = static_cast<TouchPhase>(event.touchPhase);
       in.touchEvent(phase, event.position);
+      if (phase == TouchPhase::Began && !event.derived) eventSystem().pointerUsed();
       if (!s) break;
       // A finger also drives the interface, like the pointer does.
       if (phase == TouchPhase::Began)
@@ -276,11 +288,12 @@ void Engine::applyInput(const InputEvent& event) {
       eventSystem().textEditing(event.text);
       break;
     case InputEvent::Kind::Key:
-      in.keyDown(event.text);
-      keyPressed(event.text);
+      // A key the focus took is not one the play sees.
+      if (!keyPressed(event.text)) in.keyDown(event.text);
       break;
     case InputEvent::Kind::KeyUp:
       in.keyUp(event.text);
+      eventSystem().focusKeyReleased(event.text);
       break;
   }
 }
@@ -303,6 +316,7 @@ void Engine::tick() {
     s->tweens().update(kTickSeconds);
     s->advanceTimers(kTickSeconds);
     s->finishFrame();
+    eventSystem().refreshFocus(*s);
   }
   ++ticks_;
   inTick_ = false;

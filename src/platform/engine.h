@@ -142,7 +142,8 @@ class Engine {
 
  private:
   void applyInput(const InputEvent& event);
-  void keyPressed(const std::string& key);
+  // What a key press does; true when the keys' focus took it, so that the play never sees it.
+  bool keyPressed(const std::string& key);
   void pollWindowEvents(bool& quit);
   // Takes text from the keyboard and the input method only while a field edits, and keeps
   // the input method's candidate window at that field.

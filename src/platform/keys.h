@@ -22,6 +22,10 @@ struct InputEvent;
 // screen that declares none ignores the key.
 // Something shown over the screen that declares one (the video overlay) takes the key first.
 inline constexpr const char* kBackHandler = "back";
+// The handlers a paged screen declares for Left and Right (the shop turns its pages): on such a
+// screen those keys go to them instead of moving the keys' focus.
+inline constexpr const char* kPageLeftHandler = "pageLeft";
+inline constexpr const char* kPageRightHandler = "pageRight";
 
 enum class KeyAction { None, Back, Quit, Fullscreen, Left, Right, Turn, Drop };
 

@@ -12,6 +12,7 @@
 #include "platform/resources.h"
 #include "platform/scene.h"
 #include "platform/canvas.h"
+#include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/particles.h"
 #include "platform/text_layout.h"
@@ -284,6 +285,7 @@ void FrameRenderer::draw(Scene& scene) {
     drawCanvasesOf(cam);
   }
   drawCanvasesOf(nullptr);
+  if (const std::optional<EventSystem::FocusFrame> focus = eventSystem().focusFrame()) drawFocusFrame(*focus);
 
   // Forget text textures not drawn for a while.
   for (auto it = textCache_.begin(); it != textCache_.end();) {
@@ -294,6 +296,25 @@ void FrameRenderer::draw(Scene& scene) {
       ++it;
     }
   }
+}
+
+void FrameRenderer::drawFocusFrame(const EventSystem::FocusFrame& focus) {
+  if (!focusSprite_) focusSprite_ = loadSprite(kFocusFrameSprite);
+  if (!focusSprite_ || !focusSprite_->texture) return;
+  const Sprite& sprite = *focusSprite_;
+  // The frame stands around the control, its glow reaching past the edges.
+  const float scale = Canvas::scaleFactor();
+  const float margin = (kFocusFrameMargin + kFocusFrameSwell * focus.swell) * scale;
+  const Rect& r = focus.screen;
+  SDL_Texture* texture = sprite.texture->textureFor(renderer_);
+  const float texW = static_cast<float>(sprite.texture->width());
+  const SDL_Color color = toSdl({1, 1, 1, 1});
+  std::vector<SDL_Vertex> vertices;
+  forEachSlice(sprite, {r.x - margin, r.y - margin}, {r.width + 2 * margin, r.height + 2 * margin}, scale,
+               [&](const Rect& part, float u0, float v0, float u1, float v1) {
+                 pushQuad(vertices, localQuad(part, u0, v0, u1, v1), color, size_.height, softwareFill(texW));
+               });
+  flush(texture, vertices);
 }
 
 void FrameRenderer::drawBars() {
@@ -368,6 +389,10 @@ uint64_t FrameRenderer::frameDigest(Scene& scene) {
       mixValue(text->fontSize());
     }
   });
+  if (const std::optional<EventSystem::FocusFrame> focus = eventSystem().focusFrame()) {
+    mixValue(focus->screen);
+    mixValue(focus->swell);
+  }
   return h;
 }
 

@@ -12,7 +12,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/event_system.h"
 #include "platform/render.h"
+#include "platform/sprite.h"
 #include "platform/window_fit.h"
 
 struct SDL_Window;
@@ -46,6 +48,13 @@ struct SoftwareFill {
   float areaScale = 1.0f;   // frame pixels covered per picture pixel
 };
 
+// The highlight around the control the keys' focus stands on: a sliced frame drawn over the
+// interface, kFocusFrameMargin reference pixels outside the control's rectangle and up to
+// kFocusFrameSwell more as it pulses.
+inline constexpr const char* kFocusFrameSprite = "Sprites/focusFrame";
+inline constexpr float kFocusFrameMargin = 32.0f;
+inline constexpr float kFocusFrameSwell = 8.0f;
+
 class FrameRenderer {
  public:
   explicit FrameRenderer(const FrameTarget& target);
@@ -70,6 +79,7 @@ class FrameRenderer {
 
  private:
   void drawBars();
+  void drawFocusFrame(const EventSystem::FocusFrame& focus);
   void drawWorld(Scene& scene, const Camera& camera);
   void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
   // Through `camera` in the world, or in screen pixels under a canvas (camera nullptr).
@@ -95,6 +105,7 @@ class FrameRenderer {
     unsigned lastUsedFrame = 0;
   };
   std::map<std::string, TextCacheEntry> textCache_;
+  SpriteRef focusSprite_;
   unsigned frame_ = 0;
 };
 

@@ -86,6 +86,8 @@ void showBox(GameObject* box, BoxState state) {
   setShown(box->findChild("mask"), state == BoxState::Locked);
   setShown(box->findChild("getImg"), open);
   if (open) showSprite(box, kRankBoxReceiveSprite, true);
+  // The keys' focus starts on the first box there is to claim.
+  if (auto* button = box->getComponent<platform::Button>()) button->setFirstFocus(open);
 }
 
 bool entryFlag(const std::vector<std::string>& entries, int tier, size_t character) {

@@ -59,6 +59,8 @@ constexpr platform::HandlerBinding<shopScript> kHandlers[] = {
     {.name = "adsClick", .method = &shopScript::adsClick},
     {.name = "desCJEffect", .method = &shopScript::desCJEffect},
     {.name = platform::kBackHandler, .method = &shopScript::backKey},
+    {.name = platform::kPageLeftHandler, .method = &shopScript::pageLeftKey},
+    {.name = platform::kPageRightHandler, .method = &shopScript::pageRightKey},
 };
 
 // Where the screen's top panel hangs from, as a share of the screen's height.
@@ -460,6 +462,12 @@ void shopScript::backClick() {
 
 void shopScript::backKey() {
   if (!platform::isActive(maskPanel)) backClick();
+}
+
+void shopScript::turnPage(int step) {
+  GameObject* view = ScrollView.lock().get();
+  if (auto* pages = view ? view->getComponent<PageView>() : nullptr; pages && !platform::isActive(maskPanel))
+    pages->turnPage(step);
 }
 
 // --- carItem ---

@@ -80,8 +80,12 @@ class shopScript : public platform::Component, public PageHolder {
   void adsClick() {}
   // Escape (or a gamepad's B) leaves as the back button does, unless a draw holds the screen.
   void backKey();
+  // Left and Right turn the page as the dots do, unless a draw holds the screen.
+  void pageLeftKey() { turnPage(-1); }
+  void pageRightKey() { turnPage(1); }
 
  private:
+  void turnPage(int step);
   // Shows the class of the selected slot's car: owned, locked sign-in or rank car, lottery car.
   void showSelectedClass();
   void applyDrawResult();

@@ -133,6 +133,27 @@ def slice_box(w, h, tone, border, title, radius):
     return out(d, canvas, title, border=[border] * 4)
 
 
+def focus_frame():
+    """The highlight around the control the keys or a gamepad stand on: a warm yellow ring with
+    the dark outline and a soft orange glow outside it, sliced so that it fits any control. The
+    game draws it 26 px outside the control's rectangle, where the ring's inner edge lies."""
+    w = h = 192
+    d, canvas = fixed(w, h)
+    d.defs.append('<filter id="focusglow" x="-20%" y="-20%" width="140%" height="140%">'
+                  '<feGaussianBlur stdDeviation="5"/></filter>')
+
+    def ring(inset, width, colour, extra=""):
+        d.raw('<rect x="%d" y="-%d" width="%d" height="%d" rx="%d" fill="none" stroke="%s" '
+              'stroke-width="%d"%s/>' % (inset, h - inset, w - 2 * inset, h - 2 * inset, 64 - inset,
+                                         colour, width, extra))
+
+    ring(18, 36, ORANGE.main, ' opacity="0.9" filter="url(#focusglow)"')
+    ring(18, 28, OUTLINE)
+    ring(18, 16, YELLOW.main)
+    ring(15, 4, YELLOW.light)
+    return out(d, canvas, "focus highlight", border=[72, 72, 72, 72])
+
+
 def white():
     d, canvas = fixed(16, 16)
     d.raw('<rect width="16" height="16" y="-16" fill="#ffffff"/>')
@@ -220,6 +241,7 @@ def build():
         "Sprites/btn_yellow": slice_box(400, 140, YELLOW, 60, "primary button", 40),
         "Sprites/btn_blue": slice_box(400, 140, SKY, 60, "secondary button", 40),
         "Sprites/white": white(),
+        "Sprites/focusFrame": focus_frame(),
         "Sprites/radial_ring": radial_ring(),
         "Sprites/bg": background(),
         "Sprites/cloud": cloud(),

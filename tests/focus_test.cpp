@@ -252,6 +252,14 @@ TEST_F(FocusTest, TheRankLadderStartsOnTheFirstBoxToClaim) {
   tap("Return");
   EXPECT_NE(h.prefs().getString(keys::kRankReward, ""), before);
   EXPECT_FALSE(box->findChild("getImg")->activeSelf());
+  // Up past the top row scrolls the ladder to the tiers above, and the focus goes on to them.
+  auto* ladder = object("rankScroll").getComponent<platform::ScrollRect>();
+  const float start = ladder->normalizedPosition().y;
+  for (int i = 0; i < 8; ++i) tap("Up");
+  EXPECT_NE(ladder->normalizedPosition().y, start);
+  GameObject* row = eventSystem().currentFocus()->parent()->parent();
+  EXPECT_NE(row, box->parent()->parent());
+  EXPECT_GT(eventSystem().currentFocus()->position().y, 0.0f);
   tap("Escape");
   EXPECT_EQ(h.engine().lastSceneRequest(), teeter::kMainMenuScene);
 }

@@ -374,13 +374,25 @@ void ScrollRect::pointerDrag(Vec2 from, Vec2 to) {
   GameObject* c = content();
   if (!c) return;
   const float s = Canvas::scaleFactor();
-  Vec2 p = contentStart_;
-  if (horizontal_) p.x += (to.x - from.x) / s;
-  if (vertical_) p.y += (to.y - from.y) / s;
-  c->setLocalPosition({p.x, p.y, c->localPosition().z});
+  placeContent(contentStart_ + Vec2{(to.x - from.x) / s, (to.y - from.y) / s});
+}
+
+void ScrollRect::placeContent(Vec2 at) {
+  GameObject* c = content();
+  if (!c) return;
+  const Vec3 now = c->localPosition();
+  c->setLocalPosition({horizontal_ ? at.x : now.x, vertical_ ? at.y : now.y, now.z});
   // Keep the content within its range.
   const Vec2 n = normalizedPosition();
   setNormalizedPosition({std::clamp(n.x, 0.0f, 1.0f), std::clamp(n.y, 0.0f, 1.0f)});
+}
+
+bool ScrollRect::scrollBy(Vec2 delta) {
+  GameObject* c = content();
+  if (!c) return false;
+  const Vec2 before = c->localPosition().xy();
+  placeContent(before + delta);
+  return length(c->localPosition().xy() - before) > 0.5f;
 }
 
 void ScrollRect::endDrag(Vec2) {

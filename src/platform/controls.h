@@ -200,10 +200,15 @@ class ScrollRect : public Selectable {
   void pointerDrag(Vec2 from, Vec2 to) override;
   void endDrag(Vec2) override;
   bool isDragging() const { return dragging_; }
+  // Moves the content by `delta` reference pixels, within its range, as a drag by that much
+  // would; false when it could not move at all.
+  bool scrollBy(Vec2 delta);
 
  private:
   // How far the content can move along each axis, reference pixels.
   Vec2 scrollRange() const;
+  // Puts the content at `at` (its local position) along the axes it scrolls, within its range.
+  void placeContent(Vec2 at);
   ObjectRef content_;
   bool horizontal_ = true;
   bool vertical_ = false;

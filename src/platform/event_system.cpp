@@ -245,6 +245,23 @@ Selectable* nearestThatWay(const std::vector<Selectable*>& controls, const Selec
   return best;
 }
 
+// Scrolls the scroll view around `object` half a view the way of the arrow `key`, so that the
+// controls beyond its edge come into reach; false when there is none or it is at its end.
+bool scrollToward(GameObject* object, std::string_view key) {
+  for (GameObject* o = object ? object->parent() : nullptr; o; o = o->parent()) {
+    auto* view = o->getComponent<ScrollRect>();
+    if (!view || !view->isActiveAndEnabled()) continue;
+    const Rect r = rectOf(*o).localRect();
+    // The content moves against the arrow, as a drag that way would show it.
+    const Vec2 delta = key == "Up"     ? Vec2{0, -0.5f * r.height}
+                       : key == "Down" ? Vec2{0, 0.5f * r.height}
+                       : key == "Left" ? Vec2{0.5f * r.width, 0}
+                                       : Vec2{-0.5f * r.width, 0};
+    if (view->scrollBy(delta)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<Selectable*> EventSystem::focusCandidates(Scene& scene) {
@@ -324,6 +341,8 @@ bool EventSystem::focusKeyPressed(Scene& scene, const std::string& key) {
   const auto index = static_cast<size_t>(at - controls.begin());  // controls.size() when not among them
   const bool back = key == "Up" || key == "Left" || (key == "Tab" && shiftHeld());
   Selectable* next = key == "Tab" || at == controls.end() ? nullptr : nearestThatWay(controls, **at, key);
+  // Nothing that way: a scroll view the focus stands in shows more of its content that way.
+  if (!next && key != "Tab" && at != controls.end() && scrollToward(now, key)) return true;
   if (!next) {
     const size_t n = controls.size();
     next = controls[at == controls.end() ? (back ? n - 1 : 0) : (back ? index + n - 1 : index + 1) % n];

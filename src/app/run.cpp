@@ -112,6 +112,9 @@ nlohmann::json dumpState(platform::Engine& engine) {
   out["tick"] = engine.tickCount();
   const platform::ScreenSize screen = platform::screenSize();
   out["screen"] = {{"width", screen.width}, {"height", screen.height}};
+  const platform::SafeInsets insets = platform::safeInsets();
+  out["safeArea"] = {
+      {"top", insets.top}, {"right", insets.right}, {"bottom", insets.bottom}, {"left", insets.left}};
   nlohmann::json prefs = nlohmann::json::object();
   for (const auto& entry : platform::services().prefs().all())
     std::visit([&](const auto& v) { prefs[entry.key] = v; }, entry.value);

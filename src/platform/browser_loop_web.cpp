@@ -30,6 +30,13 @@ void skipTimeAway(BrowserLoop& state) {
   state.lastFrame = now;
 }
 
+// The page holds the game (a phone held sideways): no tick runs and no frame is drawn until it
+// lets go, and the clock starts again from then, so that nothing catches up on the time held.
+bool& pageHolds() {
+  static bool holds = false;
+  return holds;
+}
+
 std::function<std::string()>& pageState() {
   static std::function<std::string()> source;
   return source;
@@ -52,6 +59,10 @@ void browserFrame(void* arg) {
   auto& state = *static_cast<BrowserLoop*>(arg);
   guardedCall("frame steps", [] { runFrameSteps(); });
   skipTimeAway(state);
+  if (pageHolds()) {
+    state.loop.nextTick = WindowLoop::Clock::now();
+    return;
+  }
   const bool goesOn = state.engine->windowFrame(state.loop);
   followPhoneKeyboard();
   if (!goesOn) {
@@ -83,6 +94,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* teeter_page_state() {
   text = platform::pageState() ? platform::pageState()() : "{}";
   return text.c_str();
 }
+
+// The page holds the game (1) while it asks for the phone to be turned upright, and lets it go
+// on (0); the page pauses the sound itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void teeter_page_pause(int holds) { platform::pageHolds() = holds != 0; }
 
 // Whether a field takes text now: the page asks while a finger lifts, so that it can show the
 // keyboard within the touch, as phones require.

@@ -1,8 +1,8 @@
-// Runs in the page before the game starts: sizes the canvas, turns the page's address into the
-// game's command line (behind a development switch), keeps the profile folder in IndexedDB (with
-// a journal in localStorage for the instant before the page goes), lets one tab at a time play on
-// it, brings up the phone's keyboard for the game's text fields and keeps the sound to the
-// phone's manners.
+// Runs in the page before the game starts: sizes the canvas to the phone's screen, turns the
+// page's address into the game's command line (behind a development switch), keeps the profile
+// folder in IndexedDB (with a journal in localStorage for the instant before the page goes), lets
+// one tab at a time play on it, brings up the phone's keyboard for the game's text fields, keeps
+// the sound to the phone's manners and asks for a phone held sideways to be turned upright.
 (function () {
   'use strict';
   // The page's own words, by the language of the page (<html lang>); a language the table lacks
@@ -20,7 +20,10 @@
       playHere: '在这里玩',
       taking: '正在从另一个标签页接过游戏……',
       movedTitle: '游戏已移到另一个标签页',
-      movedMessage: '这个标签页不再保存进度，之前的进度都已保存好了。'
+      movedMessage: '这个标签页不再保存进度，之前的进度都已保存好了。',
+      // The card over a phone held sideways.
+      turnTitle: '请把手机竖过来',
+      turnHint: '竖着拿手机，游戏就会继续'
     }
   };
   var words = WORDS[document.documentElement.lang] || WORDS[Object.keys(WORDS)[0]];
@@ -64,43 +67,124 @@
   var DEVELOPMENT_PROFILE = '/home/web_user/.local/share/teeter-development';
   var PROFILE = address.development ? DEVELOPMENT_PROFILE : PLAYER_PROFILE;
   if (address.development) console.log('address: development switch on, the profile is ' + PROFILE);
-  // The game's screen: 9 wide by 16 high, as large as the viewport allows.
-  var ASPECT = 9 / 16;
+  // The game's screen is the phone's: the whole viewport, of any portrait phone's shape from 3:4
+  // to 9:21, taken when the page starts. A viewport of another shape (a desktop window) shows
+  // the nearest such screen between bars, as does one that changes shape later.
+  var screenShape = {
+    // Width over height, the widest and the tallest.
+    WIDEST: 3 / 4,
+    TALLEST: 9 / 21,
+    // The game's screen, in device pixels, and the bands of it under a notch or a home bar.
+    pixels: null,
+    insets: null,
+    // A phone, rather than a desktop or a tablet: a finger to point with and a small screen.
+    phone: function () {
+      var coarse = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+      var shortSide = Math.min(window.screen.width || window.innerWidth, window.screen.height || window.innerHeight);
+      return coarse && shortSide < 600;
+    },
+    sideways: function () { return screenShape.phone() && window.innerWidth > window.innerHeight; },
+    // The largest box of a phone's shape inside width x height, in its middle.
+    fit: function (width, height) {
+      var ratio = Math.min(screenShape.WIDEST, Math.max(screenShape.TALLEST, width / height));
+      var fitWidth = Math.min(width, height * ratio);
+      return {left: (width - fitWidth) / 2, top: (height - fitWidth / ratio) / 2,
+              width: fitWidth, height: fitWidth / ratio};
+    },
+    // The viewport's bands under a notch, rounded corners or a home bar, in CSS pixels, as the
+    // browser gives them to a page that covers the whole screen (viewport-fit=cover).
+    viewportInsets: function () {
+      var probe = document.createElement('div');
+      probe.style.cssText = 'position:fixed;left:0;top:0;visibility:hidden;pointer-events:none;' +
+          'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) ' +
+          'env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px);';
+      document.body.appendChild(probe);
+      var style = getComputedStyle(probe);
+      var insets = {top: parseFloat(style.paddingTop) || 0, right: parseFloat(style.paddingRight) || 0,
+                    bottom: parseFloat(style.paddingBottom) || 0, left: parseFloat(style.paddingLeft) || 0};
+      probe.remove();
+      return insets;
+    },
+    // Works out the game's screen from the viewport as the phone is held upright: a phone
+    // sideways at the start has its viewport turned back, its notch then on top. The pixels are
+    // those of the device, for the larger of the viewport and the whole screen, so that a
+    // window made larger later still shows a sharp picture.
+    measure: function () {
+      var width = window.innerWidth, height = window.innerHeight, insets = screenShape.viewportInsets();
+      if (screenShape.sideways()) {
+        width = window.innerHeight;
+        height = window.innerWidth;
+        insets = {top: Math.max(insets.left, insets.right), right: 0, bottom: insets.bottom, left: 0};
+      }
+      var box = screenShape.fit(width, height);
+      var sharper = Math.max(1, Math.min((window.screen.width || 0) / box.width, (window.screen.height || 0) / box.height));
+      var scale = (window.devicePixelRatio || 1) * (screenShape.phone() ? 1 : sharper);
+      screenShape.pixels = {width: Math.max(64, Math.round(box.width * scale)),
+                            height: Math.max(64, Math.round(box.height * scale))};
+      // The bands as they fall on the screen's box, in its pixels.
+      var perCss = screenShape.pixels.height / box.height;
+      var band = function (inset, bar) { return Math.round(Math.max(0, inset - bar) * perCss); };
+      screenShape.insets = [band(insets.top, box.top), band(insets.right, box.left),
+                            band(insets.bottom, box.top), band(insets.left, box.left)];
+    },
+    // The canvas as large as the viewport allows at the screen's shape, again whenever the
+    // viewport changes (a phone turned, a window resized).
+    place: function () {
+      var canvas = Module.canvas;
+      if (!canvas || !screenShape.pixels) return;
+      var ratio = screenShape.pixels.width / screenShape.pixels.height;
+      var width = Math.min(window.innerWidth, window.innerHeight * ratio);
+      canvas.style.width = width + 'px';
+      canvas.style.height = width / ratio + 'px';
+    }
+  };
 
-  // The largest 9:16 box inside width x height.
-  function fit(width, height) {
-    var fitWidth = Math.min(width, height * ASPECT);
-    return {width: fitWidth, height: fitWidth / ASPECT};
-  }
+  // A phone held sideways shows a card that asks for it to be turned upright, and the game waits
+  // behind it: no tick runs and the sound pauses until the phone is upright again.
+  var turnCard = {
+    shown: false,
+    heldSound: false,  // the card paused a sound that played
+    update: function () {
+      var sideways = screenShape.sideways();
+      if (sideways === turnCard.shown) return;
+      turnCard.shown = sideways;
+      document.getElementById('turnTitle').textContent = words.turnTitle;
+      document.getElementById('turnHint').textContent = words.turnHint;
+      document.getElementById('turn').className = sideways ? 'shown' : '';
+      turnCard.tell();
+    },
+    // The game hears of it once it runs (a card shown before then is told at its start).
+    tell: function () {
+      if (!Module.calledRun) return;
+      Module.ccall('teeter_page_pause', null, ['number'], [turnCard.shown ? 1 : 0]);
+      var sound = Module.SDL2 && Module.SDL2.audioContext;
+      if (!sound) return;
+      if (turnCard.shown && sound.state === 'running') {
+        turnCard.heldSound = true;
+        sound.suspend();
+      } else if (!turnCard.shown && turnCard.heldSound) {
+        turnCard.heldSound = false;
+        sound.resume();
+      }
+    }
+  };
+  Module.teeterTurnCard = turnCard;
 
-  // The canvas's pixels: the 9:16 box of the viewport or of the whole screen, whichever is
-  // larger, in device pixels, so that a window made larger later still shows a sharp picture.
-  function canvasPixels() {
-    var ratio = window.devicePixelRatio || 1;
-    var box = fit(Math.max(window.innerWidth, window.screen.width || 0),
-                  Math.max(window.innerHeight, window.screen.height || 0));
-    return {width: Math.max(90, Math.round(box.width * ratio)),
-            height: Math.max(160, Math.round(box.height * ratio))};
-  }
-
-  // Letterboxing is the page's: the canvas is shown as the largest 9:16 box of the viewport,
-  // again whenever the viewport changes (a phone turned, a window resized).
   function placeCanvas() {
-    var canvas = Module.canvas;
-    if (!canvas) return;
-    var box = fit(window.innerWidth, window.innerHeight);
-    canvas.style.width = box.width + 'px';
-    canvas.style.height = box.height + 'px';
+    screenShape.place();
+    turnCard.update();
   }
 
-  // The game's command line: the address's options (with the development switch only) and the
-  // canvas's size.
+  // The game's command line: the address's options (with the development switch only), the
+  // screen's size and its insets.
   function gameArguments() {
     var args = [];
     if (address.development) args.push('--profile', PROFILE);
     address.options.forEach(function (option) { args.push('--' + option.key, option.value); });
-    var pixels = canvasPixels();
-    args.push('--window', pixels.width + 'x' + pixels.height);
+    screenShape.measure();
+    args.push('--window', screenShape.pixels.width + 'x' + screenShape.pixels.height);
+    if (screenShape.insets.some(function (inset) { return inset > 0; }))
+      args.push('--safe-area', screenShape.insets.join(','));
     return args;
   }
 
@@ -630,6 +714,9 @@
   Module.postRun.push(function () {
     if (!Module.teeterFirstFrame) failure.show();
   });
+  Module.postRun.push(function () {
+    if (turnCard.shown) turnCard.tell();
+  });
 
   // The sound on a phone. The system suspends the page's sound at any time (a call, another app
   // in front: the context reads 'suspended', or 'interrupted' in Safari), and only a touch may
@@ -641,7 +728,7 @@
     resume: function () {
       var context = sound.context();
       if (!context || context.state === 'running' || context.state === 'closed' ||
-          document.visibilityState === 'hidden') {
+          document.visibilityState === 'hidden' || turnCard.shown) {
         return;
       }
       context.resume().catch(function (error) { console.warn('sound: cannot resume the sound: ' + error); });
@@ -671,5 +758,6 @@
   });
   window.addEventListener('pagehide', function () { profile.persist(); });
   window.addEventListener('resize', placeCanvas);
+  window.addEventListener('orientationchange', placeCanvas);
   placeCanvas();
 })();

@@ -24,8 +24,11 @@ instead of the game; its button takes the profile over with what the first tab w
 before, the first tab stops and says the game moved, a change in the second is there after its
 reload, and the first tab takes the profile back; again on pages without Web Locks, where the
 tabs ask each other over their channel alone; a tab that never answers must have the profile
-taken from it, with what it wrote last. It opens the page in a 1280 x 800
-window, measures the frame rate of a match with the page's CPU slowed four times, and last opens
+taken from it, with what it wrote last. On phones of three shapes (390 x 844, 360 x 640 and
+412 x 915) the game's screen must be the whole viewport, with the insets of a notch and a home
+bar passed to the game, and a phone turned sideways must show the card that asks for it to be
+turned back while the game waits (no tick, the sound paused), and go on once it is upright. It
+opens the page in a 1280 x 800 window (a 3:4 screen between bars), measures the frame rate of a match with the page's CPU slowed four times, and last opens
 addresses the game refuses (an unknown scene, a bad preference), where the page must show the
 game's own message on a card in the page's language instead of an empty canvas, whose button
 starts the game without them. Screenshots of each step, the page's log and the measured times
@@ -983,6 +986,74 @@ def frame_rate_in_a_match(browser, page, out, report):
     report["frame rate in a match at 390x844"] = measured
 
 
+# Phones whose whole viewport the game must take as its screen (CSS pixels, device scale), and the
+# insets of a notch and a home bar one of them has.
+PHONES = [(390, 844, 3), (360, 640, 2), (412, 915, 2.625)]
+NOTCHED = {"top": 47, "right": 0, "bottom": 34, "left": 0}
+
+
+def canvas_box(browser):
+    """The canvas on the page (CSS pixels) and its own pixels."""
+    return browser.evaluate("(() => { const c = Module.canvas, r = c.getBoundingClientRect();"
+                            " return [r.left, r.top, r.width, r.height, c.width, c.height]; })()")
+
+
+def turn_card_shown(browser):
+    return browser.evaluate("getComputedStyle(document.getElementById('turn')).display !== 'none'")
+
+
+def fills_the_screen(browser, page, out, report):
+    """The game takes a phone's whole viewport as its screen; a phone held sideways gets a card
+    while the game waits behind it, and goes on once it is upright again."""
+    filled = {}
+    for width, height, ratio in PHONES:
+        state, _, _ = page.open("", width, height, ratio, True)
+        time.sleep(1.0)
+        left, top, shown_w, shown_h, pixels_w, pixels_h = canvas_box(browser)
+        where = f"at {width}x{height}"
+        check(abs(left) < 0.5 and abs(top) < 0.5 and abs(shown_w - width) < 0.5 and abs(shown_h - height) < 0.5,
+              f"{where} the canvas stands at {left},{top} as {shown_w}x{shown_h}, not over the whole viewport")
+        check(abs(pixels_w - width * ratio) <= 1 and abs(pixels_h - height * ratio) <= 1,
+              f"{where} the canvas has {pixels_w}x{pixels_h} pixels, not the device's")
+        state = page.state()
+        check(state.get("screen") == {"width": pixels_w, "height": pixels_h},
+              f"{where} the game's screen is {state.get('screen')}, not the canvas's {pixels_w}x{pixels_h}")
+        page.screenshot(os.path.join(out, f"phone-filled-{width}x{height}.png"))
+        filled[f"{width}x{height}"] = f"{pixels_w}x{pixels_h}"
+    report["screen filled"] = filled
+
+    # A notched phone: the browser's insets reach the game in its pixels.
+    browser.page("Emulation.setSafeAreaInsetsOverride", insets=NOTCHED)
+    state, _, _ = page.open(MATCH, 390, 844, 3, True)
+    expected = {side: inset * 3 for side, inset in NOTCHED.items()}
+    check(state.get("safeArea") == expected, f"the game's insets are {state.get('safeArea')}, not {expected}")
+    time.sleep(1.5)
+    page.screenshot(os.path.join(out, "phone-notched-390x844.png"))
+    bar = find(page.state(), "gameUpPanel")
+    report["notched phone's top bar"] = {"insets": state["safeArea"], "bar at": bar["position"][:2]}
+
+    # Turned sideways: the card shows and no tick runs; upright again, the game goes on.
+    page.tap(195, 600)  # a first touch starts the sound
+    page.wait_until(page.audio_state, lambda s: s == "running", 5)
+    page.size(844, 390, 3, True)
+    page.wait_until(lambda: turn_card_shown(browser), lambda shown: shown, 5)
+    check(turn_card_shown(browser), "a phone turned sideways shows no card")
+    time.sleep(0.3)
+    held = page.state()["tick"]
+    time.sleep(1.0)
+    check(page.state()["tick"] == held, "the game went on behind the card")
+    check(page.audio_state() == "suspended", f"the sound is {page.audio_state()} behind the card")
+    page.screenshot(os.path.join(out, "phone-sideways.png"))
+    page.size(390, 844, 3, True)
+    page.wait_until(lambda: turn_card_shown(browser), lambda shown: not shown, 5)
+    check(not turn_card_shown(browser), "the card stays once the phone is upright")
+    page.wait_until(lambda: page.state()["tick"], lambda tick: tick > held + 30, 5)
+    check(page.state()["tick"] > held + 30, "the game does not go on once the phone is upright")
+    check(page.audio_state() == "running", f"the sound is {page.audio_state()} once the phone is upright")
+    browser.page("Emulation.setSafeAreaInsetsOverride", insets={"top": 0, "right": 0, "bottom": 0, "left": 0})
+    report["sideways"] = {"held at tick": held, "card": "shown, then gone upright"}
+
+
 def download_sizes(folder):
     """What a first visit downloads, per file and in all, as sent and gzipped (bytes)."""
     sizes = {}
@@ -1059,8 +1130,14 @@ def main():
         two_tabs(browser, page, out, report, locks=False)
         deaf_tab(browser, page, out, report)
 
+        fills_the_screen(browser, page, out, report)
+
         state, _, _ = page.open("", 1280, 800, 1, False)
         time.sleep(1.5)
+        left, top, shown_w, shown_h, _, _ = canvas_box(browser)
+        check(abs(shown_w / shown_h - 0.75) < 0.01 and abs(shown_h - 800) < 0.5 and abs(left - 340) < 0.5,
+              f"a 1280x800 window shows the canvas at {left},{top} as {shown_w}x{shown_h}, not 3:4 between bars")
+        check(not turn_card_shown(browser), "a desktop window asks to be turned")
         page.screenshot(os.path.join(out, "desktop-1280x800.png"))
 
         frame_rate_in_a_match(browser, page, out, report)

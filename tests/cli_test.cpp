@@ -21,25 +21,20 @@
 #include "fixtures/fixture_roots.h"
 #include "platform/keys.h"
 #include "platform/random.h"
+#include "support/file_text.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using testsupport::quoted;
+using testsupport::readAll;
 
 void writeFile(const fs::path& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
   out << text;
 }
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
 
 struct RunResult {
   int status = -1;

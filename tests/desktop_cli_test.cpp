@@ -17,20 +17,15 @@
 #include "app/input_script.h"
 #include "app/options.h"
 #include "fixtures/fixture_roots.h"
+#include "support/file_text.h"
 #include "support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+using testsupport::quoted;
+using testsupport::readAll;
 
 struct RunResult {
   int status = -1;

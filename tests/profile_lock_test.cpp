@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "platform/profile_lock.h"
+#include "support/file_text.h"
 #include "support/temp_folder.h"
 
 extern char** environ;
@@ -27,14 +28,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+using testsupport::quoted;
+using testsupport::readAll;
 
 // Every file below `folder` with its bytes.
 std::map<std::string, std::string> snapshot(const fs::path& folder) {

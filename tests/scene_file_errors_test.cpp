@@ -13,6 +13,7 @@
 #include "fixtures/fixture_roots.h"
 #include "platform/scene.h"
 #include "platform/scene_file.h"
+#include "support/file_text.h"
 #include "support/temp_folder.h"
 
 namespace {
@@ -70,13 +71,7 @@ void writeFile(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
+using testsupport::readAll;
 class SceneFileErrorsTest : public ::testing::Test {
  protected:
   SceneFileErrorsTest() {

@@ -11,6 +11,7 @@
 #include "effects/reward_effects.h"
 #include "foundation/profile.h"
 #include "foundation/profile_keys.h"
+#include "foundation/resource_paths.h"
 #include "menu/name_entry.h"
 #include "platform/analytics.h"
 #include "platform/controls.h"
@@ -87,6 +88,32 @@ class DuoMatchTest : public ::testing::Test {
   teeter::Harness h;
   std::shared_ptr<platform::RecordingAnalytics> analytics;
 };
+
+// The main menu's third button, on the left: the menu's button sound and press feedback, the
+// mode's analytics event, and the match.
+TEST_F(DuoMatchTest, TheMainMenusButtonOpensTheMatch) {
+  h.load(teeter::kMainMenuScene);
+  h.stepSeconds(2.0f);
+  GameObject* label = teeter::findActiveObject(h.scene(), "duoBtn/Text");
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->getComponent<platform::Text>()->text(), teeter::duoWords().menuButton);
+  GameObject& button = object("duoBtn");
+  EXPECT_LT(button.position().x, static_cast<float>(platform::screenSize().width) / 2.0f);
+  const platform::Vec2 at = h.toReference({button.position().x, button.position().y});
+  h.down(at.x, at.y);
+  h.step(2);
+  EXPECT_LT(button.localScale().x, 1.0f) << "it shrinks while pressed";
+  EXPECT_EQ(h.scene().name(), teeter::kMainMenuScene);
+  h.audio()->played.clear();
+  h.up(at.x, at.y);
+  h.step();
+  ASSERT_FALSE(h.audio()->played.empty());
+  EXPECT_EQ(h.audio()->played.back().clipPath, teeter::kButtonSound);
+  h.step();
+  EXPECT_EQ(h.scene().name(), teeter::kDuoScene);
+  EXPECT_EQ(testsupport::eventIds(*analytics).back(), teeter::kEventDuoModeEnter);
+  EXPECT_TRUE(object("nameCard").activeInHierarchy());
+}
 
 TEST_F(DuoMatchTest, TheNameCardHoldsTheFirstPieceAndNamesBothPlayers) {
   h.prefs().setString(teeter::keys::kName, "小明");

@@ -76,11 +76,13 @@ TEST_F(FocusTest, TheMenuStartsOnVersusAndTheKeysWalkItsControlsInOrder) {
     const char* key;
     const char* focus;
   };
-  // On-screen order: the gear, the shop and rank buttons, the name, versus, challenge.
+  // On-screen order: the gear, the two players' button and the shop button beside the car, the
+  // rank button, the name, versus, challenge.
   const Step steps[] = {
-      {"Down", "challengeBtn"}, {"Tab", "settingBtn"},     {"Tab", "carShopBtn"}, {"Down", "ranScorekBtn"},
-      {"Left", "inputName"},    {"Right", "ranScorekBtn"}, {"Up", "carShopBtn"},  {"Up", "settingBtn"},
-      {"Up", "challengeBtn"},   {"Up", "startBtn"},
+      {"Down", "challengeBtn"},  {"Tab", "settingBtn"},   {"Tab", "duoBtn"},        {"Tab", "carShopBtn"},
+      {"Left", "duoBtn"},        {"Right", "carShopBtn"}, {"Down", "ranScorekBtn"}, {"Left", "inputName"},
+      {"Right", "ranScorekBtn"}, {"Up", "carShopBtn"},    {"Up", "settingBtn"},     {"Up", "challengeBtn"},
+      {"Up", "startBtn"},
   };
   for (const Step& s : steps) {
     tap(s.key);
@@ -107,7 +109,8 @@ TEST_F(FocusTest, ReturnOrSpacePressesTheFocusAsAClickDoes) {
   const Case cases[] = {
       {"Return", {}, "MatchScene"},
       {"Space", {"Down"}, "ChallengeScene"},
-      {"Keypad Enter", {"Tab", "Tab", "Tab"}, "ShopScene"},
+      {"Keypad Enter", {"Tab", "Tab", "Tab"}, "DuoScene"},
+      {"Return", {"Tab", "Tab", "Tab", "Tab"}, "ShopScene"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.key);

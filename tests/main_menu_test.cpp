@@ -298,6 +298,7 @@ TEST_F(MainMenuTest, ThePanelsComeInAsTheCoverFades) {
   EXPECT_FLOAT_EQ(object("settingPanel").position().y, static_cast<float>(screen.height) + 100.0f);
   EXPECT_FLOAT_EQ(object("mainColdPanel").position().y, static_cast<float>(screen.height) + 150.0f);
   EXPECT_FLOAT_EQ(object("carPanel").position().x, static_cast<float>(screen.width) + 300.0f);
+  EXPECT_FLOAT_EQ(object("duoPanel").position().x, -300.0f) << "from the left, mirroring the right's";
   for (const char* popping : {"totalImage", "mainCarImg", "startBtn", "challengeBtn", "inputNamePanel"})
     EXPECT_EQ(object(popping).localScale().x, 0.0f) << popping;
   h.stepSeconds(0.5f);
@@ -312,6 +313,7 @@ TEST_F(MainMenuTest, ThePanelsComeInAsTheCoverFades) {
   const float unit = static_cast<float>(screen.width) / 1080.0f;
   EXPECT_NEAR(object("mainColdPanel").position().y, top - 90.0f * unit, 0.5f);
   EXPECT_NEAR(object("carPanel").position().x, 905.0f * unit, 0.5f);
+  EXPECT_NEAR(object("duoPanel").position().x, 175.0f * unit, 0.5f);
 }
 
 TEST_F(MainMenuTest, CloudsThatLeaveOnTheLeftComeBackFromTheRightForEver) {

@@ -22,6 +22,7 @@
 #include "platform/services.h"
 #include "platform/tween.h"
 #include "services/analytics_reports.h"
+#include "versus/duo_words.h"
 
 namespace teeter {
 
@@ -44,6 +45,8 @@ constexpr platform::ObjectBinding<mainScript> kObjects[] = {
     {.member = &mainScript::guangquan, .name = "guangquan"},
     {.member = &mainScript::ranScorekBtn, .name = "ranScorekBtn"},
     {.member = &mainScript::guangquanRank, .name = "guangquanRank"},
+    {.member = &mainScript::duoBtn, .name = "duoBtn"},
+    {.member = &mainScript::duoPanel, .name = "duoPanel"},
     {.member = &mainScript::settingPanel, .name = "settingPanel"},
     {.member = &mainScript::mainColdPanel, .name = "mainColdPanel"},
     {.member = &mainScript::totalImage, .name = "totalImage"},
@@ -63,6 +66,7 @@ constexpr platform::HandlerBinding<mainScript> kHandlers[] = {
     {.name = "challengeClick", .method = &mainScript::challengeClick},
     {.name = "clickShop", .method = &mainScript::clickShop},
     {.name = "enterRank", .method = &mainScript::enterRank},
+    {.name = "duoClick", .method = &mainScript::duoClick},
     {.name = "clearClick", .method = &mainScript::clearClick},
     {.name = "inputScoreClick", .method = &mainScript::inputScoreClick},
     {.name = "clearRankReward", .method = &mainScript::clearRankReward},
@@ -114,6 +118,8 @@ void mainScript::awake() {
   setActive(guangquan, false);
   setActive(guangquanRank, false);
   setActive(testPanel, false);
+  if (GameObject* label = childOf(duoBtn, "Text"))
+    if (auto* text = label->getComponent<platform::Text>()) text->setText(std::string(duoWords().menuButton));
 }
 
 void mainScript::start() {
@@ -187,10 +193,12 @@ void mainScript::enterAnim() {
   GameObject* gold = mainColdPanel.lock().get();
   GameObject* cars = carPanel.lock().get();
   GameObject* ranks = rankPanel.lock().get();
+  GameObject* duo = duoPanel.lock().get();
   const float settingY = setting ? setting->position().y : 0.0f;
   const float goldY = gold ? gold->position().y : 0.0f;
   const float carsX = cars ? cars->position().x : 0.0f;
   const float ranksX = ranks ? ranks->position().x : 0.0f;
+  const float duoX = duo ? duo->position().x : 0.0f;
   auto placeAt = [](GameObject* o, std::optional<float> x, std::optional<float> y) {
     if (!o) return;
     const Vec3 p = o->position();
@@ -200,6 +208,7 @@ void mainScript::enterAnim() {
   placeAt(gold, std::nullopt, height + kGoldPanelAbove);
   placeAt(cars, width + kSidePanelsRight, std::nullopt);
   placeAt(ranks, width + kSidePanelsRight, std::nullopt);
+  placeAt(duo, -kSidePanelLeft, std::nullopt);
   const std::array<ObjectRef, 4> popping{totalImage, mainCarImg, startBtn, inputNamePanel};
   for (const ObjectRef& o : popping) platform::setUniformScale(o, 0.0f);
   platform::setUniformScale(challengeBtn, 0.0f);
@@ -217,6 +226,7 @@ void mainScript::enterAnim() {
   if (gold) seq->insert(group, Tween::moveY(*gold, goldY, kPanelSlideSeconds));
   if (cars) seq->insert(group, Tween::moveX(*cars, carsX, kPanelSlideSeconds));
   if (ranks) seq->insert(group, Tween::moveX(*ranks, ranksX, kPanelSlideSeconds));
+  if (duo) seq->insert(group, Tween::moveX(*duo, duoX, kPanelSlideSeconds));
   for (const ObjectRef& ref : popping)
     if (GameObject* o = ref.lock().get()) seq->insert(group, Tween::scale(*o, 1.0f, kPopSeconds));
   if (GameObject* b = challengeBtn.lock().get())
@@ -268,6 +278,12 @@ void mainScript::clickShop() {
 void mainScript::enterRank() {
   playSoundOn(scene(), "carShopBtn", kButtonSound);
   loadScene(kRankScene);
+}
+
+void mainScript::duoClick() {
+  reportEvent(kEventDuoModeEnter);
+  playSoundOn(scene(), "duoBtn", kButtonSound);
+  loadScene(kDuoScene);
 }
 
 void mainScript::clearClick() {

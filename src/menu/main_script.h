@@ -46,6 +46,7 @@ class mainScript : public platform::Component {
   platform::ObjectRef guangquan;      // the shop button's halo
   platform::ObjectRef ranScorekBtn;   // its child "icon" shows the tier badge
   platform::ObjectRef guangquanRank;  // the rank button's halo
+  platform::ObjectRef duoBtn;         // the two players' match on one device; its child text says so
 
   // --- Panels of the entrance ---
   platform::ObjectRef settingPanel;
@@ -53,6 +54,7 @@ class mainScript : public platform::Component {
   platform::ObjectRef totalImage;
   platform::ObjectRef carPanel;
   platform::ObjectRef rankPanel;
+  platform::ObjectRef duoPanel;  // the side panel on the left, mirroring the two on the right
   platform::ObjectRef blankImage;
   platform::ObjectRef inputNamePanel;
   platform::ObjectRef testPanel;
@@ -93,6 +95,7 @@ class mainScript : public platform::Component {
   void challengeClick();
   void clickShop();
   void enterRank();
+  void duoClick();
   void clearClick();
   void inputScoreClick();
   void clearRankReward();

@@ -57,6 +57,7 @@ inline constexpr float kChallengeDelaySeconds = 0.3f;
 inline constexpr float kSettingPanelAbove = 100.0f;
 inline constexpr float kGoldPanelAbove = 150.0f;
 inline constexpr float kSidePanelsRight = 300.0f;
+inline constexpr float kSidePanelLeft = 300.0f;  // the two-players button, past the left edge
 
 // --- Test panel ---
 

@@ -16,12 +16,11 @@
 
 #include "platform/object.h"
 #include "platform/tween.h"
+#include "versus/duo_words.h"
 #include "versus/emotes.h"
 #include "versus/turn_match.h"
 
 namespace teeter {
-
-inline constexpr const char* kDuoScene = "DuoScene";
 
 // Reveal of the result, seconds from its start: the screen, its header and buttons.
 inline constexpr float kDuoRevealAt = 0.3f;

@@ -7,6 +7,8 @@
 
 namespace teeter {
 
+inline constexpr const char* kDuoScene = "DuoScene";
+
 struct DuoWords {
   std::string_view menuButton;     // the main menu's button
   std::string_view cardTitle;      // the card before the first turn

@@ -46,8 +46,9 @@ TEST(ChallengeRules, PurseShowsFourDigitsWithoutLeadingZeros) {
 }
 
 TEST(ChallengeRules, BestRoundText) {
-  EXPECT_EQ(bestRoundText(0), "最高回合 0");
-  EXPECT_EQ(bestRoundText(137), "最高回合 137");
+  EXPECT_EQ(platform::textIn("zh", bestRoundText(0)), "最高回合 0");
+  EXPECT_EQ(platform::textIn("zh", bestRoundText(137)), "最高回合 137");
+  EXPECT_EQ(platform::textIn("en", bestRoundText(137)), "Best 137");
 }
 
 TEST(ChallengeRules, HeightMarkerNeedsARecordOfEightAndAStackOfSevenAndAHalf) {

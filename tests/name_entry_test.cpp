@@ -240,7 +240,7 @@ TEST_F(OwnWordsTest, VerdictsComeInTheOrderOfTheRule) {
     EXPECT_EQ(judgeName(c.name), c.verdict) << c.name;
     EXPECT_EQ(judgeInputSuccess(c.name), c.verdict == NameVerdict::Valid) << c.name;
   }
-  EXPECT_EQ(nameToStore(""), kDefaultPlayerName);
+  EXPECT_EQ(nameToStore(""), defaultPlayerName());
   EXPECT_EQ(nameToStore("admin!"), "admin!");
 }
 
@@ -307,11 +307,11 @@ class MenuNameTest : public ::testing::Test {
 
 TEST_F(MenuNameTest, AnEmptyFieldStartsTheMatchAsTheDefaultName) {
   enter();
-  EXPECT_EQ(field().text(), kDefaultPlayerName);  // nothing stored yet
+  EXPECT_EQ(field().text(), defaultPlayerName());  // nothing stored yet
   type("");
   EXPECT_EQ(h.prefs().getString(keys::kName), "");  // the edit stores the field as it is
   pressStart();
-  EXPECT_EQ(h.prefs().getString(keys::kName), kDefaultPlayerName);
+  EXPECT_EQ(h.prefs().getString(keys::kName), defaultPlayerName());
   EXPECT_EQ(h.engine().lastSceneRequest(), "MatchScene");
   EXPECT_EQ(testsupport::eventIds(*analytics), std::vector<std::string>{"battleMode"});
   EXPECT_FALSE(refusalShown());

@@ -102,21 +102,23 @@ TEST(ShopRules, CarsAreClassedByNumberAndLockedOnesSayWhatUnlocksThem) {
   struct Case {
     int car, signDay, rankScore;
     teeter::CarClass kind;
-    std::string text;
+    std::string chinese, english;
   } cases[] = {
-      {19, 2, 0, teeter::CarClass::SignIn, "签到 2/3 天"},
-      {20, 4, 0, teeter::CarClass::SignIn, "签到 4/5 天"},
-      {28, 0, 0, teeter::CarClass::Rank, "积分 0 获得"},
-      {33, 0, 500, teeter::CarClass::Rank, "积分 500 获得"},
-      {36, 0, 800, teeter::CarClass::Rank, "积分 800 获得"},
-      {1, 2, 0, teeter::CarClass::Lottery, ""},
-      {18, 2, 0, teeter::CarClass::Lottery, ""},
-      {21, 2, 0, teeter::CarClass::Lottery, ""},
-      {27, 2, 0, teeter::CarClass::Lottery, ""},
+      {19, 2, 0, teeter::CarClass::SignIn, "签到 2/3 天", "Sign in 2/3 days"},
+      {20, 4, 0, teeter::CarClass::SignIn, "签到 4/5 天", "Sign in 4/5 days"},
+      {28, 0, 0, teeter::CarClass::Rank, "积分 0 获得", "At 0 points"},
+      {33, 0, 500, teeter::CarClass::Rank, "积分 500 获得", "At 500 points"},
+      {36, 0, 800, teeter::CarClass::Rank, "积分 800 获得", "At 800 points"},
+      {1, 2, 0, teeter::CarClass::Lottery, "", ""},
+      {18, 2, 0, teeter::CarClass::Lottery, "", ""},
+      {21, 2, 0, teeter::CarClass::Lottery, "", ""},
+      {27, 2, 0, teeter::CarClass::Lottery, "", ""},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(teeter::carClass(c.car), c.kind) << c.car;
-    EXPECT_EQ(teeter::unlockText(c.car, c.signDay, c.rankScore), c.text) << c.car;
+    const platform::LocalText text = teeter::unlockText(c.car, c.signDay, c.rankScore);
+    EXPECT_EQ(platform::textIn("zh", text), c.chinese) << c.car;
+    EXPECT_EQ(platform::textIn("en", text), c.english) << c.car;
   }
 }
 

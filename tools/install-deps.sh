@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(cmake make g++ pkg-config python3
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev libpng-dev
   libbox2d-dev libsqlite3-dev nlohmann-json3-dev libcli11-dev
-  librsvg2-bin sox fonts-wqy-microhei fonts-dejavu-core
+  librsvg2-bin sox fonts-wqy-microhei fonts-dejavu-core fonts-comfortaa
   libgtest-dev libgmock-dev libbenchmark-dev
   emscripten chromium python3-websocket dpkg-dev xz-utils tcl ninja-build)
 [ $# -gt 0 ] && packages=("$@")

@@ -10,7 +10,9 @@ std::vector<std::optional<int>> roundCounterDigits(int roundNum) { return digitR
 
 std::vector<std::optional<int>> purseDigits(int gold) { return digitRowDigits(gold, 4); }
 
-std::string bestRoundText(int bestScore) { return "最高回合 " + std::to_string(bestScore); }
+platform::LocalText bestRoundText(int bestScore) {
+  return {.key = "challenge.bestRound", .args = {std::to_string(bestScore)}};
+}
 
 bool heightMarkerInUse(float heightRecord) {
   return std::isfinite(heightRecord) && heightRecord >= kHeightRecordInUse;

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/texts.h"
+
 namespace teeter {
 
 inline constexpr float kHeightLimit = 7.5f;           // stack height from which the marker shows
@@ -24,7 +26,7 @@ std::vector<std::optional<int>> roundCounterDigits(int roundNum);
 std::vector<std::optional<int>> purseDigits(int gold);
 
 // The best-round line: "最高回合 " and the best round.
-std::string bestRoundText(int bestScore);
+platform::LocalText bestRoundText(int bestScore);
 
 // Whether a stored height record puts the marker in use for the run.
 bool heightMarkerInUse(float heightRecord);

@@ -43,6 +43,7 @@ constexpr platform::HandlerBinding<challengeScript> kHandlers[] = {
     {.name = "settingClick", .method = &challengeScript::settingClick},
     {.name = "changeSoundState", .method = &challengeScript::changeSoundState},
     {.name = "effectClick", .method = &challengeScript::effectClick},
+    {.name = "languageClick", .method = &challengeScript::languageClick},
     {.name = "refreshInfo", .method = &challengeScript::refreshInfo},
     {.name = platform::kBackHandler, .method = &challengeScript::backKey},
 };
@@ -150,7 +151,7 @@ void challengeScript::refreshInfo() {
   showRow(moneyImgs, purseDigits(prefs.getInt(keys::kMoney, 0)), DigitSheet::Small);
   if (GameObject* o = roundRecordText.lock().get())
     if (auto* text = o->getComponent<platform::Text>())
-      text->setText(bestRoundText(prefs.getInt(keys::kBestScore, 0)));
+      text->setLocalText(bestRoundText(prefs.getInt(keys::kBestScore, 0)));
 }
 
 void challengeScript::adaptScreen() {
@@ -193,6 +194,8 @@ void challengeScript::onFieldShifted(float dd) { gold.fieldShifted(dd); }
 void challengeScript::changeSoundState() { toggleSwitch(&scene(), kVibrationSwitch); }
 
 void challengeScript::effectClick() { toggleSwitch(&scene(), kSoundEffectsSwitch); }
+
+void challengeScript::languageClick() { platform::switchLanguage(scene()); }
 
 void challengeScript::createFontEffect(GameObject* trans, int money, int type) {
   effects.risingAmount(kChallengeFontEffect, trans, money, type);

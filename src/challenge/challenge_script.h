@@ -62,6 +62,8 @@ class challengeScript : public PlayController, public SimplePieceReports {
   // The vibration and sound-effects switches.
   void changeSoundState();
   void effectClick();
+  // The settings' language button: every text of the screen in the next language.
+  void languageClick();
 
   // Rising amount at `trans` (the purse panel): in play, and on the record panel.
   void createFontEffect(platform::GameObject* trans, int money, int type);

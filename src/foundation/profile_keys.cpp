@@ -6,7 +6,7 @@ namespace teeter {
 
 std::span<const ProfileKey> profileKeys() {
   using namespace keys;
-  static constexpr std::array<ProfileKey, 28> kTable{{
+  static constexpr std::array<ProfileKey, 29> kTable{{
       {kMoney, PrefType::Int},         {kScore, PrefType::Int},
       {kBestScore, PrefType::Int},     {kHeighestRecord, PrefType::Float},
       {kCarRoomStr, PrefType::Text},   {kCarnum, PrefType::Int},
@@ -21,6 +21,7 @@ std::span<const ProfileKey> profileKeys() {
       {kAngularDrag, PrefType::Float}, {kGravityScale, PrefType::Float},
       {kUseAutoMass, PrefType::Int},   {kOpenJimuMaterial, PrefType::Int},
       {kFriction, PrefType::Float},    {kBounciness, PrefType::Float},
+      {kLanguage, PrefType::Text},
   }};
   return kTable;
 }

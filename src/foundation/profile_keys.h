@@ -5,6 +5,8 @@
 #include <span>
 #include <string_view>
 
+#include "platform/texts.h"
+
 namespace teeter {
 
 enum class PrefType { Int, Float, Text };
@@ -34,6 +36,8 @@ inline constexpr const char* kExpressIndex2 = "expressIndex2";
 // Feedback switches: "effectState" is sound effects, "soundState" is vibration.
 inline constexpr const char* kEffectState = "effectState";
 inline constexpr const char* kSoundState = "soundState";
+// The language of every text: "zh" (also when missing) or "en" (platform/texts.h).
+inline constexpr const char* kLanguage = platform::kLanguagePreference;
 // Physics tuning
 inline constexpr const char* kMass = "mass";
 inline constexpr const char* kLinearDrag = "linearDrag";

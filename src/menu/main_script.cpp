@@ -61,6 +61,7 @@ constexpr platform::ObjectBinding<mainScript> kObjects[] = {
 constexpr platform::HandlerBinding<mainScript> kHandlers[] = {
     {.name = "settingClick", .method = &mainScript::settingClick},
     {.name = "effectClick", .method = &mainScript::effectClick},
+    {.name = "languageClick", .method = &mainScript::languageClick},
     {.name = "changeSoundState", .method = &mainScript::changeSoundState},
     {.name = "gotoGame", .method = &mainScript::gotoGame},
     {.name = "challengeClick", .method = &mainScript::challengeClick},
@@ -253,6 +254,12 @@ void mainScript::settingClick() {
 }
 
 void mainScript::effectClick() { toggleSwitch(&scene(), kSoundEffectsSwitch); }
+
+void mainScript::languageClick() {
+  const std::string shownDefault = defaultPlayerName();
+  platform::switchLanguage(scene());
+  nameEntry.languageChanged(shownDefault);
+}
 
 void mainScript::changeSoundState() { toggleSwitch(&scene(), kVibrationSwitch); }
 

@@ -90,6 +90,9 @@ class mainScript : public platform::Component {
   void backKey();
   void settingClick();
   void effectClick();
+  // The settings' language button: every text of the screen in the next language, the default
+  // name in the field too.
+  void languageClick();
   void changeSoundState();
   void gotoGame();
   void challengeClick();

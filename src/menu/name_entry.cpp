@@ -10,6 +10,7 @@
 #include "platform/scene.h"
 #include "platform/scene_fields.h"
 #include "platform/services.h"
+#include "platform/texts.h"
 
 namespace teeter {
 
@@ -68,8 +69,10 @@ NameVerdict judgeName(std::string_view name) {
 
 bool judgeInputSuccess(std::string_view name) { return judgeName(name) == NameVerdict::Valid; }
 
+std::string defaultPlayerName() { return platform::localText("name.default"); }
+
 std::string nameToStore(std::string_view fieldText) {
-  return fieldText.empty() ? kDefaultPlayerName : std::string(fieldText);
+  return fieldText.empty() ? defaultPlayerName() : std::string(fieldText);
 }
 
 // --- The main menu's name field ---
@@ -111,6 +114,11 @@ std::string NameEntry::fieldText() const {
 void NameEntry::showStoredName() {
   if (platform::InputField* field = inputName())
     field->setText(nameToStore(platform::services().prefs().getString(keys::kName, "")));
+}
+
+void NameEntry::languageChanged(const std::string& shownDefault) {
+  if (platform::InputField* field = inputName(); field && field->text() == shownDefault)
+    field->setText(defaultPlayerName());
 }
 
 bool NameEntry::judgeInputSuccess() const { return teeter::judgeInputSuccess(fieldText()); }

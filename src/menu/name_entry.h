@@ -20,8 +20,8 @@ class InputField;
 
 namespace teeter {
 
-// The name shown and stored while the player has entered none.
-inline constexpr const char* kDefaultPlayerName = "玩家1";
+// The name shown and stored while the player has entered none: "玩家1", "Player1" in English.
+std::string defaultPlayerName();
 // The most characters the main menu's name field takes, and so the longest name a player stores.
 inline constexpr int kNameCharacterLimit = 8;
 // The "banid" IDs a name is checked against, in rising order.
@@ -68,6 +68,9 @@ class NameEntry {
   void awake();
   // The last step before the first frame: the stored name, or the default one, in the field.
   void showStoredName();
+  // After a language switch: a field that showed the default name `shownDefault` shows the new
+  // language's; a name of the player's own stays.
+  void languageChanged(const std::string& shownDefault);
   // True when the field's text is a valid name.
   bool judgeInputSuccess() const;
   // The end of an edit: the field's text is stored as it is, valid or not.

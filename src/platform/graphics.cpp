@@ -2,12 +2,19 @@
 
 #include "platform/canvas.h"
 #include "platform/component_registry.h"
+#include "platform/texts.h"
 
 namespace platform {
 
 void Image::setNativeSize() {
   if (!sprite_) return;
   rectOf(gameObject()).setSize({sprite_->rect.width, sprite_->rect.height});
+}
+
+void Text::setTextKey(std::string key, std::vector<std::string> args) {
+  text_ = localText(key, args);
+  textKey_ = std::move(key);
+  textArgs_ = std::move(args);
 }
 
 namespace {
@@ -48,6 +55,7 @@ void registerGraphicsComponents() {
   registerComponentType("Text", [](const SceneFields& f) {
     auto t = std::make_unique<Text>();
     f.set(*t, &Text::setText, "text");
+    if (auto key = f.string("textKey")) t->setTextKey(*key);
     f.set(*t, &Text::setFontSize, "fontSize");
     f.set(*t, &Text::setAlignment, "align", kTextAlignNames);
     f.set(*t, &Text::setColor, "color");

@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/graphic.h"
 #include "platform/sprite.h"
+#include "platform/texts.h"
 
 namespace platform {
 
@@ -54,7 +56,24 @@ enum class TextAlign { Left, Center, Right };
 class Text : public Graphic {
  public:
   const std::string& text() const { return text_; }
-  void setText(std::string text) { text_ = std::move(text); }
+  // A text of its own, shown in every language.
+  void setText(std::string text) {
+    text_ = std::move(text);
+    textKey_.clear();
+    textArgs_.clear();
+  }
+  // The text of `key` in the player's language (platform/texts.h), its places filled from
+  // `args`; looked up again when the language changes.
+  void setTextKey(std::string key, std::vector<std::string> args = {});
+  // `text`'s key and places; an empty key clears the label.
+  void setLocalText(LocalText text) {
+    if (text.key.empty())
+      setText({});
+    else
+      setTextKey(std::move(text.key), std::move(text.args));
+  }
+  const std::string& textKey() const { return textKey_; }
+  const std::vector<std::string>& textArgs() const { return textArgs_; }
   int fontSize() const { return fontSize_; }
   void setFontSize(int size) { fontSize_ = size; }
   TextAlign alignment() const { return alignment_; }
@@ -68,6 +87,8 @@ class Text : public Graphic {
 
  private:
   std::string text_;
+  std::string textKey_;  // empty for a text of its own
+  std::vector<std::string> textArgs_;
   int fontSize_ = 48;
   TextAlign alignment_ = TextAlign::Center;
   Color outline_{0.1f, 0.12f, 0.2f, 1.0f};

@@ -16,6 +16,7 @@
 #include "platform/graphics.h"
 #include "platform/particles.h"
 #include "platform/text_layout.h"
+#include "platform/texts.h"
 
 namespace platform {
 namespace {
@@ -261,6 +262,7 @@ void FrameRenderer::flush(SDL_Texture* texture, std::vector<SDL_Vertex>& vertice
 
 void FrameRenderer::draw(Scene& scene) {
   ++frame_;
+  language_ = language();
   const std::vector<Camera*> cameras = visibleCameras(scene);
   const std::vector<Canvas*> canvases = canvasesInDrawingOrder(scene);
   // The frame starts from the first camera's background: the last one that clears, or the
@@ -340,6 +342,8 @@ uint64_t FrameRenderer::frameDigest(Scene& scene) {
     for (size_t i = 0; i < size; ++i) h = (h ^ bytes[i]) * 1099511628211ull;
   };
   auto mixValue = [&](const auto& v) { mix(&v, sizeof v); };
+  const std::string shownLanguage = language();
+  mix(shownLanguage.data(), shownLanguage.size());
   scene.forEachObject([&](GameObject& o) {
     if (!o.activeInHierarchy()) return;
     auto* camera = o.getComponent<Camera>();
@@ -398,6 +402,11 @@ uint64_t FrameRenderer::frameDigest(Scene& scene) {
 
 std::vector<std::shared_ptr<Texture>> FrameRenderer::texturesToDraw(Scene& scene) {
   std::vector<std::shared_ptr<Texture>> textures;
+  const std::string shownLanguage = language();
+  auto shownTexture = [&](const SpriteRef& sprite) {
+    if (const SpriteRef shown = spriteIn(sprite, shownLanguage); shown->texture)
+      textures.push_back(shown->texture);
+  };
   auto particlesOf = [&](const ParticleSystem& system) {
     for (const Particle& p : system.particles())
       if (p.sprite && p.sprite->texture && system.colorOf(p).a > 0.0f) textures.push_back(p.sprite->texture);
@@ -411,14 +420,14 @@ std::vector<std::shared_ptr<Texture>> FrameRenderer::texturesToDraw(Scene& scene
       if (o.position().z <= nearestEye) return;
       auto* r = o.getComponent<SpriteRenderer>();
       auto* p = o.getComponent<ParticleSystem>();
-      if (drawsSprite(r) && r->sprite()->texture) textures.push_back(r->sprite()->texture);
+      if (drawsSprite(r)) shownTexture(r->sprite());
       if (drawsWorldParticles(p, o)) particlesOf(*p);
     });
   }
   for (Canvas* canvas : canvasesInDrawingOrder(scene))
     forEachInterfaceObject(*canvas, [&](GameObject& o) {
       if (auto* img = o.getComponent<Image>(); img && img->enabled() && drawsImage(*img))
-        textures.push_back(img->sprite()->texture);
+        shownTexture(img->sprite());
       if (auto* ps = o.getComponent<ParticleSystem>(); ps && ps->enabled()) particlesOf(*ps);
     });
   return textures;
@@ -490,7 +499,8 @@ void FrameRenderer::drawParticles(const ParticleSystem& system, const Camera* ca
 }
 
 void FrameRenderer::drawSprite(const SpriteRenderer& r, const Camera& camera) {
-  const Sprite& sprite = *r.sprite();
+  const SpriteRef shown = spriteIn(r.sprite(), language_);
+  const Sprite& sprite = *shown;
   if (!sprite.texture) return;
   SDL_Texture* texture = sprite.texture->textureFor(renderer_);
   const GameObject& o = r.gameObject();
@@ -544,7 +554,8 @@ void FrameRenderer::drawSprite(const SpriteRenderer& r, const Camera& camera) {
 void FrameRenderer::drawImage(const Image& image) {
   if (!drawsImage(image)) return;
   auto* rect = image.gameObject().getComponent<RectTransform>();
-  const Sprite& sprite = *image.sprite();
+  const SpriteRef shown = spriteIn(image.sprite(), language_);
+  const Sprite& sprite = *shown;
   SDL_Texture* texture = sprite.texture->textureFor(renderer_);
   const Affine2 m = image.gameObject().worldMatrix();
   Rect local = rect->localRect();
@@ -638,22 +649,23 @@ void FrameRenderer::drawImage(const Image& image) {
 
 void FrameRenderer::drawText(const Text& text) {
   if (text.text().empty() || text.alpha() <= 0.0f || TTF_WasInit() == 0) return;
-  const auto [pixelSize, outline] = labelFont(text);
+  const auto [pixelSize, outline, face] = labelFont(text, language_);
   const SDL_Color fill = toSdl({text.color().r, text.color().g, text.color().b, 1});
   const SDL_Color edge = toSdl({text.outlineColor().r, text.outlineColor().g, text.outlineColor().b, 1});
   const std::string key = std::to_string(pixelSize) + "|" + std::to_string(outline) + "|" +
-                          std::to_string(fill.r) + "," + std::to_string(fill.g) + "," +
-                          std::to_string(fill.b) + "|" + std::to_string(edge.r) + "," +
-                          std::to_string(edge.g) + "," + std::to_string(edge.b) + "|" + text.text();
+                          std::to_string(static_cast<int>(face)) + "|" + std::to_string(fill.r) + "," +
+                          std::to_string(fill.g) + "," + std::to_string(fill.b) + "|" +
+                          std::to_string(edge.r) + "," + std::to_string(edge.g) + "," +
+                          std::to_string(edge.b) + "|" + text.text();
   auto it = textCache_.find(key);
   if (it == textCache_.end()) {
-    TTF_Font* inner = openFont(pixelSize, 0);
+    TTF_Font* inner = openFont(pixelSize, 0, face);
     if (!inner) return;
     SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(inner, text.text().c_str(), fill, 0);
     if (!body) return;
     SDL_Surface* finalSurface = body;
     if (outline > 0) {
-      if (TTF_Font* outer = openFont(pixelSize, outline)) {
+      if (TTF_Font* outer = openFont(pixelSize, outline, face)) {
         if (SDL_Surface* back = TTF_RenderUTF8_Blended_Wrapped(outer, text.text().c_str(), edge, 0)) {
           SDL_Rect at{outline, outline, body->w, body->h};
           SDL_SetSurfaceBlendMode(body, SDL_BLENDMODE_BLEND);

@@ -107,6 +107,7 @@ class FrameRenderer {
   std::map<std::string, TextCacheEntry> textCache_;
   SpriteRef focusSprite_;
   unsigned frame_ = 0;
+  std::string language_;  // the language of the frame being drawn (platform/texts.h)
 };
 
 }  // namespace platform

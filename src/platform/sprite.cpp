@@ -15,6 +15,7 @@
 
 #include "platform/log.h"
 #include "platform/resources.h"
+#include "platform/texts.h"
 
 namespace platform {
 
@@ -230,6 +231,27 @@ SpriteRef loadSprite(std::string_view path) {
     logWarning("no sprite \"" + std::string(path) + "\"");
   }
   sprites.emplace(std::string(path), result);
+  return result;
+}
+
+SpriteRef spriteIn(const SpriteRef& sprite, std::string_view language) {
+  if (!sprite || language == kDefaultLanguage) return sprite;
+  static std::map<std::pair<const Sprite*, std::string>, SpriteRef> variants;
+  const auto key = std::make_pair(sprite.get(), std::string(language));
+  if (auto it = variants.find(key); it != variants.end()) return it->second;
+  SpriteRef result = sprite;
+  const std::string path = sprite->path + "." + std::string(language);
+  if (auto file = findResourceFile(path, {".png"})) {
+    if (auto texture = loadTexture(*file)) {
+      // The same picture in other words: placed, cut and scaled as the original.
+      auto variant = std::make_shared<Sprite>(*sprite);
+      variant->path = path;
+      variant->texture = texture;
+      variant->rect = {0, 0, static_cast<float>(texture->width()), static_cast<float>(texture->height())};
+      result = variant;
+    }
+  }
+  variants.emplace(key, result);
   return result;
 }
 

@@ -90,6 +90,10 @@ using SpriteRef = std::shared_ptr<const Sprite>;
 
 // "Sprites/car21" -> the sprite, loaded once and cached; nullptr (logged) when missing.
 SpriteRef loadSprite(std::string_view path);
+// The picture `sprite` shows in `language`: the sprite of its path followed by "." and the
+// language ("Sprites/menu/versusBtn.en") when there is one, with the original's pivot, border and
+// scale, and otherwise `sprite` itself. Objects keep the original; the renderer draws this.
+SpriteRef spriteIn(const SpriteRef& sprite, std::string_view language);
 // The sprites of a sheet in sheet order; empty (logged) when missing.
 const std::vector<SpriteRef>& loadSpriteSheet(std::string_view path);
 // Sprites named by their short name ("car21"), looked up under "Sprites/".

@@ -6,21 +6,55 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
 
 #include "platform/canvas.h"
 #include "platform/graphics.h"
 #include "platform/log.h"
+#include "platform/texts.h"
 
 namespace platform {
 namespace {
 
 // Fonts for Chinese and mixed text first, Latin as the fallback.
-constexpr const char* kFontFiles[] = {
+constexpr const char* kChineseFontFiles[] = {
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
+// English: a bold rounded face that goes with the art's round letters.
+constexpr const char* kLatinFontFiles[] = {
+    "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+};
+
+// The next code point of UTF-8 `text` from `at`, which moves past it; U+FFFD for a broken byte.
+char32_t nextCodePoint(std::string_view text, size_t& at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  const int length = lead < 0x80         ? 1
+                     : (lead >> 5) == 6  ? 2
+                     : (lead >> 4) == 14 ? 3
+                     : (lead >> 3) == 30 ? 4
+                                         : 0;
+  if (length == 0 || at + length > text.size()) {
+    ++at;
+    return 0xFFFD;
+  }
+  char32_t point = length == 1 ? lead : lead & (0x7F >> length);
+  for (int i = 1; i < length; ++i) point = (point << 6) | (byte(at + i) & 0x3F);
+  at += length;
+  return point;
+}
+
+// Whether `font` draws every character of `text` (line breaks aside).
+bool drawsAll(_TTF_Font* font, std::string_view text) {
+  for (size_t at = 0; at < text.size();) {
+    const char32_t point = nextCodePoint(text, at);
+    if (point != '\n' && !TTF_GlyphIsProvided32(font, point)) return false;
+  }
+  return true;
+}
 
 // The fonts opened so far, by pixel size and outline; closed when the program ends (text
 // rendering, once started, is never shut down before that).
@@ -32,25 +66,33 @@ struct OpenFonts {
     for (auto& [key, font] : byKey)
       if (font) TTF_CloseFont(font);
   }
-  std::map<std::pair<int, int>, TTF_Font*> byKey;
+  std::map<std::tuple<int, int, Face>, TTF_Font*> byKey;
 };
 
 }  // namespace
 
-LabelFont labelFont(const Text& text) {
+LabelFont labelFont(const Text& text, std::string_view language) {
   const float scale = text.gameObject().lossyScale().y;
-  return {.pixelSize = std::max(4, static_cast<int>(std::lround(text.fontSize() * scale))),
-          .outline = static_cast<int>(std::lround(text.outlineWidth() * scale))};
+  LabelFont f{.pixelSize = std::max(4, static_cast<int>(std::lround(text.fontSize() * scale))),
+              .outline = static_cast<int>(std::lround(text.outlineWidth() * scale))};
+  if (language == "en")
+    if (TTF_Font* latin = openFont(f.pixelSize, 0, Face::Latin); latin && drawsAll(latin, text.text()))
+      f.face = Face::Latin;
+  return f;
 }
 
-_TTF_Font* openFont(int pixelSize, int outline) {
+_TTF_Font* openFont(int pixelSize, int outline, Face face) {
   if (TTF_WasInit() == 0) return nullptr;
   static OpenFonts fonts;
-  const auto key = std::make_pair(pixelSize, outline);
+  const auto key = std::make_tuple(pixelSize, outline, face);
   if (auto it = fonts.byKey.find(key); it != fonts.byKey.end()) return it->second;
   TTF_Font* f = nullptr;
-  for (const char* file : kFontFiles)
-    if ((f = TTF_OpenFont(file, pixelSize))) break;
+  if (face == Face::Latin)
+    for (const char* file : kLatinFontFiles)
+      if ((f = TTF_OpenFont(file, pixelSize))) break;
+  if (!f)
+    for (const char* file : kChineseFontFiles)
+      if ((f = TTF_OpenFont(file, pixelSize))) break;
   if (!f)
     logWarning(std::string("no font: ") + TTF_GetError());
   else if (outline > 0)
@@ -72,12 +114,14 @@ Vec2 labelCorner(const Text& text, float width, float height) {
   return {x, box.y + (box.height + height) * 0.5f};
 }
 
-std::optional<Rect> labelPicture(const Text& text) {
+std::optional<Rect> labelPicture(const Text& text) { return labelPicture(text, language()); }
+
+std::optional<Rect> labelPicture(const Text& text, std::string_view language) {
   if (text.text().empty()) return std::nullopt;
-  const LabelFont f = labelFont(text);
+  const LabelFont f = labelFont(text, language);
   // Drawn with the outline's font when it has one: the body sits inside the outline's picture.
-  TTF_Font* font = f.outline > 0 ? openFont(f.pixelSize, f.outline) : nullptr;
-  if (!font) font = openFont(f.pixelSize, 0);
+  TTF_Font* font = f.outline > 0 ? openFont(f.pixelSize, f.outline, f.face) : nullptr;
+  if (!font) font = openFont(f.pixelSize, 0, f.face);
   int width = 0, height = 0;
   if (!font || TTF_SizeUTF8(font, text.text().c_str(), &width, &height) != 0) return std::nullopt;
   const Vec2 corner = labelCorner(text, static_cast<float>(width), static_cast<float>(height));
@@ -86,9 +130,9 @@ std::optional<Rect> labelPicture(const Text& text) {
 }
 
 float labelLineHeight(const Text& text) {
-  const int pixelSize = labelFont(text).pixelSize;
-  TTF_Font* font = openFont(pixelSize, 0);
-  return static_cast<float>(font ? TTF_FontHeight(font) : pixelSize);
+  const LabelFont f = labelFont(text, language());
+  TTF_Font* font = openFont(f.pixelSize, 0, f.face);
+  return static_cast<float>(font ? TTF_FontHeight(font) : f.pixelSize);
 }
 
 }  // namespace platform

@@ -19,12 +19,13 @@ CarClass carClass(int car) {
   return CarClass::Lottery;
 }
 
-std::string unlockText(int car, int signDay, int rankScore) {
+platform::LocalText unlockText(int car, int signDay, int rankScore) {
   switch (carClass(car)) {
     case CarClass::SignIn:
-      return "签到 " + std::to_string(signDay) + (car == kDayThreeCar ? "/3 天" : "/5 天");
+      return {.key = car == kDayThreeCar ? "shop.unlockDay3" : "shop.unlockDay5",
+              .args = {std::to_string(signDay)}};
     case CarClass::Rank:
-      return "积分 " + std::to_string(rankScore) + " 获得";
+      return {.key = "shop.unlockRank", .args = {std::to_string(rankScore)}};
     case CarClass::Lottery:
       break;
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/texts.h"
+
 namespace teeter {
 
 inline constexpr int kShopSlotCount = 36;
@@ -26,8 +28,8 @@ CarClass carClass(int car);
 
 // What a locked sign-in or rank car says it takes: "签到 2/3 天" (day 3's car, 19),
 // "签到 2/5 天" (day 5's, 20), "积分 300 获得" (a rank car, `rankScore` its table value);
-// empty for a lottery car.
-std::string unlockText(int car, int signDay, int rankScore);
+// no text for a lottery car.
+platform::LocalText unlockText(int car, int signDay, int rankScore);
 
 // Slots 9p + 1 to 9p + 9 of page p (0 to 3), 1-based slot numbers.
 int firstSlotOfPage(int page);

@@ -91,9 +91,17 @@ void bindNumbered(platform::Scene& scene, std::array<ObjectRef, N>& refs, const 
         platform::resolveBinding(scene, prefix + std::to_string(i + 1), mayBeInactive, true, kController));
 }
 
+platform::Text* labelIn(const ObjectRef& ref) {
+  GameObject* o = ref.lock().get();
+  return o ? o->getComponentInChildren<platform::Text>() : nullptr;
+}
+
 void setText(const ObjectRef& ref, std::string text) {
-  if (GameObject* o = ref.lock().get())
-    if (auto* label = o->getComponentInChildren<platform::Text>()) label->setText(std::move(text));
+  if (platform::Text* label = labelIn(ref)) label->setText(std::move(text));
+}
+
+void setText(const ObjectRef& ref, platform::LocalText text) {
+  if (platform::Text* label = labelIn(ref)) label->setLocalText(std::move(text));
 }
 
 bool shortScreen() {

@@ -2,7 +2,7 @@
 digit sheets. Canvases are fixed sizes with the origin at the bottom-left, y up."""
 import math
 
-from svgkit import FONT, GOLD, OUTLINE, Drawing, Tone, WHITE, fmt, pt
+from svgkit import FONT, GOLD, OUTLINE, Drawing, Tone, WHITE, fmt, pt, words
 
 ORANGE = Tone(28, 0.95, 0.56)
 YELLOW = Tone(44, 0.98, 0.58)
@@ -86,6 +86,15 @@ def switch_button(kind, on):
     c = round_button(d, 160, SKY if on else MUTED)
     (speaker if kind == "sound" else phone)(d, c, not on)
     return out(d, canvas, "%s %s" % (kind, "on" if on else "off"))
+
+
+def language_button():
+    """The settings' language button: the mark of the language the game is in."""
+    d, canvas = fixed(160, 160)
+    c = round_button(d, 160, ORANGE)
+    mark = words("中", "EN")
+    d.text(c, c - 20, mark, 62 if len(mark) == 1 else 54, stroke_w=10)
+    return out(d, canvas, "language button")
 
 
 def touch_hint():
@@ -236,6 +245,7 @@ def build():
         "Sprites/Btn_Sound02": switch_button("sound", False),
         "Sprites/Btn_Shake_01": switch_button("shake", True),
         "Sprites/Btn_Shake_02": switch_button("shake", False),
+        "Sprites/Btn_Language": language_button(),
         "Sprites/Icon_Diamond": coin(),
         "Sprites/panel": slice_box(200, 200, WARM, 60, "panel", 30),
         "Sprites/btn_yellow": slice_box(400, 140, YELLOW, 60, "primary button", 40),

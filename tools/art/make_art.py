@@ -31,6 +31,7 @@ import shop  # noqa: E402
 import signin  # noqa: E402
 import tables  # noqa: E402
 import versus  # noqa: E402
+import svgkit  # noqa: E402
 from svgkit import Drawing, signed_area, silhouette, simple  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
@@ -118,15 +119,34 @@ def make_tables():
               % (n, fn.__name__, canvas[2], canvas[3], len(points), 100 * coverage(poly, canvas)))
 
 
+def interface_art(language):
+    svgkit.LANGUAGE = language
+    try:
+        return {**interface.build(), **versus.build(), **challenge.build(), **challenge_gold.build(),
+                **challenge_record.build(), **menu.build(), **match.build(), **signin.build(),
+                **rank.build(), **shop.build(), **duo.build()}
+    finally:
+        svgkit.LANGUAGE = "zh"
+
+
 def make_interface():
-    for name, (svg, meta) in {**interface.build(), **versus.build(), **challenge.build(),
-                              **challenge_gold.build(), **challenge_record.build(), **menu.build(), **match.build(),
-                              **signin.build(), **rank.build(), **shop.build(), **duo.build()}.items():
+    chinese = interface_art("zh")
+    for name, (svg, meta) in chinese.items():
         base = ART / pathlib.Path(name)
         write(base.with_name(base.name + ".svg"), svg)
         for suffix, data in meta.items():
             write_json(base.with_name(base.name + suffix), data)
         print(name)
+    # A picture with words gets its English rendering beside it; the game shows it in English
+    # in place of the Chinese one, with the Chinese one's pivot and border.
+    for name, (svg, meta) in interface_art("en").items():
+        base = ART / pathlib.Path(name)
+        english = base.with_name(base.name + ".en.svg")
+        if svg != chinese[name][0]:
+            write(english, svg)
+            print(name + " (en)")
+        elif english.exists():
+            english.unlink()
 
 
 if __name__ == "__main__":

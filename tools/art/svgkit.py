@@ -9,6 +9,24 @@ import math
 
 OUTLINE = "#2b2340"
 FONT = "WenQuanYi Micro Hei, DejaVu Sans"
+# English words are drawn in a bold rounded face that goes with the round shapes.
+FONT_EN = "Comfortaa, DejaVu Sans"
+
+# The language the art is being written in: "zh", or "en" for the pictures the English game
+# shows in place of those with words (written beside them as NAME.en.svg).
+LANGUAGE = "zh"
+
+
+def words(zh, en):
+    """The words of a picture in the language being written."""
+    return en if LANGUAGE == "en" else zh
+
+
+def font(s):
+    """The face the words `s` are drawn in: English ones (with a Latin letter, nothing but
+    ASCII) in the English face while the English art is written; digits and Chinese as ever."""
+    latin = s.isascii() and any(c.isalpha() for c in s)
+    return FONT_EN if LANGUAGE == "en" and latin else FONT
 
 
 def hsl(h, s, l):
@@ -235,7 +253,7 @@ class Drawing:
             '<text x="%s" y="%s" font-family="%s" font-size="%s" font-weight="%s" '
             'text-anchor="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round" '
             'paint-order="stroke">%s</text>'
-            % (fmt(x), fmt(-y), FONT, fmt(size), weight, anchor, fill, OUTLINE, fmt(sw), s))
+            % (fmt(x), fmt(-y), font(s), fmt(size), weight, anchor, fill, OUTLINE, fmt(sw), s))
 
     # -- output --------------------------------------------------------------------------------
     def canvas(self, margin=3, fixed=None):

@@ -7,8 +7,9 @@ if(NOT EXISTS ${TEETER_WEB_ASSETS}/Tables)
 endif()
 
 # The game's first font draws every text (Chinese and Latin alike), so the fallbacks stay out of
-# the download.
-set(TEETER_WEB_FONTS /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+# the download; English text has a rounded face of its own.
+set(TEETER_WEB_FONTS /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
+  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
 # Options that take a value are passed as SHELL: pairs: CMake drops repeated options otherwise.
 # The window icons are the desktop's: a page shows no window icon, so they stay out of the data.
 set(preloads
@@ -16,7 +17,8 @@ set(preloads
   "SHELL:--exclude-file ${TEETER_WEB_ASSETS}/icons"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/Scenes@/resources/Scenes"
   "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/Prefabs@/resources/Prefabs"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/config@/resources/config")
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/config@/resources/config"
+  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/Texts@/resources/Texts")
 foreach(font ${TEETER_WEB_FONTS})
   if(EXISTS ${font})
     list(APPEND preloads "SHELL:--preload-file ${font}@${font}")
@@ -42,6 +44,6 @@ target_link_options(teeter PRIVATE
 # The preloaded files are packed at link time, so a changed one links the page again.
 file(GLOB_RECURSE preloaded CONFIGURE_DEPENDS ${TEETER_WEB_ASSETS}/*
   ${CMAKE_SOURCE_DIR}/resources/Scenes/* ${CMAKE_SOURCE_DIR}/resources/Prefabs/*
-  ${CMAKE_SOURCE_DIR}/resources/config/*)
+  ${CMAKE_SOURCE_DIR}/resources/config/* ${CMAKE_SOURCE_DIR}/resources/Texts/*)
 set_property(TARGET teeter APPEND PROPERTY LINK_DEPENDS
   ${web}/shell.html ${web}/pre.js ${web}/library_functions.json ${preloaded} ${TEETER_WEB_FONTS})

@@ -168,7 +168,7 @@ TEST_F(DuoMatchTest, PlayerTwosNameFollowsTheMenusRule) {
 TEST_F(DuoMatchTest, ARefusedProfileNamePlaysAsPlayerOne) {
   h.prefs().setString(teeter::keys::kName, "a b");
   startMatch();
-  EXPECT_EQ(duo().firstName, teeter::kDefaultPlayerName);
+  EXPECT_EQ(duo().firstName, teeter::defaultPlayerName());
 }
 
 // Nobody lets go: each countdown drops the car of whoever holds it at 0, and the next piece is

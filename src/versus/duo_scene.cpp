@@ -92,7 +92,7 @@ platform::InputField* fieldOf(const ObjectRef& ref) {
 // shows as "玩家1".
 std::string profileName() {
   const std::string stored = platform::services().prefs().getString(keys::kName, "");
-  return judgeName(stored) == NameVerdict::Valid ? stored : std::string(kDefaultPlayerName);
+  return judgeName(stored) == NameVerdict::Valid ? stored : defaultPlayerName();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "platform/keys.h"
 #include "platform/physics.h"
 #include "platform/render.h"
+#include "platform/renderer.h"
 #include "platform/scene.h"
 #include "platform/services.h"
 #include "shop/shop_script.h"
@@ -131,6 +132,10 @@ TEST_F(FocusTest, APointerHidesTheHighlightAndTheNextKeyShowsItWhereItWas) {
   enterMenu();
   tap("Down");
   ASSERT_EQ(focus(), "challengeBtn");
+  // An idle window draws a frame again only when its digest changes: the highlight counts.
+  const uint64_t withFrame = platform::FrameRenderer::frameDigest(h.scene());
+  eventSystem().pointerUsed();
+  EXPECT_NE(platform::FrameRenderer::frameDigest(h.scene()), withFrame);
   ASSERT_TRUE(h.click("settingBtn"));
   h.step();
   EXPECT_FALSE(shown());

@@ -159,12 +159,14 @@ TEST_F(ChallengeGoldTest, NoButtonCoversAPlaceAPickupCanTake) {
   }
 }
 
-// The whole coin shows, whatever the seed: on a 9:16 screen a pickup drawn at x = -3 would reach
-// past the left edge by a fifth of itself.
+// The whole coin shows, whatever the seed: on a tall phone, whose camera sees the play field as
+// wide as a 9:16 picture does without the interface above it, a pickup drawn at x = -3 would
+// reach past the left edge by a fifth of itself.
 TEST(ChallengeGoldView, EveryPickupShowsWholeInsideThePicture) {
   struct Shape {
     int width, height;
-  } shapes[] = {{540, 960}, {389, 692}, {600, 800}};
+    bool narrow;  // a pickup at -3 would reach past the edge
+  } shapes[] = {{540, 960, false}, {389, 692, false}, {600, 800, false}, {360, 840, true}, {412, 915, true}};
   for (const Shape& shape : shapes) {
     teeter::Harness h({.width = shape.width, .height = shape.height});
     testsupport::prepareOneCarProfile(h.prefs());
@@ -185,8 +187,8 @@ TEST(ChallengeGoldView, EveryPickupShowsWholeInsideThePicture) {
       EXPECT_LE(right, shape.width + 0.01f) << shape.width << "x" << shape.height << " seed " << seed;
       if (at.x != std::round(at.x)) ++atEdge;
     }
-    if (shape.width * 16 == shape.height * 9) {
-      EXPECT_GT(atEdge, 0) << "some seed draws -3, moved to the edge";
+    if (shape.narrow) {
+      EXPECT_GT(atEdge, 0) << shape.width << "x" << shape.height << ": some seed draws -3, moved to the edge";
     }
   }
 }

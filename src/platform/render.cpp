@@ -12,9 +12,8 @@ namespace {
 ScreenSize g_screen;
 SafeInsets g_insets;
 
-// The eye's point on the screen: the middle of the height the field of view spans, from the
-// bottom edge.
-Vec2 eyePixel(ScreenSize s) { return {s.width * 0.5f, viewPixels(s) * 0.5f}; }
+// Reference pixels across the screen's width, as the interface canvases count them.
+constexpr float kReferenceScreenWidth = 1080.0f;
 
 }  // namespace
 
@@ -33,13 +32,31 @@ float Camera::halfHeightAt(float distance) const {
   return distance * std::tan(degToRad(fieldOfView_) * 0.5f);
 }
 
+float Camera::spanPixels() const {
+  const ScreenSize screen = screenSize();
+  const float view = viewPixels(screen);
+  const float fieldDistance = -gameObject().position().z;
+  if (!fieldTop_ || fieldDistance <= 0.0f) return view;
+  // The view's bottom on the field's plane stays where it is; the field's top comes no higher
+  // than the band's lower edge, which the whole span would otherwise put at `span` pixels.
+  const float half = halfHeightAt(fieldDistance);
+  const float above = fieldTop_->x - (gameObject().position().y - half);
+  const float band = fieldTop_->y * static_cast<float>(screen.width) / kReferenceScreenWidth +
+                     static_cast<float>(safeInsets().top);
+  const float room = static_cast<float>(screen.height) - band;
+  if (above <= 0.0f || room <= 0.0f) return view;
+  return std::min(view, room * 2.0f * half / above);
+}
+
+Vec2 Camera::eyePixel() const { return {static_cast<float>(screenSize().width) * 0.5f, spanPixels() * 0.5f}; }
+
 float Camera::pixelsPerUnitAt(float distance) const {
   const float half = halfHeightAt(distance);
-  return half == 0.0f ? 0.0f : viewPixels(screenSize()) * 0.5f / half;
+  return half == 0.0f ? 0.0f : spanPixels() * 0.5f / half;
 }
 
 Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
-  const Vec2 centre = eyePixel(screenSize());
+  const Vec2 centre = eyePixel();
   const Vec3 eye = gameObject().position();
   const float pixelsPerUnit = pixelsPerUnitAt(screen.z);
   const float unitsPerPixel = pixelsPerUnit == 0.0f ? 0.0f : 1.0f / pixelsPerUnit;
@@ -48,7 +65,7 @@ Vec3 Camera::screenToWorldPoint(Vec3 screen) const {
 }
 
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
-  const Vec2 centre = eyePixel(screenSize());
+  const Vec2 centre = eyePixel();
   const Vec3 eye = gameObject().position();
   const float distance = world.z - eye.z;
   const float pixelsPerUnit = pixelsPerUnitAt(distance);
@@ -125,6 +142,7 @@ void registerRenderComponents() {
     f.set(*cam, &Camera::setDepth, "depth");
     f.set(*cam, &Camera::setClears, "clears");
     f.set(*cam, &Camera::setBackground, "color");
+    f.set(*cam, &Camera::setFieldTop, "fieldTop");
     return cam;
   });
   registerComponentType("SpriteRenderer", [](const SceneFields& f) {

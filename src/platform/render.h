@@ -58,9 +58,15 @@ class Camera : public Component {
   void setBackground(Color c) { background_ = c; }
   bool clears() const { return clears_; }
   void setClears(bool clears) { clears_ = clears; }
+  // A play field whose highest spot must show below the interface at the top of the screen:
+  // x is that spot's world y on the plane z = 0, y the height of the interface band in
+  // reference pixels (1080 to the screen's width) below the top of the safe area. Where the
+  // screen is too short for both, the camera sees farther, its view's bottom kept in place.
+  std::optional<Vec2> fieldTop() const { return fieldTop_; }
+  void setFieldTop(Vec2 top) { fieldTop_ = top; }
 
   // Half the height (units) at `distance` in front of the camera that the field of view spans
-  // (viewPixels() of the screen).
+  // (viewPixels() of the screen, or less of it to keep the field's top in view).
   float halfHeightAt(float distance) const;
   // Screen pixels per world unit at `distance` in front of the camera.
   float pixelsPerUnitAt(float distance) const;
@@ -75,6 +81,12 @@ class Camera : public Component {
   float depth_ = 0.0f;
   Color background_{0.53f, 0.81f, 0.98f, 1.0f};
   bool clears_ = true;
+  std::optional<Vec2> fieldTop_;
+
+  // The screen height in pixels the field of view spans, from the bottom edge.
+  float spanPixels() const;
+  // The eye's point on the screen: the middle of that height.
+  Vec2 eyePixel() const;
 };
 
 // The active, enabled cameras whose pictures show, in drawing order: rising depth (tree order

@@ -152,16 +152,25 @@ TEST_F(DesktopCliTest, APlainRunLogsItsSeedAndThatSeedRepeatsIt) {
 }
 
 TEST_F(DesktopCliTest, AWindowThatCannotOpenSaysSoInOneLine) {
-  const char* environments[] = {
-      "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u DISPLAY",
-      // A display nobody answers on, as after an ssh session ended.
-      "env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4711 ASAN_OPTIONS=detect_leaks=0",
+  // The line names the display it tried and what to do about it.
+  struct Case {
+    const char* environment;
+    std::vector<const char*> said;
   };
-  for (const char* environment : environments) {
-    const RunResult r = run("--frames 5 " + profile(), environment);
-    EXPECT_EQ(r.status, 2) << environment << "\n" << r.err;
-    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << environment << "\n" << r.err;
-    EXPECT_EQ(r.err.rfind("teeter: cannot open a window", 0), 0u) << environment << "\n" << r.err;
+  const Case cases[] = {
+      {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u DISPLAY",
+       {"no display is set", "set DISPLAY", "--headless"}},
+      // A display nobody answers on, as after an ssh session ended.
+      {"env -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER DISPLAY=:4711 ASAN_OPTIONS=detect_leaks=0",
+       {"the display :4711 (DISPLAY) does not answer", "start its X server or set DISPLAY", "--headless"}},
+  };
+  for (const Case& c : cases) {
+    const RunResult r = run("--frames 5 " + profile(), c.environment);
+    EXPECT_EQ(r.status, 2) << c.environment << "\n" << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << c.environment << "\n" << r.err;
+    EXPECT_EQ(r.err.rfind("teeter: cannot open a window", 0), 0u) << c.environment << "\n" << r.err;
+    for (const char* words : c.said)
+      EXPECT_NE(r.err.find(words), std::string::npos) << words << " in " << r.err;
   }
 }
 

@@ -97,8 +97,17 @@ void Engine::openDisplay() {
   const char* display = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   const char* asked = std::getenv("SDL_VIDEODRIVER");
-  const std::string where = std::string("DISPLAY=") + (display && *display ? display : "(unset)") +
-                            (wayland && *wayland ? std::string(", WAYLAND_DISPLAY=") + wayland : "");
+  // Which display the window was meant for, as the player set it.
+  const std::string where = wayland && *wayland
+                                ? std::string("the display ") + wayland + " (WAYLAND_DISPLAY" +
+                                      (display && *display ? std::string(", DISPLAY=") + display : "") + ")"
+                            : display && *display ? std::string("the display ") + display + " (DISPLAY)"
+                                                  : std::string("a display");
+  const std::string whatToDo = wayland && *wayland
+                                   ? "start the desktop session or set WAYLAND_DISPLAY to one that runs, "
+                                     "or play with --headless"
+                                   : "start its X server or set DISPLAY to one that runs (such as :0), "
+                                     "or play with --headless";
   if (!asked || !*asked) {
     // Only the desktops that are there are tried: probing for others prints their libraries'
     // complaints, and the last resort shows nothing.
@@ -108,13 +117,13 @@ void Engine::openDisplay() {
       SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
     else
       throw NoDisplayError(
-          "cannot open a window: no display (neither DISPLAY nor WAYLAND_DISPLAY is set); "
-          "--headless runs without one");
+          "cannot open a window: no display is set (neither DISPLAY nor WAYLAND_DISPLAY); set DISPLAY to "
+          "a running X server (such as :0) or play with --headless");
   }
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const std::string why = SDL_GetError();
     SDL_Quit();
-    throw NoDisplayError("cannot open a window (" + where + "): " + why + "; --headless runs without one");
+    throw NoDisplayError("cannot open a window: " + where + " does not answer (" + why + "); " + whatToDo);
   }
   // Without a display SDL falls back to drivers that show nothing; asked for by name
   // (SDL_VIDEODRIVER), they are a developer's choice.
@@ -123,8 +132,8 @@ void Engine::openDisplay() {
       driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
   if (showsNothing && !(asked && std::strcmp(asked, driver) == 0)) {
     SDL_Quit();
-    throw NoDisplayError("cannot open a window (" + where + "): no display answers, SDL fell back to its \"" +
-                         driver + "\" driver; --headless runs without one");
+    throw NoDisplayError("cannot open a window: " + where + " does not answer (SDL fell back to its \"" +
+                         driver + "\" driver, which shows nothing); " + whatToDo);
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) logInfo(std::string("no gamepads: ") + SDL_GetError());
   SDL_Rect usable{0, 0, 0, 0}, whole{0, 0, 0, 0};

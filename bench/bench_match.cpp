@@ -33,9 +33,10 @@ double seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // A match as the command line starts one: the engine, the profile as the main menu prepares it,
 // the scene, then the autoplay until the result has led back to the main menu.
 struct AutoplayedMatch {
-  explicit AutoplayedMatch(uint64_t seed) : h(teeter::HarnessOptions{.seed = seed}), autoplay(seed) {
+  explicit AutoplayedMatch(uint64_t seed, const char* scene = "GameScene")
+      : h(teeter::HarnessOptions{.seed = seed}), autoplay(seed) {
     teeter::prepareProfile(h.prefs(), platform::services().clock().now(), seed);
-    h.load("GameScene");
+    h.load(scene);
   }
   void play() {
     for (int t = 0; t < kMatchTickLimit && !autoplay.finished(); ++t) {
@@ -47,13 +48,17 @@ struct AutoplayedMatch {
   teeter::Autoplay autoplay;
 };
 
-// In process: engine, profile, scene load and the whole match, one seed after another.
+// In process: engine, profile, scene load and the whole match, one seed after another; the
+// versus match (0) or the match of two people on one device, both sides autoplayed, until the
+// main menu has settled after it (1).
 void BM_AutoplayedMatchInProcess(benchmark::State& state) {
+  const char* scene = state.range(0) == 0 ? "GameScene" : "DuoScene";
+  state.SetLabel(scene);
   uint64_t seed = 1;
   double played = 0.0;
   int rounds = 0, matches = 0;
   for (auto _ : state) {
-    AutoplayedMatch match(seed++);
+    AutoplayedMatch match(seed++, scene);
     match.play();
     played += match.autoplay.ticks() / 60.0;
     rounds += match.autoplay.rounds();
@@ -64,7 +69,7 @@ void BM_AutoplayedMatchInProcess(benchmark::State& state) {
   state.counters["roundsPerMatch"] = static_cast<double>(rounds) / matches;
   state.counters["playSecondsPerMatch"] = played / matches;
 }
-BENCHMARK(BM_AutoplayedMatchInProcess)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
+BENCHMARK(BM_AutoplayedMatchInProcess)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 
 // The game binary as a player starts it: process start, profile file, the whole match.
 void BM_AutoplayedMatchBinary(benchmark::State& state) {

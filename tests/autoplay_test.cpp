@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
 #include <regex>
@@ -24,6 +25,7 @@
 #include "stacking/stacking_field.h"
 #include "support/ad_options.h"
 #include "support/temp_folder.h"
+#include "versus/duo_scene.h"
 #include "versus/game_scene.h"
 
 namespace {
@@ -173,8 +175,57 @@ TEST(Autoplay, AHeadlessRunEndsWithTheMatchAndSaysHowItWent) {
   EXPECT_NE(c.out.find(" gold earned, "), std::string::npos) << c.out;
   EXPECT_NE(c.out.find("back to the main menu"), std::string::npos) << c.out;
 
+  // And both sides of the match on one device, back to the menu.
+  const BlackBoxRun d = runGame(work, "--autoplay --scene DuoScene --seed 8");
+  EXPECT_EQ(d.status, 0);
+  EXPECT_NE(d.out.find("autoplay: two players, player "), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find(", the way back taken, "), std::string::npos) << d.out;
+  EXPECT_NE(d.out.find("back to the main menu"), std::string::npos) << d.out;
+
   // A screen without play does not.
   EXPECT_EQ(runGame(work, "--autoplay --scene Showroom --frames 5").status, 2);
+}
+
+// Both people's sides are played by the one finger: the card is closed as it comes, every car
+// of either side is dragged and let go long before its countdown could drop it, the result's way
+// back is taken, and the run ends on the settled main menu, the profile as it was.
+TEST(Autoplay, PlaysBothSidesOfTheMatchOnOneDeviceBackToTheMainMenu) {
+  for (uint64_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    Match m(seed, false, nullptr, "DuoScene");
+    const auto profile = [&m] {
+      std::map<std::string, platform::PrefValue> out;
+      for (const platform::PrefEntry& e : m.h.prefs().all()) out.emplace(e.key, e.value);
+      return out;
+    };
+    const auto before = profile();
+    bool bothSidesPlayed[2] = {false, false};
+    int ticks = 0;
+    for (; ticks < 20 * 60 * 60 && !m.autoplay.finished(); ++ticks) {
+      m.autoplay.beforeTick(m.h);
+      if (auto* duo = m.h.scene().mainCameraObject()->getComponent<duoScene>()) {
+        if (duo->field.roundNum >= 1 && !duo->field.isCanClickBtnV)
+          bothSidesPlayed[duo->isOppentOrder] = true;
+        if (m.autoplay.reachedResult()) {
+          EXPECT_EQ(profile(), before) << "nothing stored by the match";
+        }
+      }
+      m.h.step();
+    }
+    EXPECT_TRUE(m.autoplay.finished()) << m.autoplay.summary();
+    EXPECT_TRUE(m.autoplay.playedDuo());
+    EXPECT_TRUE(m.autoplay.backToMenu()) << m.autoplay.summary();
+    EXPECT_EQ(m.h.scene().name(), kMainMenuScene);
+    EXPECT_EQ(m.autoplay.drags(), m.autoplay.piecesPlayed());
+    EXPECT_GE(m.autoplay.rounds(), m.autoplay.piecesPlayed());
+    EXPECT_EQ(m.autoplay.rewardsPressed(), (std::vector<std::string>{"duoBackBtn"}));
+    if (m.autoplay.piecesPlayed() >= 2) {
+      EXPECT_TRUE(bothSidesPlayed[0]);
+      EXPECT_TRUE(bothSidesPlayed[1]);
+    }
+    EXPECT_LT(ticks, (m.autoplay.rounds() + 1) * 15 * 60 + 10 * 60);
+    EXPECT_NE(m.autoplay.summary().find("two players, player "), std::string::npos) << m.autoplay.summary();
+  }
 }
 
 // Headless, the autoplayed challenge watches the videos of the build's own ad network, which

@@ -19,6 +19,7 @@
 #include "platform/scene.h"
 #include "stacking/stacking_field.h"
 #include "versus/computer_opponent.h"
+#include "versus/duo_scene.h"
 #include "versus/game_scene.h"
 
 namespace teeter {
@@ -33,6 +34,9 @@ constexpr std::array<const char*, 6> kRewardButtons = {"winNoAdsBtn", "loseNoAds
 // The record screen's reward buttons, and the revive panel's two.
 constexpr std::array<const char*, 3> kRecordRewardButtons = {"recordNoAdsBtn", "recordAdsBtn",
                                                              "recordBackBtn"};
+// The way back of the result of two people, and the card's button before their first turn.
+constexpr std::array<const char*, 1> kDuoResultButtons = {"duoBackBtn"};
+constexpr const char* kDuoStartButton = "startDuoBtn";
 constexpr const char* kReviveVideoButton = "winAdsBtn";
 constexpr const char* kReviveGiveUpButton = "giveUpBtn";
 // What the finger does at the revive offer, drawn by the seed, and how long it looks first.
@@ -106,6 +110,7 @@ void Autoplay::beforeTick(Harness& h) {
   GameObject* camera = scene ? scene->mainCameraObject() : nullptr;
   gameScene* game = camera ? camera->getComponent<gameScene>() : nullptr;
   challengeScript* run = camera ? camera->getComponent<challengeScript>() : nullptr;
+  duoScene* duo = camera ? camera->getComponent<duoScene>() : nullptr;
   if (reachedResult() && !backToMenu_ && h.engine().lastSceneRequest() == kMainMenuScene) {
     backToMenu_ = true;
     if (challenge_) goldEarned_ = clampToInt(int64_t{h.prefs().getInt(keys::kMoney, 0)} - goldAtStart_);
@@ -116,6 +121,8 @@ void Autoplay::beforeTick(Harness& h) {
     playMatch(h, *game);
   else if (run)
     playChallenge(h, *run);
+  else if (duo)
+    playDuo(h, *duo);
   else if (name == kMainMenuScene)
     pressVersus(h);
   else if (name != kBootScene && name != kMatchScene)
@@ -143,10 +150,10 @@ void Autoplay::pressVersus(Harness& h) {
   if (h.click(kVersusButton)) versusPressTick_ = tick_;
 }
 
-// Back from the match: a run that came through the menu ends once the menu has settled; one
-// that started in the match ends with it.
+// Back from the match: a run that came through the menu, or from the match of two people, ends
+// once the menu has settled; one that started in the versus match ends with it.
 void Autoplay::waitForMenu(Harness& h) {
-  if (!cameFromMenu()) {
+  if (!cameFromMenu() && !duo_) {
     finished_ = true;
     return;
   }
@@ -171,6 +178,32 @@ void Autoplay::playMatch(Harness& h, gameScene& game) {
     takeReward(h, kRewardButtons);
   else
     playPiece(h, field, game);
+}
+
+void Autoplay::playDuo(Harness& h, duoScene& match) {
+  duo_ = true;
+  enteredMatch_ = true;
+  deliverDue(h);
+  StackingField& field = match.field;
+  if (platform::isActive(match.nameCard)) {
+    // The finger hesitates, then starts with the names the card shows; a card still up a while
+    // after the press is pressed again.
+    if (tick_ >= menuHesitation_ && (cardPressTick_ < 0 || tick_ - cardPressTick_ >= kMenuStays)) {
+      h.click(kDuoStartButton);
+      cardPressTick_ = tick_;
+    }
+    return;
+  }
+  if (resultTick_ < 0 && (field.isShowResult || platform::isActive(field.resultPanel))) {
+    resultTick_ = tick_;
+    won_ = match.firstWon();
+    rounds_ = field.roundNum;
+    liftFinger(h);
+  }
+  if (reachedResult())
+    takeReward(h, kDuoResultButtons);
+  else
+    playPiece(h, field, match);
 }
 
 void Autoplay::liftFinger(Harness& h) {
@@ -359,12 +392,19 @@ std::string Autoplay::summary() const {
     s << (revive_.empty()                             ? "not offered"
           : revive_ == kReviveChoices[0] && !revived_ ? "video, none ready"
                                                       : revive_);
+  } else if (duo_) {
+    s << "two players, player " << (won_ ? 1 : 2) << " won in round " << rounds_ << " (" << piecesPlayed_
+      << pieces << ")";
   } else {
     s << (won_ ? "won" : "lost") << " in round " << rounds_ << " (" << piecesPlayed_ << pieces << ")";
   }
-  s << ", reward ";
-  if (triedRewards_.empty()) s << "none offered";
-  for (size_t i = 0; i < triedRewards_.size(); ++i) s << (i ? " then " : "") << triedRewards_[i];
+  if (duo_) {
+    s << (triedRewards_.empty() ? ", the way back not offered" : ", the way back taken");
+  } else {
+    s << ", reward ";
+    if (triedRewards_.empty()) s << "none offered";
+    for (size_t i = 0; i < triedRewards_.size(); ++i) s << (i ? " then " : "") << triedRewards_[i];
+  }
   if (challenge_ && backToMenu_) s << ", " << goldEarned_ << " gold earned";
   s << ", " << static_cast<double>(tick_) / 60.0 << " s of play";
   s << (backToMenu_ ? ", back to the main menu"

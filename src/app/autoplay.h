@@ -7,6 +7,11 @@
 // on the result it takes one of the offered reward buttons, chosen by the seed (and closes a
 // video once it has played).
 //
+// A run started in "DuoScene" plays both people's sides of the match on one device alike, by one
+// finger: it closes the card before the first turn as it comes, aims each car by the computer
+// opponent's rules, and on the result takes the way back and ends once the main menu has
+// settled.
+//
 // A run started in "ChallengeScene" plays the challenge the same way, aiming each piece at the
 // tower a little less surely every round, as a tiring hand does, so that a run ends. At the
 // first fall it watches the revive video, gives up or lets the ring run out, by the seed; on
@@ -33,6 +38,7 @@ class Harness;
 class StackingField;
 class StackingHost;
 class challengeScript;
+class duoScene;
 class gameScene;
 
 class Autoplay {
@@ -70,6 +76,9 @@ class Autoplay {
   bool revived() const { return revived_; }
   int goldEarned() const { return goldEarned_; }
 
+  // The match of two people on one device was played; won() then says player 1 won.
+  bool playedDuo() const { return duo_; }
+
   // Ticks the autoplay has looked at (60 a second of play).
   int ticks() const { return tick_; }
 
@@ -88,6 +97,7 @@ class Autoplay {
   void pressVersus(Harness& harness);
   void waitForMenu(Harness& harness);
   void playChallenge(Harness& harness, challengeScript& run);
+  void playDuo(Harness& harness, duoScene& match);
   void answerRevive(Harness& harness);
   // A finger still on the screen lifts and the presses planned are dropped.
   void liftFinger(Harness& harness);
@@ -121,6 +131,9 @@ class Autoplay {
   int rounds_ = 0;
   int piecesPlayed_ = 0;
   int drags_ = 0;
+  // The match of two people: played, and the last press on the card before its first turn.
+  bool duo_ = false;
+  int cardPressTick_ = -1;
   // The challenge.
   bool challenge_ = false;
   int goldAtStart_ = 0;

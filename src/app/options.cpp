@@ -74,8 +74,8 @@ void describe(CLI::App& app, Words& w, Options& o) {
                "play the player's side of a versus match like a finger would and take a reward on the "
                "result; from the boot scene or the main menu it presses the versus button, watches "
                "matchmaking, plays the match and comes back to the menu; in ChallengeScene it plays a "
-               "challenge run to its record screen and reward; a headless run without --frames ends "
-               "there");
+               "challenge run to its record screen and reward; in DuoScene it plays both players' "
+               "sides and goes back to the menu; a headless run without --frames ends there");
   app.add_flag("--version", o.version, "print the version and exit");
 }
 

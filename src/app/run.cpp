@@ -37,6 +37,7 @@
 #endif
 #include "platform/resources.h"
 #include "platform/settings.h"
+#include "versus/duo_words.h"
 
 namespace teeter {
 namespace {
@@ -47,9 +48,11 @@ constexpr const char* kFirstScene = kBootScene;
 constexpr uint64_t kAutoplayTickLimit = 60 * 60 * 30;
 
 // --autoplay plays a versus match: in the match itself, or from the boot scene or the main
-// menu through the versus button and matchmaking; or a challenge run, started in it.
+// menu through the versus button and matchmaking; or a challenge run, or the match of two
+// people on one device, started in it.
 bool autoplayStartsIn(const std::string& scene) {
-  return scene == kFirstScene || scene == kMainMenuScene || scene == kVersusScene || scene == kChallengeScene;
+  return scene == kFirstScene || scene == kMainMenuScene || scene == kVersusScene ||
+         scene == kChallengeScene || scene == kDuoScene;
 }
 
 nlohmann::json vec3(platform::Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
@@ -240,8 +243,8 @@ int runProgram(int argc, const char* const* argv) {
     options.scene = first;
     if (options.autoplay && !autoplayStartsIn(first))
       throw UsageError("--autoplay plays a versus match, from " + std::string(kFirstScene) + ", " +
-                       kMainMenuScene + " or " + kVersusScene + ", or a challenge run in " + kChallengeScene +
-                       ", not " + inQuotes(first));
+                       kMainMenuScene + " or " + kVersusScene + ", a challenge run in " + kChallengeScene +
+                       " or both sides of a match in " + kDuoScene + ", not " + inQuotes(first));
     if (options.phoneScreen && !options.headless)
       throw UsageError("--phone-screen shapes a --headless frame; a window always shows the game at 9:16");
     if (options.safeArea) checkSafeArea(options);

@@ -55,6 +55,8 @@ constexpr float kAIShowSeconds = 1.0f;
 // The bubbles sit this far beside the drop-down and below the side's banner, units; the
 // computer's is the mirror image of the player's about the screen's centre line.
 constexpr float kBubbleOffsetX = 2.0f;
+// Two people's bubbles keep nearer their own corners, so that each is seen on its side.
+constexpr float kPersonBubbleOffsetX = 1.0f;
 constexpr float kBubbleBelowBanner = 2.0f;
 
 void scaleHeight(const platform::ObjectRef& ref, float height) {
@@ -73,13 +75,15 @@ const EmoteMenuRow kLeftPersonEmoteMenu{.controller = "duoScene",
                                         .menuButton = "leftEmotePanel",
                                         .dropDown = "leftEmoteDetailPanel",
                                         .handlers = kLeftPersonHandlers,
-                                        .bubbleTemplate = kPersonBubbleLeftTemplate};
+                                        .bubbleTemplate = kPersonBubbleLeftTemplate,
+                                        .bubbleOffsetUnits = kPersonBubbleOffsetX};
 const EmoteMenuRow kRightPersonEmoteMenu{.controller = "duoScene",
                                          .menuButton = "rightEmotePanel",
                                          .dropDown = "rightEmoteDetailPanel",
                                          .handlers = kRightPersonHandlers,
                                          .bubbleTemplate = kPersonBubbleRightTemplate,
-                                         .bubbleOnLeft = true};
+                                         .bubbleOnLeft = true,
+                                         .bubbleOffsetUnits = kPersonBubbleOffsetX};
 
 // --- A person's menu ---
 
@@ -124,7 +128,7 @@ void EmoteMenu::expressEffect(int type) {
   seq->insertCallback(kBubbleAfterSeconds, [this, type] {
     const GameObject* detail = expresDetailPanel.lock().get();
     if (!detail) return;
-    const float offset = canvasUnits(match_.scene(), kBubbleOffsetX);
+    const float offset = canvasUnits(match_.scene(), row_.bubbleOffsetUnits);
     createBubble(row_.bubbleTemplate, row_.kindKey, type,
                  detail->position().x + (row_.bubbleOnLeft ? -offset : offset), this);
   });

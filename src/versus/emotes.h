@@ -27,8 +27,9 @@ struct EmoteMenuRow {
   // so that the profile is left as it is.
   const char* kindKey = "";
   // The bubble stands this side of the drop-down: right of it for the left-hand side, left of
-  // it for the right-hand side.
+  // it for the right-hand side; this far from it, units.
   bool bubbleOnLeft = false;
+  float bubbleOffsetUnits = 2.0f;
 };
 
 class EmoteMenu {

@@ -4,7 +4,7 @@ preview frame, the refresh button, the wind icon and the wind streak the wind ef
 Canvases are fixed sizes with the origin at the bottom-left, y up."""
 import math
 
-from svgkit import GOLD, OUTLINE, Tone, fmt, pt
+from svgkit import GOLD, OUTLINE, Tone, fitted, fmt, pt, words
 from interface import SKY, YELLOW, arc_path, fixed, out, outlined_stroke, round_button
 from versus import gloss, slab
 
@@ -59,7 +59,8 @@ def next_car_frame():
     gloss(d, 36, h - 28, w - 72, 10)
     d.rect(20, 22, w - 40, 130, WELL.dark, r=24, stroke=5)
     d.rect(20, 28, w - 40, 124, "#f2fbff", r=24, stroke=0)
-    d.text(w / 2, 164, "下一个", 38, stroke_w=8)
+    nxt = words("下一个", "Next")
+    d.text(w / 2, 164, nxt, fitted(nxt, 38, w - 60), stroke_w=8)
     return out(d, canvas, "next car frame")
 
 

@@ -4,7 +4,7 @@ card. The record screen's reward buttons are the versus result's. Canvases are f
 with the origin at the bottom-left, y up."""
 import math
 
-from svgkit import GOLD, OUTLINE, Tone, fmt
+from svgkit import GOLD, OUTLINE, Tone, fmt, words
 from interface import ORANGE, SKY, YELLOW, fixed, out
 from versus import (CREAM, NAVY, big_button, coin_icon, gloss, label, result_panel, result_row,
                     ribbon, star, star_points, video_badge)
@@ -34,7 +34,7 @@ def revive_header():
     ribbon(d, 120, 700, 50, 140, HEART, bend=14, tail=90, drop=36)
     for x in (150, 670):
         heart(d, x, 200, 64, HEART.shifted(0.1))
-    label(d, 410, 50 + 70 + 14 - 44, "继续挑战", 96, width=13)
+    label(d, 410, 50 + 70 + 14 - 44, words("继续挑战", "Keep going?"), 96, width=13, room=500)
     return out(d, canvas, "revive header")
 
 
@@ -51,7 +51,7 @@ def ring_track():
     d.raw('<path d="M %s %s A 120 120 0 0 1 %s %s" fill="none" stroke="#ffffff" '
           'stroke-width="10" stroke-linecap="round" opacity="0.18"/>'
           % (fmt(c - 100), fmt(-(c + 60)), fmt(c + 60), fmt(-(c + 100))))
-    label(d, c, c - 112, "回合", 48, shadow=False)
+    label(d, c, c - 112, words("回合", "Round"), 48, shadow=False, room=200)
     return out(d, canvas, "revive ring track")
 
 
@@ -95,7 +95,7 @@ def record_header():
     for x, y, r in ((450, 262, 34), (340, 242, 24), (560, 242, 24)):
         d.shape(star_points(x, y - 4, r, r * 0.5), GOLD.dark, r=r * 0.08)
         star(d, x, y, r, GOLD)
-    label(d, 450, 40 + 75 + 20 - 47, "挑战结束", 104, width=14)
+    label(d, 450, 40 + 75 + 20 - 47, words("挑战结束", "Run over"), 104, width=14, room=560)
     return out(d, canvas, "record header")
 
 
@@ -109,16 +109,16 @@ def reward_plate():
     d.rect(5, 13, 270, h - 18, YELLOW, r=48)
     gloss(d, 30, h - 34, 220, 9, 0.45)
     coin_icon(d, 64, 66, 36)
-    label(d, 176, 44, "奖励", 56)
+    label(d, 176, 44, words("奖励", "Reward"), 56, room=170)
     return out(d, canvas, "record reward row")
 
 
 def give_up_button():
-    return big_button("放弃", SKY, None, 400, 130)
+    return big_button(words("放弃", "Give up"), SKY, None, 400, 130)
 
 
 def revive_button():
-    return big_button("看视频复活", YELLOW, video_badge)
+    return big_button(words("看视频复活", "Watch & revive"), YELLOW, video_badge)
 
 
 def build():
@@ -132,6 +132,6 @@ def build():
         "Sprites/record/giveUpBtn": give_up_button(),
         "Sprites/record/recordHeader": record_header(),
         "Sprites/record/recordCard": result_panel(CREAM, "record card", 900, 420),
-        "Sprites/record/bestRow": result_row("最高", MINT),
+        "Sprites/record/bestRow": result_row(words("最高", "Best"), MINT),
         "Sprites/record/rewardRow": reward_plate(),
     }

@@ -4,7 +4,7 @@ around the match's VS badge, the title ribbon and the plate of the searching lin
 sizes with the origin at the bottom-left, y up."""
 import math
 
-from svgkit import GOLD, OUTLINE, Tone, fmt, pt
+from svgkit import GOLD, OUTLINE, Tone, fmt, pt, words
 from interface import ORANGE, SKY, fixed, out
 from versus import BLUE, NAVY, gloss, label, ribbon, star_points, vs_badge
 
@@ -118,7 +118,7 @@ def title():
     w, h = 660, 170
     d, canvas = fixed(w, h)
     ribbon(d, 80, 580, 38, 112, ORANGE, bend=6, tail=66, drop=28)
-    label(d, 330, 70, "匹配对手", 70)
+    label(d, 330, 70, words("匹配对手", "Matchmaking"), 70, room=440)
     return out(d, canvas, "matchmaking title")
 
 

@@ -5,7 +5,7 @@ Canvases are fixed sizes with the origin at the bottom-left, y up."""
 import math
 import re
 
-from svgkit import GOLD, OUTLINE, Tone, fmt, pt
+from svgkit import GOLD, OUTLINE, Tone, fmt, pt, words
 from interface import ORANGE, SKY, YELLOW, fixed, out, outlined_stroke, round_button
 from versus import NAVY, RANKS, gloss, label, rank_icon, slab, star, star_points, trophy
 
@@ -117,7 +117,7 @@ def title():
         d.shape(tail if s > 0 else tail[::-1], ORANGE.dark, r=6)
     d.rect(rx, ry, rw, rh, ORANGE, r=20)
     gloss(d, rx + 30, ry + rh - 24, rw - 60, 10, 0.45)
-    label(d, w / 2, ry + 22, "叠 叠 小 车", 56, width=9)
+    label(d, w / 2, ry + 22, words("叠 叠 小 车", "Toy Car Tower"), 56, width=9, room=rw - 70)
     for x, y, r in ((40, 270, 26), (860, 250, 22), (820, 300, 14)):
         star(d, x, y, r, GOLD)
     return out(d, canvas, "title")
@@ -161,7 +161,8 @@ def score_board():
     d, canvas = fixed(w, h)
     slab(d, 5, 5, w - 10, h - 10, Tone(40, 0.90, 0.90), 56, lip=12)
     gloss(d, 60, h - 34, w - 120, 12, 0.6)
-    for i, (text, tone, icon) in enumerate((("积分", ORANGE, "cup"), ("最佳", SKY, "star"))):
+    rows = ((words("积分", "Score"), ORANGE, "cup"), (words("最佳", "Best"), SKY, "star"))
+    for i, (text, tone, icon) in enumerate(rows):
         y = 140 - i * 106
         d.rect(40, y - 8, w - 80, 92, NAVY, r=40)
         d.raw('<rect x="330" y="-%d" width="420" height="8" rx="4" fill="#ffffff" '
@@ -172,7 +173,7 @@ def score_board():
             trophy(d, 88, y + 40, 44)
         else:
             star(d, 88, y + 38, 22, GOLD, stroke=4)
-        label(d, 200, y + 14, text, 50, width=8)
+        label(d, 200, y + 14, text, 50, width=8, room=170)
     return out(d, canvas, "score board")
 
 
@@ -186,9 +187,9 @@ def mode_button(text, tone, icon_room):
     if icon_room:
         d.circle(112, 98, 66, tone.dark, stroke=5, solid=False)
         d.circle(112, 102, 60, tone.shifted(0.14), stroke=0, solid=False)
-        label(d, 112 + (w - 112) / 2, 76, text, 74, width=11)
+        label(d, 112 + (w - 112) / 2, 76, text, 74, width=11, room=w - 112 - 120)
     else:
-        label(d, w / 2, 76, text, 74, width=11)
+        label(d, w / 2, 76, text, 74, width=11, room=w - 120)
     return out(d, canvas, "button " + text)
 
 
@@ -212,7 +213,7 @@ def challenge_button():
     d.circle(112, 98, 66, SKY.dark, stroke=5, solid=False)
     d.circle(112, 102, 60, SKY.shifted(0.14), stroke=0, solid=False)
     flag_icon(d, 116, 100)
-    label(d, 112 + (w - 112) / 2, 76, "挑战模式", 74, width=11)
+    label(d, 112 + (w - 112) / 2, 76, words("挑战模式", "Challenge"), 74, width=11, room=w - 112 - 120)
     return out(d, canvas, "button 挑战模式")
 
 
@@ -260,7 +261,7 @@ def side_button(kind):
                       % (fmt(x), fmt(-y), MINT.main, OUTLINE, fmt(-math.degrees(a) - 90 * s),
                          fmt(x), fmt(-y)))
         d.rect(c - 82, 4, 164, 58, NAVY, r=28)
-        label(d, c, 18, "排行", 38, width=7)
+        label(d, c, 18, words("排行", "Rank"), 38, width=7, room=140)
     return out(d, canvas, kind + " button")
 
 
@@ -358,7 +359,7 @@ def build():
         "Sprites/menu/title": title(),
         "Sprites/menu/carStage": car_stage(),
         "Sprites/menu/scoreBoard": score_board(),
-        "Sprites/menu/versusBtn": mode_button("对战模式", YELLOW, True),
+        "Sprites/menu/versusBtn": mode_button(words("对战模式", "Versus"), YELLOW, True),
         "Sprites/menu/challengeBtn": challenge_button(),
         "Sprites/menu/shopBtn": side_button("shop"),
         "Sprites/menu/rankBtn": side_button("rank"),

@@ -7,7 +7,7 @@ import csv
 import math
 import pathlib
 
-from svgkit import GOLD, OUTLINE, Tone, fmt
+from svgkit import GOLD, OUTLINE, Tone, fmt, words
 from interface import ORANGE, SKY, YELLOW, digit_sheet, fixed, out, outlined_stroke, round_button
 from versus import BLUE, CREAM, NAVY, gloss, label, slab, star, star_points
 
@@ -36,7 +36,7 @@ def top_bar():
     # The title on a ribbon in the middle.
     slab(d, 300, 118, 480, 100, YELLOW, 46, lip=10)
     gloss(d, 340, 190, 400, 10, 0.5)
-    label(d, 540, 146, "段位奖励", 58, width=9)
+    label(d, 540, 146, words("段位奖励", "Rank rewards"), 58, width=9, room=420)
     return out(d, canvas, "rank top bar")
 
 
@@ -140,7 +140,7 @@ def claim_badge():
     d, canvas = fixed(90, 90)
     d.circle(45, 41, 40, ORANGE.dark, solid=False)
     d.circle(45, 45, 40, ORANGE, solid=False)
-    label(d, 45, 30, "领", 40, width=7, shadow=False)
+    label(d, 45, 30, words("领", "Get"), 40, width=7, shadow=False, room=72)
     return out(d, canvas, "claim badge")
 
 
@@ -157,7 +157,7 @@ def marker():
     d.raw('<ellipse cx="%s" cy="-%s" rx="26" ry="11" fill="#ffffff" opacity="0.45"/>'
           % (fmt(c - 40), fmt(cy + 62)))
     slab(d, c - 56, 4, 112, 62, YELLOW, 30, lip=6)
-    label(d, c, 18, "我", 40, width=7)
+    label(d, c, 18, words("我", "Me"), 40, width=7, room=96)
     return out(d, canvas, "player marker")
 
 

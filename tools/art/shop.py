@@ -5,7 +5,7 @@ unlock plate, the video button and the two corner badges. Canvases are fixed siz
 origin at the bottom-left, y up."""
 import math
 
-from svgkit import GOLD, OUTLINE, Tone, fmt, pt
+from svgkit import GOLD, OUTLINE, Tone, fitted, fmt, font, pt, words
 from interface import ORANGE, SKY, YELLOW, fixed, out
 from versus import CONFETTI, NAVY, coin_icon, gloss, label, ribbon, slab, star, star_points, video_badge
 
@@ -205,7 +205,7 @@ def draw_button():
     d, canvas = fixed(w, h)
     slab(d, 5, 5, w - 10, h - 12, ORANGE, 60, lip=16)
     gloss(d, 48, h - 44, w - 96, 14, 0.45)
-    label(d, w / 2, 66, "抽奖", 84)
+    label(d, w / 2, 66, words("抽奖", "Draw"), 84, room=w - 200)
     for x, y, r in ((70, 120, 20), (w - 72, 60, 16), (w - 110, 130, 10)):
         d.shape(star_points(x, y, r, r * 0.42), "#fff6c0", r=1.5, stroke=3, solid=False)
     return out(d, canvas, "draw button")
@@ -273,7 +273,7 @@ def more_gold_tip():
     d.rect(5, 5, w - 10, h - 10, OUTLINE, r=64, opacity=0.92)
     d.rect(14, 14, w - 28, h - 28, "none", r=56, stroke=4)
     coin_icon(d, 110, 76, 44)
-    label(d, 430, 50, "金币不足 200", 66, fill="#ffe14d")
+    label(d, 430, 50, words("金币不足 200", "Need 200 gold"), 66, fill="#ffe14d", room=540)
     return out(d, canvas, "not enough gold tip")
 
 
@@ -303,7 +303,7 @@ def title():
     w, h = 620, 170
     d, canvas = fixed(w, h)
     ribbon(d, 80, 540, 38, 112, PINK, bend=6, tail=66, drop=28)
-    label(d, 310, 70, "车库", 76)
+    label(d, 310, 70, words("车库", "Garage"), 76, room=400)
     return out(d, canvas, "shop title")
 
 
@@ -313,9 +313,10 @@ def badge(text, tone):
     d, canvas = fixed(w, h)
     d.shape([(0, 62), (62, 140), (110, 140), (0, 30)], tone.dark, r=2, stroke=5, solid=False)
     d.shape([(0, 70), (70, 140), (120, 140), (0, 20)], tone, r=2, stroke=5, solid=False)
-    d.raw('<text x="46" y="-84" font-family="WenQuanYi Micro Hei, DejaVu Sans" font-size="30" '
+    d.raw('<text x="46" y="-84" font-family="%s" font-size="%s" '
           'font-weight="bold" fill="#ffffff" stroke="%s" stroke-width="5" paint-order="stroke" '
-          'text-anchor="middle" transform="rotate(-45 46 -84)">%s</text>' % (OUTLINE, text))
+          'text-anchor="middle" transform="rotate(-45 46 -84)">%s</text>'
+          % (font(text), fmt(fitted(text, 30, 96)), OUTLINE, text))
     return out(d, canvas, "badge " + text)
 
 
@@ -339,6 +340,6 @@ def build():
         "Sprites/shop/unlockPlate": unlock_plate(),
         "Sprites/shop/videoBtn": video_button(),
         "Sprites/shop/title": title(),
-        "Sprites/jiaobiao": badge("段位", Tone(276, 0.62, 0.58)),
-        "Sprites/jiaobiao_2": badge("签到", Tone(150, 0.62, 0.48)),
+        "Sprites/jiaobiao": badge(words("段位", "Rank"), Tone(276, 0.62, 0.58)),
+        "Sprites/jiaobiao_2": badge(words("签到", "Daily"), Tone(150, 0.62, 0.48)),
     }

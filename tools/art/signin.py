@@ -4,7 +4,7 @@ stamp, the claim button, the rays behind a won car, and the name-refused badge.
 Canvases are fixed sizes with the origin at the bottom-left, y up."""
 import math
 
-from svgkit import GOLD, OUTLINE, Tone, fmt
+from svgkit import GOLD, OUTLINE, Tone, fmt, words
 from interface import ORANGE, SKY, YELLOW, fixed, out
 from versus import CREAM, LOSE, NAVY, coin_icon, gloss, label, slab, star
 
@@ -39,10 +39,10 @@ def day_card(day, amount, tone):
     slab(d, 5, 5, DAY_W - 10, DAY_H - 10, CREAM, 26, lip=8)
     d.rect(5, DAY_H - 66, DAY_W - 10, 61, tone, r=26)
     gloss(d, 24, DAY_H - 22, DAY_W - 48, 8, 0.45)
-    label(d, DAY_W / 2, DAY_H - 50, "第%d天" % day, 38)
+    label(d, DAY_W / 2, DAY_H - 50, words("第%d天", "Day %d") % day, 38, room=DAY_W - 40)
     if amount is None:
         gift(d, DAY_W / 2, 104)
-        label(d, DAY_W / 2, 22, "赛车", 34, fill=YELLOW.light)
+        label(d, DAY_W / 2, 22, words("赛车", "Car"), 34, fill=YELLOW.light, room=DAY_W - 40)
     else:
         coin_pile(d, DAY_W / 2, 112, 1 if amount < 100 else 2 if amount < 200 else 3)
         label(d, DAY_W / 2, 22, "%d" % amount, 42, fill=GOLD.light)
@@ -66,7 +66,7 @@ def board():
         d.shape(tail if side > 0 else [(2 * x - px, py) for px, py in tail], ORANGE.dark, r=6)
     d.rect(w / 2 - 330, h - 160, 660, 150, ORANGE, r=30)
     gloss(d, w / 2 - 300, h - 44, 600, 12, 0.45)
-    label(d, w / 2, h - 112, "每日签到", 78)
+    label(d, w / 2, h - 112, words("每日签到", "Daily sign-in"), 78, room=520)
     for sx in (w / 2 - 290, w / 2 + 290):
         star(d, sx, h - 86, 26)
     return out(d, canvas, "sign-in board")
@@ -102,7 +102,7 @@ def claim_button():
     slab(d, 5, 5, w - 10, h - 12, YELLOW, 54, lip=14)
     gloss(d, 40, h - 38, w - 80, 12, 0.45)
     coin_icon(d, 92, 78, 40)
-    label(d, 270, 56, "领取", 66)
+    label(d, 270, 56, words("领取", "Claim"), 66, room=280)
     return out(d, canvas, "claim button")
 
 
@@ -131,7 +131,7 @@ def name_refused():
     d.circle(70, h / 2 + 2, 38, YELLOW, stroke=6)
     d.rect(64, h / 2 - 6, 12, 36, OUTLINE, r=5, stroke=0)
     d.circle(70, h / 2 - 20, 7, OUTLINE, stroke=0)
-    label(d, w / 2 + 40, h / 2 - 18, "名字含有违禁内容", 46)
+    label(d, w / 2 + 40, h / 2 - 18, words("名字含有违禁内容", "That name is not allowed"), 46, room=w - 170)
     return out(d, canvas, "name refused")
 
 

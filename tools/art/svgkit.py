@@ -6,6 +6,7 @@ canvas hugs the art, and the outline of its solid shapes, from which the collide
 """
 import colorsys
 import math
+from xml.sax.saxutils import escape
 
 OUTLINE = "#2b2340"
 FONT = "WenQuanYi Micro Hei, DejaVu Sans"
@@ -20,6 +21,30 @@ LANGUAGE = "zh"
 def words(zh, en):
     """The words of a picture in the language being written."""
     return en if LANGUAGE == "en" else zh
+
+
+_LATIN_WIDTHS = None
+
+
+def _latin_widths():
+    """Advance widths of the English face per character, in ems (fontTools reads the font)."""
+    global _LATIN_WIDTHS
+    if _LATIN_WIDTHS is None:
+        from fontTools.ttLib import TTFont  # Debian: python3-fonttools
+        face = TTFont("/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf")
+        cmap, metrics, em = face.getBestCmap(), face["hmtx"], face["head"].unitsPerEm
+        _LATIN_WIDTHS = {chr(c): metrics[g][0] / em for c, g in cmap.items()}
+    return _LATIN_WIDTHS
+
+
+def fitted(s, size, room):
+    """The size that keeps English words `s` within `room` pixels: `size`, or less for a longer
+    word than the Chinese one the picture was laid out for."""
+    if room is None or LANGUAGE != "en" or font(s) != FONT_EN:
+        return size
+    widths = _latin_widths()
+    width = sum(widths.get(c, 0.6) for c in s) * size
+    return size if width <= room else size * room / width
 
 
 def font(s):
@@ -253,7 +278,8 @@ class Drawing:
             '<text x="%s" y="%s" font-family="%s" font-size="%s" font-weight="%s" '
             'text-anchor="%s" fill="%s" stroke="%s" stroke-width="%s" stroke-linejoin="round" '
             'paint-order="stroke">%s</text>'
-            % (fmt(x), fmt(-y), font(s), fmt(size), weight, anchor, fill, OUTLINE, fmt(sw), s))
+            % (fmt(x), fmt(-y), font(s), fmt(size), weight, anchor, fill, OUTLINE, fmt(sw),
+               escape(s)))
 
     # -- output --------------------------------------------------------------------------------
     def canvas(self, margin=3, fixed=None):
@@ -272,7 +298,7 @@ class Drawing:
         return ('<?xml version="1.0" encoding="UTF-8"?>\n'
                 '<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" '
                 'viewBox="%s %s %d %d">\n<title>%s</title>\n<defs>%s</defs>\n%s\n</svg>\n'
-                % (w, h, fmt(x0), fmt(-(y0 + h)), w, h, title, "".join(self.defs),
+                % (w, h, fmt(x0), fmt(-(y0 + h)), w, h, escape(title), "".join(self.defs),
                    "\n".join(self.items)))
 
 

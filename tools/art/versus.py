@@ -4,7 +4,7 @@ screens with their rows, buttons, purse and confetti, and the emote menu, bubble
 Canvases are fixed sizes with the origin at the bottom-left, y up."""
 import math
 
-from svgkit import GOLD, OUTLINE, Tone, fmt, pt
+from svgkit import GOLD, OUTLINE, Tone, fitted, fmt, pt, words
 from interface import ORANGE, SKY, WARM, YELLOW, fixed, out, outlined_stroke, round_button
 
 BLUE = Tone(205, 0.80, 0.52)
@@ -17,10 +17,12 @@ TEAR = Tone(200, 0.90, 0.66)
 CONFETTI = ("#ff5d73", "#ffd23f", "#4fb4f0", "#7ed957", "#ff8fd0", "#ff9f43")
 
 
-def label(d, x, y, s, size, fill="#ffffff", width=None, shadow=True):
+def label(d, x, y, s, size, fill="#ffffff", width=None, shadow=True, room=None):
     """Chunky outlined text: a dark drop under a fill with a dark outline; (x, y) is the
-    middle of the baseline."""
+    middle of the baseline. English words longer than `room` pixels are set smaller."""
     w = width if width is not None else max(8, size * 0.16)
+    fit = fitted(s, size, room)
+    y, size = y + (size - fit) * 0.36, fit
     if shadow:
         d.text(x, y - size * 0.06, s, size, fill=OUTLINE, stroke_w=w)
     d.text(x, y, s, size, fill=fill, stroke_w=w)
@@ -91,7 +93,7 @@ def turn_banner(text, tone):
     w, h = 600, 160
     d, canvas = fixed(w, h)
     ribbon(d, 70, 530, 36, 104, tone, tail=62, drop=28)
-    label(d, 300, 64, text, 64)
+    label(d, 300, 64, text, 64, room=420)
     return out(d, canvas, "turn banner " + text)
 
 
@@ -143,8 +145,14 @@ def round_panel(w=460, well_x=140, well_w=140, tone=YELLOW, title="round counter
     d.rect(well_x, 22, well_w, 88, NAVY, r=22, stroke=5)
     d.raw('<rect x="%d" y="-104" width="%d" height="16" rx="8" fill="#ffffff" opacity="0.14"/>'
           % (well_x + 8, well_w - 16))
-    label(d, well_x - 62, 42, "第", 60)
-    label(d, well_x + well_w + 88, 42, "回合", 60)
+    # English reads "Round [N]": the word before the digits, nothing after them.
+    before, after = words(("第", "回合"), ("Round", ""))
+    if after:
+        label(d, well_x - 62, 42, before, 60)
+        label(d, well_x + well_w + 88, 42, after, 60)
+    else:
+        label(d, (well_x + 8) / 2, 44, before, 52, room=well_x - 30)
+        star(d, (well_x + well_w + w - 5) / 2, h / 2 + 4, 26, GOLD)
     return out(d, canvas, title)
 
 
@@ -335,7 +343,7 @@ def result_header(text, tone, win):
     else:
         for x, y, k in ((196, 232, 30), (256, 266, 20), (624, 232, 30), (564, 266, 20)):
             tear(d, x, y, k)  # a sorry shower of drops over the sagging ribbon
-    label(d, 410, 56 + 75 + bend - 47, text, 110, width=14)
+    label(d, 410, 56 + 75 + bend - 47, text, 110, width=14, room=540)
     return out(d, canvas, "result header " + text)
 
 
@@ -378,7 +386,7 @@ def result_row(text, tone):
     d.raw('<rect x="270" y="-98" width="360" height="10" rx="5" fill="#ffffff" opacity="0.14"/>')
     slab(d, 5, 5, 250, h - 10, tone, 44, lip=8)
     gloss(d, 30, h - 32, 200, 9, 0.45)
-    label(d, 130, 40, text, 56)
+    label(d, 130, 40, text, 56, room=220)
     return out(d, canvas, "result row " + text)
 
 
@@ -406,9 +414,9 @@ def big_button(text, tone, icon, w=560, h=170):
     gloss(d, 44, h - 40, w - 88, 13, 0.45)
     if icon:
         icon(d, 92, 90, 50)
-        label(d, 92 + (w - 92) / 2 + 10, 70, text, 62)
+        label(d, 92 + (w - 92) / 2 + 10, 70, text, 62, room=w - 92 - 110)
     else:
-        label(d, w / 2, h / 2 - 16, text, 64)
+        label(d, w / 2, h / 2 - 16, text, 64, room=w - 100)
     return out(d, canvas, "button " + text)
 
 
@@ -579,8 +587,8 @@ def drop_panel(w=170, h=480, title="emote drop-down"):
 
 def build():
     art = {
-        "Sprites/game/myTurn": turn_banner("我的回合", ORANGE),
-        "Sprites/game/oppenTurn": turn_banner("对手回合", SKY),
+        "Sprites/game/myTurn": turn_banner(words("我的回合", "Your turn"), ORANGE),
+        "Sprites/game/oppenTurn": turn_banner(words("对手回合", "Their turn"), SKY),
         "Sprites/game/countdownMine": clock(ORANGE),
         "Sprites/game/countdownOppent": clock(BLUE),
         "Sprites/game/roundPanel": round_panel(),
@@ -589,16 +597,16 @@ def build():
         "Sprites/game/namePlateMine": name_plate(ORANGE.shifted(-0.1)),
         "Sprites/game/namePlateOppent": name_plate(BLUE.shifted(-0.1)),
         "Sprites/game/scorePlate": score_plate(),
-        "Sprites/result/winHeader": result_header("胜利", ORANGE, True),
-        "Sprites/result/loseHeader": result_header("失败", LOSE, False),
+        "Sprites/result/winHeader": result_header(words("胜利", "You win!"), ORANGE, True),
+        "Sprites/result/loseHeader": result_header(words("失败", "You lose"), LOSE, False),
         "Sprites/result/rays": rays(),
         "Sprites/result/winPanel": result_panel(CREAM, "win panel"),
         "Sprites/result/losePanel": result_panel(ICE, "lose panel"),
-        "Sprites/result/roundRow": result_row("回合", ORANGE),
-        "Sprites/result/scoreRow": result_row("积分", SKY),
-        "Sprites/result/videoBtn": big_button("看视频领取", YELLOW, video_badge),
-        "Sprites/result/noVideoBtn": big_button("领取奖励", YELLOW, coin_icon),
-        "Sprites/result/backBtn": big_button("返回", SKY, None, 400, 130),
+        "Sprites/result/roundRow": result_row(words("回合", "Round"), ORANGE),
+        "Sprites/result/scoreRow": result_row(words("积分", "Score"), SKY),
+        "Sprites/result/videoBtn": big_button(words("看视频领取", "Watch & claim"), YELLOW, video_badge),
+        "Sprites/result/noVideoBtn": big_button(words("领取奖励", "Claim reward"), YELLOW, coin_icon),
+        "Sprites/result/backBtn": big_button(words("返回", "Back"), SKY, None, 400, 130),
         "Sprites/result/pursePlate": purse_plate(),
         "Sprites/emote/menuBtn": emote_menu_button(),
         "Sprites/emote/dropPanel": drop_panel(),

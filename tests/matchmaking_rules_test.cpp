@@ -108,6 +108,19 @@ TEST(MatchmakingRules, NamesAndScoresComeFromTheTablesByIndex) {
   EXPECT_EQ(candidateName(13, 13), "优柔寡断的召唤师");
   EXPECT_EQ(candidateName(27, 0), "");
   EXPECT_EQ(candidateName(0, -1), "");
+  EXPECT_EQ(candidateName(0, 0, "en"), "Unbeatable Earthling");
+  EXPECT_EQ(candidateName(26, 26, "en"), "Cocky Meow King");
+  EXPECT_EQ(candidateName(27, 0, "en"), "");
+}
+
+TEST(MatchmakingRules, TheEnglishNamesRepeatWhereTheChineseOnesDo) {
+  for (size_t i = 0; i < kCandidateCount; ++i)
+    for (size_t j = 0; j < kCandidateCount; ++j) {
+      EXPECT_EQ(std::string(kOpName1[i]) == kOpName1[j], std::string(kOpName1En[i]) == kOpName1En[j])
+          << i << ", " << j;
+      EXPECT_EQ(std::string(kOpName2[i]) == kOpName2[j], std::string(kOpName2En[i]) == kOpName2En[j])
+          << i << ", " << j;
+    }
   const struct {
     int myscorer, adjective, score;
   } cases[] = {

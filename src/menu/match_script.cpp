@@ -15,6 +15,7 @@
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/services.h"
+#include "platform/texts.h"
 #include "platform/tween.h"
 
 namespace teeter {
@@ -181,7 +182,7 @@ void newMatchScript::showCandidate(int index) {
   const size_t i = static_cast<size_t>(index);
   if (i >= remianName1.size() || i >= remianName2.size()) return;
   showOppentCar(index);
-  showText(oppentNameText, candidateName(remianName1[i], remianName2[i]));
+  showText(oppentNameText, candidateName(remianName1[i], remianName2[i], platform::language()));
   const int score = candidateScore(myscorer, remianName1[i]);
   showText(oppentScoreText, std::to_string(score));
   showRankIcon(oppentRank, score);

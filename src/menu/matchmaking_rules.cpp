@@ -23,6 +23,20 @@ const std::array<const char*, kCandidateCount> kOpName2 = {
     "菜鸟",   "咩霸",   "短毛猫", "修仙者", "企鹅",   "弓箭手", "汽车人", "训练师", "呜喵王",
 };
 
+const std::array<const char*, kCandidateCount> kOpName1En = {
+    "Unbeatable", "Undefeated", "Swift",      "All-in",    "Relentless", "Hapless",  "Unstoppable",
+    "Cocky",      "Chatty",     "Drowsy",     "Sleepless", "Wicked",     "Precise",  "Dithering",
+    "Eager",      "Steady",     "Bonkers",    "Daredevil", "Careful",    "Reckless", "Focused",
+    "Worthy",     "Cocky",      "Undefeated", "All-in",    "Sleepless",  "Cocky",
+};
+
+const std::array<const char*, kCandidateCount> kOpName2En = {
+    "Earthling", "Wizard",  "Commuter", "Rival",    "Rookie",  "Baa Boss",  "Shorthair",
+    "Sage",      "Penguin", "Archer",   "Motorist", "Trainer", "Meow King", "Summoner",
+    "Earthling", "Wizard",  "Commuter", "Rival",    "Rookie",  "Baa Boss",  "Shorthair",
+    "Sage",      "Penguin", "Archer",   "Motorist", "Trainer", "Meow King",
+};
+
 const std::array<int, kCandidateCount> kOpScores = {
     -20, -15, -10, -5, 0,   5,   10,  15, 20, -20, -15, -10, -5, 0,
     5,   10,  15,  20, -20, -15, -10, -5, 0,  5,   10,  15,  20,
@@ -58,9 +72,11 @@ std::vector<int> luanXu(std::vector<int> source, platform::Random& random) {
   return result;
 }
 
-std::string candidateName(int adjective, int noun) {
+std::string candidateName(int adjective, int noun, std::string_view language) {
   if (!isCandidateIndex(adjective) || !isCandidateIndex(noun)) return {};
-  return std::string(kOpName1[static_cast<size_t>(adjective)]) + kOpName2[static_cast<size_t>(noun)];
+  const auto a = static_cast<size_t>(adjective), n = static_cast<size_t>(noun);
+  if (language == "en") return std::string(kOpName1En[a]) + " " + kOpName2En[n];
+  return std::string(kOpName1[a]) + kOpName2[n];
 }
 
 int candidateScore(int myscorer, int adjective) {

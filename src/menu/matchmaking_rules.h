@@ -7,6 +7,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -20,9 +21,12 @@ namespace teeter {
 // A cycle shows 27 candidates: cars 1 to 27, each with an adjective and a noun index 0 to 26.
 inline constexpr int kCandidateCount = 27;
 
-// The adjectives and nouns of the candidates' names, by index.
+// The adjectives and nouns of the candidates' names, by index; the English game's in the same
+// order, each the Chinese one's counterpart.
 extern const std::array<const char*, kCandidateCount> kOpName1;
 extern const std::array<const char*, kCandidateCount> kOpName2;
+extern const std::array<const char*, kCandidateCount> kOpName1En;
+extern const std::array<const char*, kCandidateCount> kOpName2En;
 // The offset of a candidate's score from the player's, by its adjective index: -20 to 20 in
 // steps of 5, three times over.
 extern const std::array<int, kCandidateCount> kOpScores;
@@ -36,9 +40,9 @@ std::vector<int> candidateNameIndices();
 // the source therefore always ends up last.
 std::vector<int> luanXu(std::vector<int> source, platform::Random& random);
 
-// The adjective of index `adjective` followed by the noun of index `noun`; empty when either
-// index is outside 0 to 26.
-std::string candidateName(int adjective, int noun);
+// The adjective of index `adjective` followed by the noun of index `noun` in `language`
+// ("战无不克的地球人", "Unbeatable Earthling"); empty when either index is outside 0 to 26.
+std::string candidateName(int adjective, int noun, std::string_view language = "zh");
 // The player's score plus the offset of the adjective index (0 for an index outside 0 to 26),
 // held at the ends of the integer range instead of wrapping.
 int candidateScore(int myscorer, int adjective);

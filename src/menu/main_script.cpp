@@ -120,7 +120,7 @@ void mainScript::awake() {
   setActive(guangquanRank, false);
   setActive(testPanel, false);
   if (GameObject* label = childOf(duoBtn, "Text"))
-    if (auto* text = label->getComponent<platform::Text>()) text->setText(std::string(duoWords().menuButton));
+    if (auto* text = label->getComponent<platform::Text>()) text->setTextKey(kDuoMenuButtonKey);
 }
 
 void mainScript::start() {

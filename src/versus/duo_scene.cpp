@@ -65,7 +65,7 @@ constexpr platform::HandlerBinding<duoScene> kHandlers[] = {
 // The labels whose words come from the table, by object: the card's and the result's.
 struct WordLabel {
   const char* object;
-  std::string_view DuoWords::*words;
+  std::string DuoWords::*words;
 };
 constexpr WordLabel kWordLabels[] = {
     {.object = "nameCardTitle", .words = &DuoWords::cardTitle},

@@ -519,6 +519,9 @@ TEST(InputScriptTest, BadLinesAreRefusedWithTheirLineNumber) {
   };
   const Case cases[] = {
       {"down 1 2", "line 1: the line must start with a tick number, not \"down\""},
+      {"phone-screen yes", "line 1: phone-screen takes no value, not \"yes\""},
+      {"safe-area 47,0,34", "line 1: safe-area needs TOP,RIGHT,BOTTOM,LEFT, not \"47,0,34\""},
+      {"safe-area 47,0,x,0", "line 1: safe-area needs a non-negative whole number, not \"x\""},
       {"1.5 down 1 2", "line 1: the line must start with a tick number, not \"1.5\""},
       {"# c\n2 down 1 2\n1 up 1 2", "line 3: tick 1 comes after tick 2"},
       {"0 tap 1 2", "line 1: unknown event \"tap\""},

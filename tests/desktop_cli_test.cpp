@@ -240,6 +240,17 @@ TEST_F(DesktopCliTest, ARecordedSessionReplaysToTheSameDump) {
        [](const nlohmann::json& live) {
          EXPECT_EQ(live["prefs"]["money"], 180) << "the video paid 80 gold";
        }},
+      // A phone's whole screen with a notch and a home bar: the replay lays the scene out alike.
+      {"a match on a notched phone's screen",
+       "--headless --phone-screen --window 390x844 --safe-area 47,0,34,0 --scene GameScene",
+       120,
+       "90 down 540 1300\n100 move 300 1300\n110 up 300 1300\n",
+       "",
+       {"\nphone-screen\n", "\nsafe-area 47,0,34,0\n", "\nwindow 390x844\n"},
+       [](const nlohmann::json& live) {
+         EXPECT_EQ(live["safeArea"]["top"], 47);
+         EXPECT_EQ(live["safeArea"]["bottom"], 34);
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

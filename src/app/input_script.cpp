@@ -93,6 +93,16 @@ bool readStartLine(std::string_view word, std::string_view rest, ScriptStart& st
     if (!w || !h || *w < 64 || *h < 64 || *w > 8192 || *h > 8192)
       throw fail("window needs WIDTHxHEIGHT, 64 to 8192 pixels a side, not " + inQuotes(value));
     start.window = std::make_pair(static_cast<int>(*w), static_cast<int>(*h));
+  } else if (word == "phone-screen") {
+    if (!value.empty()) throw fail("phone-screen takes no value, not " + inQuotes(value));
+    start.phoneScreen = true;
+  } else if (word == "safe-area") {
+    needsValue();
+    try {
+      start.safeArea = parseSafeArea("safe-area", std::string(value));
+    } catch (const UsageError& e) {
+      throw fail(e.what());
+    }
   } else if (word == "pref") {
     // The value is the rest of the line as it stands: a stored text may hold "#" or spaces.
     const size_t a = rest.find_first_not_of(" \t");

@@ -20,6 +20,7 @@
 // as --record writes them, so that a recorded session replays as it was played.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -54,7 +55,9 @@ struct ScriptStart {
   std::optional<uint64_t> seed;
   std::string scene;
   std::optional<std::pair<int, int>> window;
-  std::string date;  // as --date takes it
+  bool phoneScreen = false;                    // the frame is the phone's whole screen
+  std::optional<std::array<int, 4>> safeArea;  // its insets, as --safe-area takes them
+  std::string date;                            // as --date takes it
   std::optional<uint64_t> frames;
   std::vector<std::pair<std::string, std::string>> prefs;  // in order
 };

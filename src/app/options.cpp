@@ -134,7 +134,7 @@ std::array<int, 4> parseSafeArea(const std::string& option, const std::string& t
   for (size_t i = 0; i < insets.size(); ++i) {
     const size_t comma = text.find(',', from);
     if ((i + 1 < insets.size()) == (comma == std::string::npos))
-      throw UsageError(option + " needs TOP,RIGHT,BOTTOM,LEFT, not \"" + text + "\"");
+      throw UsageError(option + " needs TOP,RIGHT,BOTTOM,LEFT, not " + inQuotes(text));
     const uint64_t inset = parseUnsigned(option, text.substr(from, comma - from));
     if (inset > 2048) throw UsageError(option + " insets must be between 0 and 2048 pixels");
     insets[i] = static_cast<int>(inset);

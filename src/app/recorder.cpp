@@ -67,6 +67,11 @@ SessionRecorder::SessionRecorder(const std::string& path, const ScriptStart& sta
   if (start.seed) out_ << "seed " << *start.seed << "\n";
   if (!start.scene.empty()) out_ << "scene " << start.scene << "\n";
   if (start.window) out_ << "window " << start.window->first << "x" << start.window->second << "\n";
+  if (start.phoneScreen) out_ << "phone-screen\n";
+  if (start.safeArea) {
+    const auto [top, right, bottom, left] = *start.safeArea;
+    out_ << "safe-area " << top << "," << right << "," << bottom << "," << left << "\n";
+  }
   if (!start.date.empty()) out_ << "date " << start.date << "\n";
   for (const auto& [key, value] : start.prefs) out_ << "pref " << key << "=" << value << "\n";
   out_.flush();

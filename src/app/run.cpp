@@ -227,6 +227,9 @@ int runProgram(int argc, const char* const* argv) {
         options.seedGiven = true;
       }
       if (!options.window) options.window = script.start.window;
+      // A session recorded on a phone's whole screen replays on the same screen.
+      if (script.start.phoneScreen && options.headless) options.phoneScreen = true;
+      if (!options.safeArea) options.safeArea = script.start.safeArea;
       if (!options.date && !script.start.date.empty()) options.date = parseDateOption(script.start.date);
       if (!options.frames) options.frames = script.start.frames;
       PreferenceArgs prefs = script.start.prefs;
@@ -316,6 +319,8 @@ int runProgram(int argc, const char* const* argv) {
       ScriptStart start{.seed = h.seed,
                         .scene = options.scene,
                         .window = std::make_pair(picture.width, picture.height),
+                        .phoneScreen = options.phoneScreen,
+                        .safeArea = options.safeArea,
                         .date = dateText(*options.date),
                         .prefs = recordablePreferences(harness.prefs())};
       recorder.emplace(options.recordFile, start, harness);

@@ -202,19 +202,40 @@ TEST(KeysTest, AGamepadSpeaksInKeys) {
       {button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_LEFT), {{Kind::Key, "Left"}}},
       {button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_DOWN), {{Kind::Key, "Down"}}},
       {button(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_LEFTSHOULDER), {}},
-      {stick(3000), {}},                                               // resting near the middle
-      {stick(20000), {{Kind::Key, "Right"}}},                          // pushed right
-      {stick(9000), {}},                                               // easing off, still past a quarter
-      {stick(-20000), {{Kind::KeyUp, "Right"}, {Kind::Key, "Left"}}},  // straight across
-      {stick(-20000, SDL_CONTROLLER_AXIS_LEFTY), {}},                  // the other axis
-      {stick(0), {{Kind::KeyUp, "Left"}}},                             // let go
+      {stick(3000), {}},                                                // resting near the middle
+      {stick(20000), {{Kind::Key, "Right"}}},                           // pushed right
+      {stick(9000), {}},                                                // easing off, still past a quarter
+      {stick(-20000), {{Kind::KeyUp, "Right"}, {Kind::Key, "Left"}}},   // straight across
+      {stick(-20000, SDL_CONTROLLER_AXIS_LEFTY), {{Kind::Key, "Up"}}},  // the other axis, held beside
+      {stick(0), {{Kind::KeyUp, "Left"}}},                              // let go
+      {stick(20000, SDL_CONTROLLER_AXIS_LEFTY), {{Kind::KeyUp, "Up"}, {Kind::Key, "Down"}}},
+      {stick(0, SDL_CONTROLLER_AXIS_LEFTY), {{Kind::KeyUp, "Down"}}},
   };
-  const char* held = nullptr;
+  platform::StickKeys held;
   for (size_t i = 0; i < std::size(steps); ++i) {
     std::vector<std::pair<Kind, std::string>> got;
     for (const auto& e : platform::padKeyEvents(steps[i].event, held)) got.emplace_back(e.kind, e.text);
     EXPECT_EQ(got, steps[i].keys) << "step " << i;
   }
+  // In play the stick's up and down press nothing (Up would turn the car, Down drop it); one
+  // held when play began is let go.
+  const std::pair<SDL_Event, std::vector<std::pair<Kind, std::string>>> inPlay[] = {
+      {stick(-20000, SDL_CONTROLLER_AXIS_LEFTY), {}},
+      {stick(20000), {{Kind::Key, "Right"}}},
+      {stick(0, SDL_CONTROLLER_AXIS_LEFTY), {}},
+  };
+  platform::StickKeys playing;
+  for (size_t i = 0; i < std::size(inPlay); ++i) {
+    std::vector<std::pair<Kind, std::string>> got;
+    for (const auto& e : platform::padKeyEvents(inPlay[i].first, playing, false))
+      got.emplace_back(e.kind, e.text);
+    EXPECT_EQ(got, inPlay[i].second) << "in play, step " << i;
+  }
+  platform::StickKeys wasHeld{.y = "Down"};
+  std::vector<std::pair<Kind, std::string>> got;
+  for (const auto& e : platform::padKeyEvents(stick(30000, SDL_CONTROLLER_AXIS_LEFTY), wasHeld, false))
+    got.emplace_back(e.kind, e.text);
+  EXPECT_EQ(got, (std::vector<std::pair<Kind, std::string>>{{Kind::KeyUp, "Down"}}));
 }
 
 // --- Keys in play ---
@@ -320,7 +341,7 @@ TEST_F(KeyPlayTest, OnTheOpponentsTurnTheKeysChangeNothing) {
 TEST_F(KeyPlayTest, AGamepadPlaysLikeTheKeys) {
   startChallenge();
   const float x0 = piece().position().x;
-  const char* stick = nullptr;
+  platform::StickKeys stick;
   SDL_Event e{};
   e.type = SDL_CONTROLLERAXISMOTION;
   e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;

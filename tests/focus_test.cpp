@@ -54,7 +54,7 @@ class FocusTest : public ::testing::Test {
   }
   // A gamepad's button pressed and let go, as the window hands it to the game.
   void pad(int button) {
-    const char* held = nullptr;
+    platform::StickKeys held;
     for (Uint32 type : {SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLERBUTTONUP}) {
       SDL_Event e{};
       e.type = type;
@@ -168,7 +168,17 @@ TEST_F(FocusTest, AGamepadsPadMovesTheFocusAndItsAPressesIt) {
   pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
   pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
   EXPECT_EQ(focus(), "inputName");
-  pad(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+  // The stick, up and down as well as left and right, pushed and let go.
+  platform::StickKeys stick;
+  for (Sint16 value : {Sint16(30000), Sint16(0)}) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = value;
+    for (platform::InputEvent& key : platform::padKeyEvents(e, stick)) h.engine().queueInput(std::move(key));
+    h.step();
+  }
+  EXPECT_EQ(focus(), "startBtn");
   pad(SDL_CONTROLLER_BUTTON_A);
   EXPECT_EQ(h.engine().lastSceneRequest(), "MatchScene");
 }

@@ -381,7 +381,8 @@ void Engine::pollWindowEvents(bool& quit) {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP:
       case SDL_CONTROLLERAXISMOTION:
-        for (InputEvent& key : padKeyEvents(e, stickKey_)) queueInput(std::move(key));
+        for (InputEvent& key : padKeyEvents(e, stickKeys_, !eventSystem().keysForPlay()))
+          queueInput(std::move(key));
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

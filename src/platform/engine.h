@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/keys.h"
 #include "platform/render.h"
 #include "platform/scene.h"
 #include "platform/window_fit.h"
@@ -163,7 +164,7 @@ class Engine {
   std::unique_ptr<FrameRenderer> renderer_;
   std::function<void(uint64_t, const InputEvent&)> inputObserver_;
   // The arrow a gamepad's stick holds.
-  const char* stickKey_ = nullptr;
+  StickKeys stickKeys_;
   bool quitRequested_ = false;
   uint64_t ticks_ = 0;
   bool inTick_ = false;

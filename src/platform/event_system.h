@@ -72,6 +72,7 @@ class EventSystem {
   void pointerUsed();
   // Whether the arrows, Space and Return work the car (see above).
   void setKeysForPlay(bool play);
+  bool keysForPlay() const { return keysForPlay_; }
   // After each tick: the focus follows what the screen shows.
   void refreshFocus(Scene& scene);
   // The controls the focus can stand on now, in on-screen order.

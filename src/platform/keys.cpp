@@ -130,21 +130,37 @@ const char* stickKey(int value) {
   return nullptr;
 }
 
-std::vector<InputEvent> padKeyEvents(const SDL_Event& e, const char*& heldStickKey) {
+const char* stickKeyUpDown(int value) {
+  if (value <= -kStickPress) return "Up";
+  if (value >= kStickPress) return "Down";
+  return nullptr;
+}
+
+namespace {
+
+// The stick moved along one axis: the arrow it held is let go and the one it holds now pressed.
+void stickMoved(std::vector<InputEvent>& out, const char* now, int value, const char*& held, bool press) {
+  // Between the release and the press thresholds the stick keeps what it holds.
+  if (!now && held && std::abs(value) >= kStickRelease) now = held;
+  if (!press) now = nullptr;
+  if (sameKey(now, held)) return;
+  if (held) out.push_back({InputEvent::Kind::KeyUp, {}, 0, held});
+  if (now) out.push_back({InputEvent::Kind::Key, {}, 0, now});
+  held = now;
+}
+
+}  // namespace
+
+std::vector<InputEvent> padKeyEvents(const SDL_Event& e, StickKeys& held, bool upAndDown) {
   std::vector<InputEvent> out;
   if (e.type == SDL_CONTROLLERBUTTONDOWN || e.type == SDL_CONTROLLERBUTTONUP) {
     if (const char* key = padButtonKey(e.cbutton.button))
       out.push_back(
           {e.type == SDL_CONTROLLERBUTTONDOWN ? InputEvent::Kind::Key : InputEvent::Kind::KeyUp, {}, 0, key});
   } else if (e.type == SDL_CONTROLLERAXISMOTION && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
-    const char* now = stickKey(e.caxis.value);
-    // Between the release and the press thresholds the stick keeps what it holds.
-    if (!now && heldStickKey && std::abs(e.caxis.value) >= kStickRelease) now = heldStickKey;
-    if (!sameKey(now, heldStickKey)) {
-      if (heldStickKey) out.push_back({InputEvent::Kind::KeyUp, {}, 0, heldStickKey});
-      if (now) out.push_back({InputEvent::Kind::Key, {}, 0, now});
-      heldStickKey = now;
-    }
+    stickMoved(out, stickKey(e.caxis.value), e.caxis.value, held.x, true);
+  } else if (e.type == SDL_CONTROLLERAXISMOTION && e.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+    stickMoved(out, stickKeyUpDown(e.caxis.value), e.caxis.value, held.y, upAndDown);
   }
   return out;
 }

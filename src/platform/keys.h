@@ -52,9 +52,19 @@ const char* padButtonKey(int sdlControllerButton);
 
 // The arrow the left stick holds at an x value (-32768..32767), or nullptr near the middle.
 const char* stickKey(int axisValue);
+// The arrow it holds at a y value (negative is up), or nullptr near the middle.
+const char* stickKeyUpDown(int axisValue);
 
-// Translates one gamepad event into key events; `heldStickKey` remembers the arrow the stick
-// holds between events. Other events give nothing.
-std::vector<InputEvent> padKeyEvents(const SDL_Event& event, const char*& heldStickKey);
+// The arrows the left stick holds between events, one for each axis.
+struct StickKeys {
+  const char* x = nullptr;
+  const char* y = nullptr;
+};
+
+// Translates one gamepad event into key events; `held` remembers the arrows the stick holds.
+// The stick's up and down give Up and Down only while `upAndDown` (out of play, where they move
+// the focus: in play Up would turn the car and Down drop it); a held one is let go either way.
+// Other events give nothing.
+std::vector<InputEvent> padKeyEvents(const SDL_Event& event, StickKeys& held, bool upAndDown = true);
 
 }  // namespace platform

@@ -151,6 +151,31 @@ TEST_F(DesktopCliTest, APlainRunLogsItsSeedAndThatSeedRepeatsIt) {
   EXPECT_EQ(stateAgain, stateA);
 }
 
+// --frames 0 runs no tick and ends with the first frame, in a window as headless; a window
+// without --frames runs until it is closed, which a test cannot wait for.
+TEST_F(DesktopCliTest, ZeroFramesEndAtTheFirstFrameInAWindowAsHeadless) {
+  struct Case {
+    const char* what;
+    std::string args, environment;
+  };
+  const Case cases[] = {
+      {"headless", "--headless", ""},
+      // The dummy driver stands in for a display; timeout ends a window that would run on.
+      {"a window", "", "timeout 60 env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy"},
+  };
+  for (const Case& c : cases) {
+    const fs::path shot = work.path() / (std::string(c.what) + ".png");
+    const fs::path dump = work.path() / (std::string(c.what) + ".json");
+    const RunResult r = run(c.args + " --scene MainScene --frames 0 --screenshot " + quoted(shot) +
+                                " --dump " + quoted(dump) + " " + profile(c.what),
+                            c.environment);
+    EXPECT_EQ(r.status, 0) << c.what << "\n" << r.err;
+    EXPECT_TRUE(fs::exists(shot)) << c.what;
+    ASSERT_TRUE(fs::exists(dump)) << c.what;
+    EXPECT_EQ(nlohmann::json::parse(readAll(dump))["tick"], 0) << c.what;
+  }
+}
+
 TEST_F(DesktopCliTest, AWindowThatCannotOpenSaysSoInOneLine) {
   // The line names the display it tried and what to do about it.
   struct Case {

@@ -84,6 +84,8 @@ TEST(WindowFitTest, ARememberedWindowReturnsWhereItWasWhileItsDisplayIsThere) {
       {{2000, 10, 400, 1500}, 2, {2000, 0, 400, 768}},     // taller than its display
       {{1700, 500, 400, 700}, 2, {1520, 380, 400, 700}},   // sticking out: moved onto it
       {{-5000, -5000, 540, 960}, 2, {690, 60, 540, 960}},  // off every display
+      {{100, 50, 144, 256}, 2, {100, 50, 270, 480}},       // smaller than a usable window: grown
+      {{2000, 10, 120, 120}, 1, {825, 300, 270, 480}},     // and centred when its display is gone
   };
   for (const Case& c : cases) {
     const auto placed = platform::restoreWindow(c.remembered, displays, c.displayCount);
@@ -91,6 +93,21 @@ TEST(WindowFitTest, ARememberedWindowReturnsWhereItWasWhileItsDisplayIsThere) {
     EXPECT_EQ(*placed, c.placed) << c.remembered.x << "," << c.remembered.y;
   }
   EXPECT_FALSE(platform::restoreWindow({0, 0, 100, 100}, displays, 0));
+}
+
+// No window is made smaller than one whose buttons can be pressed, unless the display itself is.
+TEST(WindowFitTest, TheSmallestWindowIsUsableOrTheLargestPictureOfATinyDisplay) {
+  struct Case {
+    PixelRect usable, least;
+  };
+  const Case cases[] = {
+      {{0, 27, 1366, 741}, {0, 0, 270, 480}},
+      {{0, 0, 800, 480}, {0, 0, 270, 480}},  // exactly as high
+      {{0, 0, 640, 400}, {0, 0, 225, 400}},  // lower: the display's 9:16 height
+      {{0, 0, 240, 900}, {0, 0, 240, 427}},  // narrower
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(platform::minimumWindow(c.usable), c.least) << c.usable.width << "x" << c.usable.height;
 }
 
 // A wide frame shows the portrait picture between two bars of soft sky, deeper at the top.

@@ -352,7 +352,7 @@ int runProgram(int argc, const char* const* argv) {
 #ifdef __EMSCRIPTEN__
       platform::setPageState([&harness] { return dumpState(harness.engine()).dump(); });
 #endif
-      harness.engine().runWindowed(options.frames.value_or(0), [&](uint64_t tick) {
+      harness.engine().runWindowed(options.frames, [&](uint64_t tick) {
         feed(tick);
         harness.prepareTick();
       });

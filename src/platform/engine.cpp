@@ -449,7 +449,7 @@ void Engine::followTextInput() {
   textInputRect_ = rect;
 }
 
-void Engine::runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>& beforeTick) {
+void Engine::runWindowed(std::optional<uint64_t> maxTicks, const std::function<void(uint64_t)>& beforeTick) {
   render();
   // Compositions of any length arrive whole; text input stays off until a field is selected.
   SDL_SetHint(SDL_HINT_IME_SUPPORT_EXTENDED_TEXT, "1");
@@ -475,9 +475,7 @@ bool Engine::windowFrame(WindowLoop& loop) {
   using LoopClock = WindowLoop::Clock;
   const auto step =
       std::chrono::duration_cast<LoopClock::duration>(std::chrono::duration<double>(kTickSeconds));
-  auto more = [&] {
-    return !loop.quit && !quitRequested_ && (loop.maxTicks == 0 || loop.ran < loop.maxTicks);
-  };
+  auto more = [&] { return !loop.quit && !quitRequested_ && (!loop.maxTicks || loop.ran < *loop.maxTicks); };
   if (!more()) return false;
   pollWindowEvents(loop.quit);
   if (LoopClock::now() < loop.nextTick) return more();

@@ -25,7 +25,7 @@ class FrameRenderer;
 // Where a windowed run stands between two frames of its loop.
 struct WindowLoop {
   using Clock = std::chrono::steady_clock;
-  uint64_t maxTicks = 0;  // 0: no limit
+  std::optional<uint64_t> maxTicks;  // none: until the window is closed
   std::function<void(uint64_t)> beforeTick;
   Clock::time_point nextTick;  // when the next tick is due
   uint64_t ran = 0;            // ticks run so far
@@ -123,10 +123,10 @@ class Engine {
   // Writes the last rendered frame as PNG; renders first when nothing was rendered yet.
   bool saveScreenshot(const std::string& path);
 
-  // Runs in the window until it is closed or `maxTicks` ticks ran (0: no limit), sleeping
-  // between ticks. `beforeTick` runs at the start of every tick (the input script feeds
-  // events from it).
-  void runWindowed(uint64_t maxTicks, const std::function<void(uint64_t)>& beforeTick);
+  // Shows the first frame, then runs in the window until it is closed or `maxTicks` ticks ran
+  // (none: no limit; 0 ends after that frame, as a headless run of 0 ticks), sleeping between
+  // ticks. `beforeTick` runs at the start of every tick (the input script feeds events from it).
+  void runWindowed(std::optional<uint64_t> maxTicks, const std::function<void(uint64_t)>& beforeTick);
   // One frame of that loop: polls the window, runs the ticks that are due (a few at most after
   // a stall) and draws the frame if it changed. Returns whether the loop goes on.
   bool windowFrame(WindowLoop& loop);

@@ -165,6 +165,16 @@ void setWindowIcon(SDL_Window* window, const std::string& icon) {
   SDL_FreeSurface(image);
 }
 
+// No smaller than a window whose buttons can still be pressed, or the display's largest picture.
+void setMinimumSize(SDL_Window* window) {
+  SDL_Rect usable{0, 0, 0, 0};
+  const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+  if (SDL_GetDisplayUsableBounds(display, &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    usable = {0, 0, kMinimumWindowWidth, kMinimumWindowHeight};
+  const PixelRect least = minimumWindow({usable.x, usable.y, usable.w, usable.h});
+  SDL_SetWindowMinimumSize(window, least.width, least.height);
+}
+
 // Where the window's frame stands. SDL reports where its inside is, but a window manager places
 // the frame at the place it is asked for, so keeping the inside would move the window down by
 // its title bar at every start.
@@ -199,10 +209,11 @@ FrameRenderer::FrameRenderer(const FrameTarget& target) : headless_(target.headl
     if (target.maximized) flags |= SDL_WINDOW_MAXIMIZED;
     window_ = SDL_CreateWindow(target.title.c_str(), x, y, target.output.width, target.output.height, flags);
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
-    SDL_SetWindowMinimumSize(window_, 144, 256);
     setWindowIcon(window_, target.icon);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    // After the renderer: an OpenGL renderer makes the window anew, without its size hints.
+    setMinimumSize(window_);
     framePosition(window_, normalWindow_.x, normalWindow_.y);
     SDL_GetWindowSize(window_, &normalWindow_.width, &normalWindow_.height);
     if (target.maximized) normalWindow_ = {x, y, target.output.width, target.output.height};
@@ -224,9 +235,16 @@ SoftwareFill FrameRenderer::softwareFill(float textureWidth) const {
 
 void FrameRenderer::toggleFullscreen() {
   if (!window_) return;
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  const bool full = (flags & SDL_WINDOW_FULLSCREEN) != 0;
+  if (!full) maximizedBeforeFullscreen_ = (flags & SDL_WINDOW_MAXIMIZED) != 0;
+  if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     logWarning(std::string("cannot switch fullscreen: ") + SDL_GetError());
+    return;
+  }
+  // Leaving fullscreen, SDL gives back the window as it was before it was maximised; a window
+  // that was maximised is maximised again, its normal place and size kept for later.
+  if (full && maximizedBeforeFullscreen_) SDL_MaximizeWindow(window_);
 }
 
 void FrameRenderer::windowChanged() {
@@ -235,6 +253,11 @@ void FrameRenderer::windowChanged() {
   if (flags & (SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MINIMIZED)) return;
   framePosition(window_, normalWindow_.x, normalWindow_.y);
   SDL_GetWindowSize(window_, &normalWindow_.width, &normalWindow_.height);
+  // A window manager may ignore the minimum; the next start does not.
+  int leastWidth = 0, leastHeight = 0;
+  SDL_GetWindowMinimumSize(window_, &leastWidth, &leastHeight);
+  normalWindow_.width = std::max(normalWindow_.width, leastWidth);
+  normalWindow_.height = std::max(normalWindow_.height, leastHeight);
 }
 
 std::optional<PixelRect> FrameRenderer::normalWindow() const {
@@ -243,7 +266,11 @@ std::optional<PixelRect> FrameRenderer::normalWindow() const {
 }
 
 bool FrameRenderer::maximized() const {
-  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0;
+  if (!window_) return false;
+  const Uint32 flags = SDL_GetWindowFlags(window_);
+  // A fullscreen window comes back as it was before; so does the next start.
+  if (flags & SDL_WINDOW_FULLSCREEN) return maximizedBeforeFullscreen_;
+  return (flags & SDL_WINDOW_MAXIMIZED) != 0;
 }
 
 FrameRenderer::~FrameRenderer() {

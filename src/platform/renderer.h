@@ -94,6 +94,8 @@ class FrameRenderer {
   ScreenSize size_;  // the picture
   // The window's place and size when last neither maximised nor fullscreen.
   PixelRect normalWindow_;
+  // Whether the window was maximised when it went fullscreen.
+  bool maximizedBeforeFullscreen_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

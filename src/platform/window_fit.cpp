@@ -60,6 +60,13 @@ PixelRect defaultWindow(PixelRect usable) {
   return centredIn(picture.width, picture.height, usable);
 }
 
+PixelRect minimumWindow(PixelRect usable) {
+  if (usable.width >= kMinimumWindowWidth && usable.height >= kMinimumWindowHeight)
+    return {0, 0, kMinimumWindowWidth, kMinimumWindowHeight};
+  const PixelRect fitted = fitPicture(usable);
+  return {0, 0, fitted.width, fitted.height};
+}
+
 std::optional<PixelRect> restoreWindow(PixelRect remembered, const PixelRect* displays, int displayCount) {
   if (displayCount <= 0) return std::nullopt;
   const PixelRect titleBar{remembered.x, remembered.y, remembered.width, 32};
@@ -67,16 +74,18 @@ std::optional<PixelRect> restoreWindow(PixelRect remembered, const PixelRect* di
     const PixelRect& d = displays[i];
     if (!overlaps(titleBar, d)) continue;
     PixelRect kept = remembered;
-    kept.width = std::clamp(kept.width, 64, std::max(64, d.width));
-    kept.height = std::clamp(kept.height, 64, std::max(64, d.height));
+    const PixelRect least = minimumWindow(d);
+    kept.width = std::clamp(kept.width, least.width, std::max(least.width, d.width));
+    kept.height = std::clamp(kept.height, least.height, std::max(least.height, d.height));
     // Moved only as far as it takes to stand on the display whole.
     kept.x = std::clamp(kept.x, d.x, std::max(d.x, d.x + d.width - kept.width));
     kept.y = std::clamp(kept.y, d.y, std::max(d.y, d.y + d.height - kept.height));
     return kept;
   }
   const PixelRect& first = displays[0];
-  return centredIn(std::clamp(remembered.width, 64, std::max(64, first.width)),
-                   std::clamp(remembered.height, 64, std::max(64, first.height)), first);
+  const PixelRect least = minimumWindow(first);
+  return centredIn(std::clamp(remembered.width, least.width, std::max(least.width, first.width)),
+                   std::clamp(remembered.height, least.height, std::max(least.height, first.height)), first);
 }
 
 }  // namespace platform

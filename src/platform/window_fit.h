@@ -39,10 +39,17 @@ constexpr double kDefaultWindowShare = 0.9;
 // 90 % of its height at 9:16, narrower when the area is narrow, centred in it.
 PixelRect defaultWindow(PixelRect usable);
 
+// The smallest window the game lets itself be made: 270 x 480, where the picture's buttons are
+// still large enough to press and its texts to read; on a display whose usable area is smaller,
+// the largest 9:16 size inside it.
+constexpr int kMinimumWindowWidth = 270;
+constexpr int kMinimumWindowHeight = 480;
+PixelRect minimumWindow(PixelRect usable);
+
 // A remembered window placed again: kept where it was when its title bar (the top 32 pixels
 // of its width) is still on one of `displays` (usable areas), moved only as far as it takes to
-// stand on that display whole; otherwise centred on the first. Never larger than its display.
-// nullopt for an empty list.
+// stand on that display whole; otherwise centred on the first. Never larger than its display,
+// nor smaller than the minimum window of it. nullopt for an empty list.
 std::optional<PixelRect> restoreWindow(PixelRect remembered, const PixelRect* displays, int displayCount);
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 #include <emscripten.h>
 
 #include <chrono>
+#include <string>
 #include <utility>
 
 #include "platform/dispatch.h"
 #include "platform/frame_step_worker.h"
+#include "platform/texts.h"
 
 namespace platform {
 namespace {
@@ -55,6 +57,16 @@ void followPhoneKeyboard() {
     EM_ASM({ Module.teeterKeyboard.follow(0); });
 }
 
+// The page's cards and title speak the game's language: it is told the language at the first
+// frame and at every switch.
+void followLanguage() {
+  static std::string told;
+  const std::string now = language();
+  if (now == told) return;
+  told = now;
+  EM_ASM({ if (Module.teeterLanguage) Module.teeterLanguage(UTF8ToString($0)); }, now.c_str());
+}
+
 void browserFrame(void* arg) {
   auto& state = *static_cast<BrowserLoop*>(arg);
   guardedCall("frame steps", [] { runFrameSteps(); });
@@ -65,6 +77,7 @@ void browserFrame(void* arg) {
   }
   const bool goesOn = state.engine->windowFrame(state.loop);
   followPhoneKeyboard();
+  followLanguage();
   if (!goesOn) {
     SDL_StopTextInput();
     followPhoneKeyboard();

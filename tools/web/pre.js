@@ -9,6 +9,7 @@
   // reads the first one. Another language is one more entry here.
   var WORDS = {
     'zh-CN': {
+      title: 'Teeter 叠叠小车',
       failedTitle: '游戏无法启动',
       failedInAddress: '页面地址里的开发选项有误：',
       failedBeforeFrame: '游戏在显示第一个画面之前停止了。',
@@ -24,9 +25,50 @@
       // The card over a phone held sideways.
       turnTitle: '请把手机竖过来',
       turnHint: '竖着拿手机，游戏就会继续'
+    },
+    'en': {
+      title: 'Teeter: Toy Car Tower',
+      failedTitle: 'The game could not start',
+      failedInAddress: 'The development options in the page address are wrong:',
+      failedBeforeFrame: 'The game stopped before it showed its first picture.',
+      startWithoutOptions: 'Start without these options',
+      startAgain: 'Start the game again',
+      elsewhereTitle: 'The game is open in another tab',
+      elsewhereMessage: 'One saved game plays in one tab at a time.',
+      playHere: 'Play here',
+      taking: 'Taking the game over from the other tab…',
+      movedTitle: 'The game moved to another tab',
+      movedMessage: 'This tab no longer saves; everything you played so far is saved.',
+      turnTitle: 'Please turn your phone upright',
+      turnHint: 'Hold the phone upright and the game goes on'
     }
   };
+  // The page speaks the game's language (its preference "language"): the game says which when
+  // it starts and when the player switches, and the page keeps it for its next visit, so that a
+  // card shown before the game's first picture is in that language too.
+  var LANGUAGE_KEY = 'teeter-language';
+  var PAGE_LANGUAGES = {zh: 'zh-CN', en: 'en'};
+  function speak(language) {
+    var page = PAGE_LANGUAGES[language];
+    if (!page) return;
+    document.documentElement.lang = page;
+    words = WORDS[page];
+    document.title = words.title;
+  }
   var words = WORDS[document.documentElement.lang] || WORDS[Object.keys(WORDS)[0]];
+  try {
+    speak(window.localStorage.getItem(LANGUAGE_KEY));
+  } catch (e) {
+    // Without storage the page starts in its own language and follows the game once it speaks.
+  }
+  Module.teeterLanguage = function (language) {
+    speak(language);
+    try {
+      window.localStorage.setItem(LANGUAGE_KEY, language);
+    } catch (e) {
+      // Kept for this visit only.
+    }
+  };
 
   // The page's address may name what a development command line would:
   // ?dev=1&scene=GameScene&seed=3&pref=money=10. Those options act only with the development

@@ -108,6 +108,7 @@ REFUSED = [
 ]
 # The failure card's words (the page is in Chinese): its title and its button's.
 FAILED_TITLE, START_WITHOUT_OPTIONS = "游戏无法启动", "不带这些选项开始游戏"
+ENGLISH_TITLE, ENGLISH_FAILED_TITLE = "Teeter: Toy Car Tower", "The game could not start"
 # Options that change the game, given without the development switch: the player's profile must
 # stay as it was and the first scene be the usual one.
 WITHOUT_SWITCH = [
@@ -836,6 +837,29 @@ def the_failure_card_starts_the_game(browser, page, out, report):
                               "then": {"address": search, "scene": state["scene"]}}
 
 
+def the_page_speaks_the_games_language(browser, page, out, report):
+    """A game switched to English has the page's title and cards in English, and a page opened
+    afterwards shows its card in English before the game's first picture; Chinese again after."""
+    def page_language():
+        return browser.evaluate("({lang: document.documentElement.lang, title: document.title})")
+
+    page.open(f"{DEV}&scene=MainScene&pref=language=en", 390, 844, 3, True)
+    page.wait_for(lambda s: find(s, "inputName"), 30, "the main menu in English")
+    time.sleep(1.5)
+    page.screenshot(os.path.join(out, "phone-main-menu-english.png"))
+    english = page_language()
+    check(english == {"lang": "en", "title": ENGLISH_TITLE}, f"the English game's page reads {english}")
+    page.open_refused(f"{DEV}&scene=NoSuchScene")
+    card = failure_card(browser)
+    page.screenshot(os.path.join(out, "phone-failure-card-english.png"))
+    check(card["title"] == ENGLISH_FAILED_TITLE, f"the failure card of a page after the English game reads {card}")
+    page.open(f"{DEV}&scene=MainScene&pref=language=zh", 390, 844, 3, True)
+    page.wait_for(lambda s: find(s, "inputName"), 30, "the main menu in Chinese")
+    chinese = page_language()
+    check(chinese["lang"] == "zh-CN", f"the Chinese game's page reads {chinese}")
+    report["page language"] = {"english": english, "card after it": card["title"], "chinese": chinese}
+
+
 def record_vibrations(browser):
     """From the next page on, the vibration calls are recorded; returns what stops it."""
     return browser.page("Page.addScriptToEvaluateOnNewDocument", source=RECORD_VIBRATIONS)["identifier"]
@@ -1149,6 +1173,7 @@ def main():
             if index == 0:
                 page.screenshot(os.path.join(out, "phone-refused-address.png"))
         the_failure_card_starts_the_game(browser, page, out, report)
+        the_page_speaks_the_games_language(browser, page, out, report)
 
         report["first download"] = download_sizes(args.dir)
         errors = [line for line in browser.log_lines() if line.startswith("EXCEPTION")]

@@ -15,6 +15,7 @@
 #include "app/harness.h"
 #include "foundation/profile_keys.h"
 #include "menu/name_entry.h"
+#include "platform/ad_video_overlay.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
 #include "platform/graphics.h"
@@ -101,15 +102,28 @@ TEST(Texts, TheLanguageIsChineseUnlessThePreferenceNamesEnglish) {
   }
 }
 
-// The scenes a player sees, with the labels they show.
-constexpr const char* kScenes[] = {"MainScene",      "MatchScene", "GameScene",
-                                   "ChallengeScene", "ShopScene",  "RankScene"};
+// The scenes a player sees, with the labels they show, and what some of them put up later.
+const struct {
+  const char* scene;
+  const char* laterTemplate;  // nullptr for none
+} kScreens[] = {
+    {"MainScene", platform::kAdOverlayTemplate},
+    {"MatchScene", nullptr},
+    {"GameScene", nullptr},
+    {"ChallengeScene", nullptr},
+    {"ShopScene", nullptr},
+    {"RankScene", nullptr},
+    {"DuoScene", nullptr},
+};
 
 TEST(Texts, EveryLabelOfTheTablesFitsItsPlateInEveryLanguage) {
   int measured = 0;
-  for (const char* sceneName : kScenes) {
+  for (const auto& [sceneName, laterTemplate] : kScreens) {
     Harness h({.seed = 3});
     h.load(sceneName);
+    if (laterTemplate) {
+      ASSERT_TRUE(h.scene().instantiate(laterTemplate)) << laterTemplate;
+    }
     h.stepSeconds(3.0f);  // the entrances have popped every panel in
     for (const char* language : platform::languages()) {
       h.prefs().setString(teeter::keys::kLanguage, language);

@@ -19,6 +19,7 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/scene.h"
+#include "platform/texts.h"
 #include "services/analytics_reports.h"
 #include "support/analytics_calls.h"
 #include "support/scene_objects.h"
@@ -96,7 +97,7 @@ TEST_F(DuoMatchTest, TheMainMenusButtonOpensTheMatch) {
   h.stepSeconds(2.0f);
   GameObject* label = teeter::findActiveObject(h.scene(), "duoBtn/Text");
   ASSERT_NE(label, nullptr);
-  EXPECT_EQ(label->getComponent<platform::Text>()->text(), teeter::duoWords().menuButton);
+  EXPECT_EQ(label->getComponent<platform::Text>()->text(), platform::localText("duo.menuButton"));
   GameObject& button = object("duoBtn");
   EXPECT_LT(button.position().x, static_cast<float>(platform::screenSize().width) / 2.0f);
   const platform::Vec2 at = h.toReference({button.position().x, button.position().y});
@@ -123,7 +124,7 @@ TEST_F(DuoMatchTest, TheNameCardHoldsTheFirstPieceAndNamesBothPlayers) {
   EXPECT_TRUE(object("nameCard").activeInHierarchy());
   EXPECT_EQ(duo().field.roundNum, 0) << "no piece while the card is up";
   EXPECT_EQ(textOf("firstNameText"), "小明");
-  EXPECT_EQ(textOf("nameCardTitle"), teeter::duoWords().cardTitle);
+  EXPECT_EQ(textOf("nameCardTitle"), platform::localText("duo.cardTitle"));
 
   ASSERT_TRUE(h.click("startDuoBtn"));
   h.step(2);

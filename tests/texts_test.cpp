@@ -23,6 +23,7 @@
 #include "platform/scene.h"
 #include "platform/text_layout.h"
 #include "platform/texts.h"
+#include "support/versus_match.h"
 
 namespace {
 
@@ -102,10 +103,13 @@ TEST(Texts, TheLanguageIsChineseUnlessThePreferenceNamesEnglish) {
   }
 }
 
-// The scenes a player sees, with the labels they show, and what some of them put up later.
+// The scenes a player sees, with the labels they show, what some of them put up later, and the
+// press that brings their play in (the card before the first turn of two people, whose first car
+// needs a car list).
 const struct {
   const char* scene;
   const char* laterTemplate;  // nullptr for none
+  const char* press = nullptr;
 } kScreens[] = {
     {"MainScene", platform::kAdOverlayTemplate},
     {"MatchScene", nullptr},
@@ -113,14 +117,19 @@ const struct {
     {"ChallengeScene", nullptr},
     {"ShopScene", nullptr},
     {"RankScene", nullptr},
-    {"DuoScene", nullptr},
+    {"DuoScene", nullptr, "startDuoBtn"},
 };
 
 TEST(Texts, EveryLabelOfTheTablesFitsItsPlateInEveryLanguage) {
   int measured = 0;
-  for (const auto& [sceneName, laterTemplate] : kScreens) {
+  for (const auto& [sceneName, laterTemplate, press] : kScreens) {
     Harness h({.seed = 3});
+    if (press) testsupport::prepareOneCarProfile(h.prefs());
     h.load(sceneName);
+    if (press) {
+      h.step(2);
+      ASSERT_TRUE(h.click(press)) << sceneName;
+    }
     if (laterTemplate) {
       ASSERT_TRUE(h.scene().instantiate(laterTemplate)) << laterTemplate;
     }

@@ -18,6 +18,7 @@
 #include "fixtures/fixture_roots.h"
 #include "platform/canvas.h"
 #include "platform/controls.h"
+#include "platform/event_system.h"
 #include "platform/graphics.h"
 #include "platform/particles.h"
 #include "platform/render.h"
@@ -676,6 +677,35 @@ TEST(CaretRenderTest, TheCaretMeetsTheLastLetterDrawnAndMovesNothingElse) {
   EXPECT_LE(bar.left - text.right, 4);
   EXPECT_LE(bar.bottom, text.bottom + 2);
   EXPECT_GE(bar.top, text.top - 2);
+}
+
+// The focus highlight is drawn just after its control: the shop's price tag, which stands over
+// the draw button's edge, stays whole over the highlight around the button.
+TEST(FocusRenderTest, WhatStandsOverTheFocusedControlStandsOverItsHighlight) {
+  testsupport::TempFolder shots;
+  teeter::Harness h({.seed = 4});
+  h.load("ShopScene");
+  h.stepSeconds(1.5f);
+  GameObject* draw = h.find("cjBtn");
+  GameObject* tag = h.find("unlockImg");
+  ASSERT_TRUE(draw && tag);
+  platform::eventSystem().setFocus(draw);
+  ASSERT_TRUE(platform::eventSystem().focusFrame());
+  const Frame onDraw(h, shots.path() / "draw.png");
+  platform::eventSystem().setFocus(h.find("advButton"));
+  const Frame elsewhere(h, shots.path() / "video.png");
+  ASSERT_TRUE(onDraw.ok() && elsewhere.ok());
+  const InkBox ring = differences(onDraw, elsewhere);
+  ASSERT_FALSE(ring.empty()) << "the highlight moved";
+  // The tag's body: its rectangle less the rounded ends, where what lies behind shows.
+  const platform::Rect whole = platform::rectOf(*tag).screenRect();
+  const platform::Rect t{whole.x + 0.2f * whole.width, whole.y + 0.15f * whole.height, 0.6f * whole.width,
+                         0.7f * whole.height};
+  int covered = 0;
+  for (int y = static_cast<int>(std::ceil(t.y)); y < static_cast<int>(t.y + t.height); ++y)
+    for (int x = static_cast<int>(std::ceil(t.x)); x < static_cast<int>(t.x + t.width); ++x)
+      if (!(onDraw.at(x, y) == elsewhere.at(x, y))) ++covered;
+  EXPECT_EQ(covered, 0) << "pixels of the price tag under the highlight";
 }
 
 }  // namespace

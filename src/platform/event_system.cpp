@@ -299,7 +299,7 @@ std::optional<EventSystem::FocusFrame> EventSystem::focusFrame() const {
   const std::optional<Rect> r = control ? screenRectOf(*control) : std::nullopt;
   if (!r) return std::nullopt;
   const float seconds = static_cast<float>(focusTicks_) * kTickSeconds;
-  return FocusFrame{*r, 0.5f - 0.5f * std::cos(2.0f * kPi * seconds / kFocusPulseSeconds)};
+  return FocusFrame{*r, 0.5f - 0.5f * std::cos(2.0f * kPi * seconds / kFocusPulseSeconds), currentFocus()};
 }
 
 void EventSystem::pressFocused(GameObject& target, const std::string& key) {

@@ -61,6 +61,7 @@ class EventSystem {
   struct FocusFrame {
     Rect screen;
     float swell = 0.0f;
+    const GameObject* control = nullptr;  // the focused control's object
   };
   std::optional<FocusFrame> focusFrame() const;
   // A key for the focus; true when the focus took it (moved, showed or pressed), so that

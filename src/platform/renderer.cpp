@@ -299,7 +299,10 @@ void FrameRenderer::draw(Scene& scene) {
   drawBars();
   SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
   SDL_RenderFillRect(renderer_, nullptr);
-  // Canvases come grouped in the cameras' order, those drawn over everything last.
+  // Canvases come grouped in the cameras' order, those drawn over everything last. The focus
+  // highlight is drawn just after its control, so that what stands over the control (a price
+  // tag on a button's edge, a badge) stands over its highlight too.
+  std::optional<EventSystem::FocusFrame> focus = eventSystem().focusFrame();
   size_t nextCanvas = 0;
   auto drawCanvasesOf = [&](const Camera* camera) {
     for (; nextCanvas < canvases.size() && canvases[nextCanvas]->drawingCamera() == camera; ++nextCanvas)
@@ -307,6 +310,10 @@ void FrameRenderer::draw(Scene& scene) {
         if (auto* img = o.getComponent<Image>(); img && img->enabled()) drawImage(*img);
         if (auto* txt = o.getComponent<Text>(); txt && txt->enabled()) drawText(*txt);
         if (auto* ps = o.getComponent<ParticleSystem>(); ps && ps->enabled()) drawParticles(*ps, nullptr);
+        if (focus && focus->control == &o) {
+          drawFocusFrame(*focus);
+          focus.reset();
+        }
       });
   };
   for (Camera* cam : cameras) {
@@ -314,7 +321,7 @@ void FrameRenderer::draw(Scene& scene) {
     drawCanvasesOf(cam);
   }
   drawCanvasesOf(nullptr);
-  if (const std::optional<EventSystem::FocusFrame> focus = eventSystem().focusFrame()) drawFocusFrame(*focus);
+  if (focus) drawFocusFrame(*focus);
 
   // Forget text textures not drawn for a while.
   for (auto it = textCache_.begin(); it != textCache_.end();) {

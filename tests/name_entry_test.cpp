@@ -422,12 +422,12 @@ TEST(NameTestSceneTest, TheTipNamesTheFirstRuleANameFails) {
   auto& field = *h.find("InputField")->getComponent<platform::InputField>();
   struct Case {
     const char* name;
-    const std::string& tip;
+    std::string tip;
   };
   const Case cases[] = {
-      {"", nameTest::kTipEmpty},
-      {"a b", nameTest::kTipSpecialCharacter},
-      {"客服小王", nameTest::kTipSensitiveWord},
+      {"", "请输入"},
+      {"a b", "包含特殊字符"},
+      {"客服小王", "字符串不合法"},
       {"玩家1", nameTest::kTipReset},
   };
   for (const Case& c : cases) {

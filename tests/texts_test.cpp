@@ -103,9 +103,9 @@ TEST(Texts, TheLanguageIsChineseUnlessThePreferenceNamesEnglish) {
   }
 }
 
-// The scenes a player sees, with the labels they show, what some of them put up later, and the
-// press that brings their play in (the card before the first turn of two people, whose first car
-// needs a car list).
+// The scenes, with the labels they show, what some of them put up later, and the press that
+// brings their play in (the card before the first turn of two people, whose first car needs a
+// car list).
 const struct {
   const char* scene;
   const char* laterTemplate;  // nullptr for none
@@ -118,6 +118,11 @@ const struct {
     {"ShopScene", nullptr},
     {"RankScene", nullptr},
     {"DuoScene", nullptr, "startDuoBtn"},
+    // The development scenes speak the language too.
+    {"AdLab", nullptr},
+    {"EffectsLab", nullptr},
+    {"NameTest", nullptr},
+    {"Showroom", nullptr},
 };
 
 TEST(Texts, EveryLabelOfTheTablesFitsItsPlateInEveryLanguage) {

@@ -19,9 +19,9 @@ constexpr platform::ObjectBinding<adLabScript> kObjects[] = {
     {.member = &adLabScript::labStatus, .name = "labStatus", .mayBeInactive = true},
 };
 
-void setLabel(const platform::ObjectRef& ref, std::string text) {
+void setLabel(const platform::ObjectRef& ref, platform::LocalText text) {
   if (platform::GameObject* o = ref.lock().get())
-    if (auto* label = o->getComponent<platform::Text>()) label->setText(std::move(text));
+    if (auto* label = o->getComponent<platform::Text>()) label->setLocalText(std::move(text));
 }
 
 }  // namespace
@@ -49,9 +49,9 @@ void adLabScript::update() {
 
 void adLabScript::refreshCard() {
   shownReady_ = static_cast<bool>(video.rewardAd);
-  setLabel(labGold, "金币 " + std::to_string(platform::services().prefs().getInt(keys::kMoney, 0)));
-  setLabel(labRefreshes, "已刷新 " + std::to_string(refreshes) + " 次");
-  setLabel(labStatus, shownReady_ ? "视频已就绪" : "视频加载中…");
+  setLabel(labGold, {"lab.gold", {std::to_string(platform::services().prefs().getInt(keys::kMoney, 0))}});
+  setLabel(labRefreshes, {"lab.refreshes", {std::to_string(refreshes)}});
+  setLabel(labStatus, {shownReady_ ? "lab.videoReady" : "lab.videoLoading"});
 }
 
 }  // namespace teeter

@@ -63,8 +63,7 @@ void showroomScript::dropNext() {
       image->setFillAmount(static_cast<float>(dropped_) / kCarCount);
   if (platform::GameObject* label = caption.lock().get())
     if (auto* text = label->getComponent<platform::Text>())
-      text->setText("展厅 · 第 " + std::to_string(dropped_) + " 辆 / 共 " + std::to_string(kCarCount) +
-                    " 辆");
+      text->setTextKey("lab.showroomCount", {std::to_string(dropped_), std::to_string(kCarCount)});
   if (!piece) return;
   // The showroom is no match: the piece is a plain body, without the match's piece rules.
   for (const auto& c : piece->components())

@@ -166,13 +166,13 @@ void nameTest::sureClick() {
   tip->setText(kTipReset);
   switch (judgeName(field->text())) {
     case NameVerdict::Empty:
-      tip->setText(kTipEmpty);
+      tip->setTextKey(kTipEmpty);
       break;
     case NameVerdict::SpecialCharacter:
-      tip->setText(kTipSpecialCharacter);
+      tip->setTextKey(kTipSpecialCharacter);
       break;
     case NameVerdict::SensitiveWord:
-      tip->setText(kTipSensitiveWord);
+      tip->setTextKey(kTipSensitiveWord);
       break;
     case NameVerdict::Valid:
       break;

@@ -96,9 +96,10 @@ class NameEntry {
 class nameTest : public platform::Component {
  public:
   inline static const std::string kTipReset = "New Text";
-  inline static const std::string kTipEmpty = "请输入";
-  inline static const std::string kTipSpecialCharacter = "包含特殊字符";
-  inline static const std::string kTipSensitiveWord = "字符串不合法";
+  // The tips' keys in the tables of texts.
+  inline static const std::string kTipEmpty = "name.tipEmpty";
+  inline static const std::string kTipSpecialCharacter = "name.tipSpecialCharacter";
+  inline static const std::string kTipSensitiveWord = "name.tipSensitiveWord";
 
   nameTest();
   // Finds "InputField" and "tipText".

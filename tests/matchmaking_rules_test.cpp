@@ -108,7 +108,7 @@ TEST(MatchmakingRules, NamesAndScoresComeFromTheTablesByIndex) {
   EXPECT_EQ(candidateName(13, 13), "优柔寡断的召唤师");
   EXPECT_EQ(candidateName(27, 0), "");
   EXPECT_EQ(candidateName(0, -1), "");
-  EXPECT_EQ(candidateName(0, 0, "en"), "Unbeatable Earthling");
+  EXPECT_EQ(candidateName(0, 0, "en"), "Unbeaten Earthling");
   EXPECT_EQ(candidateName(26, 26, "en"), "Cocky Meow King");
   EXPECT_EQ(candidateName(27, 0, "en"), "");
 }

@@ -14,6 +14,7 @@
 
 #include "app/harness.h"
 #include "foundation/profile_keys.h"
+#include "menu/matchmaking_rules.h"
 #include "menu/name_entry.h"
 #include "platform/ad_video_overlay.h"
 #include "platform/canvas.h"
@@ -240,4 +241,32 @@ TEST(LanguageButton, TheDefaultNameFollowsTheLanguageAndIsStoredAsShown) {
   h.stepSeconds(3.0f);
   pressLanguage(h, 1);
   EXPECT_EQ(field(), "小明");
+}
+
+TEST(Texts, EveryOpponentNameFitsTheNamePlatesInItsLanguage) {
+  for (const char* sceneName : {"MatchScene", "GameScene"}) {
+    Harness h({.seed = 3});
+    h.load(sceneName);
+    h.stepSeconds(3.0f);
+    platform::GameObject* label = h.scene().findIncludingInactive("oppentNameText");
+    ASSERT_TRUE(label) << sceneName;
+    auto& text = *label->getComponent<platform::Text>();
+    const float plate = label->getComponent<platform::RectTransform>()->screenRect().width;
+    for (const char* language : platform::languages()) {
+      float widest = 0.0f;
+      std::string widestName;
+      for (int adjective = 0; adjective < teeter::kCandidateCount; ++adjective)
+        for (int noun = 0; noun < teeter::kCandidateCount; ++noun) {
+          text.setText(teeter::candidateName(adjective, noun, language));
+          const std::optional<platform::Rect> picture = platform::labelPicture(text, language);
+          ASSERT_TRUE(picture) << "no font to measure \"" << text.text() << "\"";
+          if (picture->width > widest) {
+            widest = picture->width;
+            widestName = text.text();
+          }
+        }
+      EXPECT_LE(widest, plate + 1.0f) << sceneName << " in " << language << ": \"" << widestName << "\" is "
+                                      << widest << " px on a plate of " << plate;
+    }
+  }
 }

@@ -24,17 +24,16 @@ const std::array<const char*, kCandidateCount> kOpName2 = {
 };
 
 const std::array<const char*, kCandidateCount> kOpName1En = {
-    "Unbeatable", "Undefeated", "Swift",      "All-in",    "Relentless", "Hapless",  "Unstoppable",
-    "Cocky",      "Chatty",     "Drowsy",     "Sleepless", "Wicked",     "Precise",  "Dithering",
-    "Eager",      "Steady",     "Bonkers",    "Daredevil", "Careful",    "Reckless", "Focused",
-    "Worthy",     "Cocky",      "Undefeated", "All-in",    "Sleepless",  "Cocky",
+    "Unbeaten", "Winning",   "Swift",   "All-in",  "Fierce", "Hapless", "On-fire", "Cocky",     "Chatty",
+    "Drowsy",   "Sleepless", "Wicked",  "Precise", "Unsure", "Eager",   "Steady",  "Bonkers",   "Daring",
+    "Careful",  "Reckless",  "Focused", "Worthy",  "Cocky",  "Winning", "All-in",  "Sleepless", "Cocky",
 };
 
 const std::array<const char*, kCandidateCount> kOpName2En = {
-    "Earthling", "Wizard",  "Commuter", "Rival",    "Rookie",  "Baa Boss",  "Shorthair",
-    "Sage",      "Penguin", "Archer",   "Motorist", "Trainer", "Meow King", "Summoner",
-    "Earthling", "Wizard",  "Commuter", "Rival",    "Rookie",  "Baa Boss",  "Shorthair",
-    "Sage",      "Penguin", "Archer",   "Motorist", "Trainer", "Meow King",
+    "Earthling", "Wizard",  "Commuter", "Rival",   "Rookie",  "Baa Boss",  "Tomcat",
+    "Sage",      "Penguin", "Archer",   "Robocar", "Trainer", "Meow King", "Summoner",
+    "Earthling", "Wizard",  "Commuter", "Rival",   "Rookie",  "Baa Boss",  "Tomcat",
+    "Sage",      "Penguin", "Archer",   "Robocar", "Trainer", "Meow King",
 };
 
 const std::array<int, kCandidateCount> kOpScores = {

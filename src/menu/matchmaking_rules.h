@@ -41,7 +41,7 @@ std::vector<int> candidateNameIndices();
 std::vector<int> luanXu(std::vector<int> source, platform::Random& random);
 
 // The adjective of index `adjective` followed by the noun of index `noun` in `language`
-// ("战无不克的地球人", "Unbeatable Earthling"); empty when either index is outside 0 to 26.
+// ("战无不克的地球人", "Unbeaten Earthling"); empty when either index is outside 0 to 26.
 std::string candidateName(int adjective, int noun, std::string_view language = "zh");
 // The player's score plus the offset of the adjective index (0 for an index outside 0 to 26),
 // held at the ends of the integer range instead of wrapping.

@@ -61,6 +61,7 @@ void registerGraphicsComponents() {
     f.set(*t, &Text::setColor, "color");
     f.set(*t, &Text::setOutlineColor, "outlineColor");
     f.set(*t, &Text::setOutlineWidth, "outline");
+    f.set(*t, &Text::setShrinksToFit, "shrinkToFit");
     return t;
   });
 }

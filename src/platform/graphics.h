@@ -84,6 +84,10 @@ class Text : public Graphic {
   void setOutlineWidth(float w) { outlineWidth_ = w; }
   bool raycastTarget() const { return raycastTarget_; }
   void setRaycastTarget(bool target) { raycastTarget_ = target; }
+  // A text wider than the label's rectangle is drawn smaller, to fit it (a name of any length
+  // in any language); otherwise every text is drawn at the font size.
+  bool shrinksToFit() const { return shrinksToFit_; }
+  void setShrinksToFit(bool shrinks) { shrinksToFit_ = shrinks; }
 
  private:
   std::string text_;
@@ -94,6 +98,7 @@ class Text : public Graphic {
   Color outline_{0.1f, 0.12f, 0.2f, 1.0f};
   float outlineWidth_ = 0.0f;
   bool raycastTarget_ = false;
+  bool shrinksToFit_ = false;
 };
 
 void registerGraphicsComponents();

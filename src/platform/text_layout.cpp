@@ -69,6 +69,24 @@ struct OpenFonts {
   std::map<std::tuple<int, int, Face>, TTF_Font*> byKey;
 };
 
+// A size down from `f`'s whose picture of `text` is at most `room` pixels wide (4 at the least):
+// first in proportion, then a pixel at a time, since glyphs do not scale exactly.
+void shrinkToWidth(LabelFont& f, const std::string& text, float room) {
+  const int fullSize = f.pixelSize, fullOutline = f.outline;
+  auto widthAt = [&](int pixelSize) {
+    int width = 0;
+    f.pixelSize = pixelSize;
+    f.outline = fullOutline * pixelSize / fullSize;
+    TTF_Font* font = openFont(f.pixelSize, f.outline, f.face);
+    return font && TTF_SizeUTF8(font, text.c_str(), &width, nullptr) == 0 ? static_cast<float>(width) : 0.0f;
+  };
+  const float full = widthAt(fullSize);
+  if (full <= room || room <= 0.0f) return;
+  int size = std::max(4, static_cast<int>(std::floor(static_cast<float>(fullSize) * room / full)));
+  while (size > 4 && widthAt(size) > room) --size;
+  widthAt(size);
+}
+
 }  // namespace
 
 LabelFont labelFont(const Text& text, std::string_view language) {
@@ -78,6 +96,9 @@ LabelFont labelFont(const Text& text, std::string_view language) {
   if (language == "en")
     if (TTF_Font* latin = openFont(f.pixelSize, 0, Face::Latin); latin && drawsAll(latin, text.text()))
       f.face = Face::Latin;
+  const auto* rect = text.gameObject().getComponent<RectTransform>();
+  if (text.shrinksToFit() && rect && !text.text().empty())
+    shrinkToWidth(f, text.text(), rect->screenRect().width);
   return f;
 }
 

@@ -25,7 +25,7 @@ struct LabelFont {
 };
 // In `language` (platform/texts.h): English text takes the Latin face unless it holds a
 // character that face lacks (a Chinese player name), which keeps the whole label in the Chinese
-// face.
+// face. A label that shrinks to fit takes a smaller size for a text wider than its rectangle.
 LabelFont labelFont(const Text& text, std::string_view language);
 
 // The font of `face` at `pixelSize` with an outline of `outline` pixels (0 for none), opened on

@@ -348,7 +348,11 @@ void Engine::render() {
                                                             .title = options_.windowTitle,
                                                             .position = options_.windowPosition,
                                                             .maximized = options_.maximized,
-                                                            .icon = options_.windowIcon});
+                                                            .icon = options_.windowIcon,
+#ifndef __EMSCRIPTEN__
+                                                            .keepsPicture = !options_.headless
+#endif
+    });
   }
   if (scene_) renderer_->draw(*scene_);
   renderer_->present();
@@ -374,6 +378,12 @@ void Engine::pollWindowEvents(bool& quit) {
       case SDL_WINDOWEVENT:
         windowDirty_ = true;
         if (renderer_) renderer_->windowChanged();
+        break;
+      case SDL_RENDER_TARGETS_RESET:
+      case SDL_RENDER_DEVICE_RESET:
+        // The kept picture is lost with the renderer's textures.
+        windowDirty_ = true;
+        if (renderer_) renderer_->invalidate();
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameControllerOpen(e.cdevice.which)) logInfo("a gamepad is connected");

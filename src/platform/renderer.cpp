@@ -175,6 +175,26 @@ void setMinimumSize(SDL_Window* window) {
   SDL_SetWindowMinimumSize(window, least.width, least.height);
 }
 
+// Whether `renderer` is OpenGL on a rasteriser in software (Mesa's llvmpipe or softpipe, as a
+// virtual machine, a remote desktop or a machine without its graphics driver has): there every
+// textured pixel runs through a shader on the CPU, and SDL's software renderer draws the same
+// picture for a fraction of it.
+bool drawsOnSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
+      std::string(info.name).rfind("opengl", 0) != 0)
+    return false;
+  using GetString = const unsigned char* (*)(unsigned);
+  constexpr unsigned kGlRenderer = 0x1F01;
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  if (!name) return false;
+  const std::string gl(reinterpret_cast<const char*>(name));
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (gl.find(software) != std::string::npos) return true;
+  return false;
+}
+
 // Where the window's frame stands. SDL reports where its inside is, but a window manager places
 // the frame at the place it is asked for, so keeping the inside would move the window down by
 // its title bar at every start.
@@ -189,7 +209,8 @@ void framePosition(SDL_Window* window, int& x, int& y) {
 
 }  // namespace
 
-FrameRenderer::FrameRenderer(const FrameTarget& target) : headless_(target.headless), size_(target.picture) {
+FrameRenderer::FrameRenderer(const FrameTarget& target)
+    : headless_(target.headless), size_(target.picture), keepsPicture_(target.keepsPicture) {
   // Sprites and text drawn larger or smaller than their pixels are filtered, not blocky.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (headless_) {
@@ -211,7 +232,17 @@ FrameRenderer::FrameRenderer(const FrameTarget& target) : headless_(target.headl
     if (!window_) throw std::runtime_error(std::string("cannot open a window: ") + SDL_GetError());
     setWindowIcon(window_, target.icon);
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ && drawsOnSoftwareOpenGl(renderer_)) {
+      logInfo("OpenGL draws in software here: SDL's own software renderer draws the window");
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+    if (!renderer_) {
+      // Into the window's own pixels, shown by the display (X11's shared memory), rather than
+      // through a texture of an OpenGL that would draw in software as well.
+      SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    }
     // After the renderer: an OpenGL renderer makes the window anew, without its size hints.
     setMinimumSize(window_);
     framePosition(window_, normalWindow_.x, normalWindow_.y);
@@ -275,6 +306,7 @@ bool FrameRenderer::maximized() const {
 
 FrameRenderer::~FrameRenderer() {
   for (auto& [key, entry] : textCache_) SDL_DestroyTexture(entry.texture);
+  if (picture_) SDL_DestroyTexture(picture_);
   releaseSpriteTextures();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -283,7 +315,11 @@ FrameRenderer::~FrameRenderer() {
 
 void FrameRenderer::flush(SDL_Texture* texture, std::vector<SDL_Vertex>& vertices) {
   if (vertices.empty()) return;
-  SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  if (recording_) {
+    recording_->push_back(geometryOp(texture, std::move(vertices)));
+  } else {
+    SDL_RenderGeometry(renderer_, texture, vertices.data(), static_cast<int>(vertices.size()), nullptr, 0);
+  }
   vertices.clear();
 }
 
@@ -291,14 +327,40 @@ void FrameRenderer::draw(Scene& scene) {
   ++frame_;
   language_ = language();
   const std::vector<Camera*> cameras = visibleCameras(scene);
-  const std::vector<Canvas*> canvases = canvasesInDrawingOrder(scene);
   // The frame starts from the first camera's background: the last one that clears, or the
   // lowest of those that do not.
   const SDL_Color clear =
       toSdl(cameras.empty() ? Color{0.53f, 0.81f, 0.98f, 1} : cameras.front()->background());
-  drawBars();
-  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-  SDL_RenderFillRect(renderer_, nullptr);
+  if (keepsPicture_ && !picture_) {
+    picture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, size_.width,
+                                 size_.height);
+    if (!picture_) logWarning(std::string("every frame is drawn whole: ") + SDL_GetError());
+    keepsPicture_ = picture_ != nullptr;
+    redrawAll_ = true;
+  }
+  if (keepsPicture_) {
+    drawKept(scene, clear);
+  } else {
+    drawBars();
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderFillRect(renderer_, nullptr);
+    drawScene(scene);
+  }
+
+  // Forget text textures not drawn for a while.
+  for (auto it = textCache_.begin(); it != textCache_.end();) {
+    if (frame_ - it->second.lastUsedFrame > 120) {
+      SDL_DestroyTexture(it->second.texture);
+      it = textCache_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void FrameRenderer::drawScene(Scene& scene) {
+  const std::vector<Camera*> cameras = visibleCameras(scene);
+  const std::vector<Canvas*> canvases = canvasesInDrawingOrder(scene);
   // Canvases come grouped in the cameras' order, those drawn over everything last. The focus
   // highlight is drawn just after its control, so that what stands over the control (a price
   // tag on a button's edge, a badge) stands over its highlight too.
@@ -322,16 +384,37 @@ void FrameRenderer::draw(Scene& scene) {
   }
   drawCanvasesOf(nullptr);
   if (focus) drawFocusFrame(*focus);
+}
 
-  // Forget text textures not drawn for a while.
-  for (auto it = textCache_.begin(); it != textCache_.end();) {
-    if (frame_ - it->second.lastUsedFrame > 120) {
-      SDL_DestroyTexture(it->second.texture);
-      it = textCache_.erase(it);
-    } else {
-      ++it;
+void FrameRenderer::drawKept(Scene& scene, SDL_Color clear) {
+  // The calls are listed at the picture's own scale, as they are drawn into it.
+  SDL_SetRenderTarget(renderer_, picture_);
+  std::vector<DrawOp> ops;
+  recording_ = &ops;
+  drawScene(scene);
+  recording_ = nullptr;
+  const SDL_Rect whole{0, 0, size_.width, size_.height};
+  const std::vector<SDL_Rect> areas =
+      redrawAll_ ? std::vector<SDL_Rect>{whole} : changedAreas(shown_, ops, whole);
+  SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+  for (const SDL_Rect& area : areas) {
+    SDL_RenderSetClipRect(renderer_, &area);
+    SDL_RenderFillRect(renderer_, &area);
+    for (const DrawOp& op : ops) {
+      SDL_Rect inside;
+      if (SDL_IntersectRect(&op.bounds, &area, &inside)) replay(renderer_, op);
     }
   }
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  shown_ = std::move(ops);
+  redrawAll_ = false;
+  // The window gets the whole picture (and its bars, when it has another shape) every frame.
+  int width = 0, height = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &width, &height) == 0 &&
+      fitPicture({0, 0, width, height}) != PixelRect{0, 0, width, height})
+    drawBars();
+  SDL_RenderCopy(renderer_, picture_, nullptr, nullptr);
 }
 
 void FrameRenderer::drawFocusFrame(const EventSystem::FocusFrame& focus) {
@@ -718,12 +801,15 @@ void FrameRenderer::drawText(const Text& text) {
   }
   TextCacheEntry& entry = it->second;
   entry.lastUsedFrame = frame_;
-  SDL_SetTextureAlphaMod(entry.texture, static_cast<Uint8>(std::clamp(text.alpha(), 0.0f, 1.0f) * 255));
-
+  const auto alpha = static_cast<Uint8>(std::clamp(text.alpha(), 0.0f, 1.0f) * 255);
   const Vec2 corner = labelCorner(text, static_cast<float>(entry.width), static_cast<float>(entry.height));
-  SDL_FRect dst{corner.x, static_cast<float>(size_.height) - corner.y, static_cast<float>(entry.width),
-                static_cast<float>(entry.height)};
-  SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+  const SDL_FRect dst{corner.x, static_cast<float>(size_.height) - corner.y, static_cast<float>(entry.width),
+                      static_cast<float>(entry.height)};
+  const DrawOp copy = copyOp(entry.texture, dst, alpha);
+  if (recording_)
+    recording_->push_back(copy);
+  else
+    replay(renderer_, copy);
 }
 
 void FrameRenderer::present() {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/event_system.h"
+#include "platform/frame_ops.h"
 #include "platform/render.h"
 #include "platform/sprite.h"
 #include "platform/window_fit.h"
@@ -39,6 +40,9 @@ struct FrameTarget {
   std::optional<std::pair<int, int>> position;  // of the window; centred when unset
   bool maximized = false;
   std::string icon;  // resource path of the window's icon
+  // The picture is kept in a texture between frames and only the parts that changed are drawn
+  // again (a desktop window); otherwise every frame is drawn whole.
+  bool keepsPicture = false;
 };
 
 // What SDL's software triangle filler needs to know to draw a textured quad right: a texture
@@ -71,6 +75,9 @@ class FrameRenderer {
   // The whole frame, bars included, as PNG.
   bool saveScreenshot(const std::string& path);
 
+  // The next frame is drawn whole.
+  void invalidate() { redrawAll_ = true; }
+
   void toggleFullscreen();
   // Notes the window's place and size after it moved or changed size.
   void windowChanged();
@@ -79,6 +86,10 @@ class FrameRenderer {
 
  private:
   void drawBars();
+  // The world through each camera, the canvases, the focus frame.
+  void drawScene(Scene& scene);
+  // Draws what changed since the last frame into the kept picture and shows it.
+  void drawKept(Scene& scene, SDL_Color clear);
   void drawFocusFrame(const EventSystem::FocusFrame& focus);
   void drawWorld(Scene& scene, const Camera& camera);
   void drawSprite(const SpriteRenderer& sprite, const Camera& camera);
@@ -100,6 +111,11 @@ class FrameRenderer {
   SDL_Surface* surface_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   bool fillsInSoftware_ = false;
+  bool keepsPicture_ = false;
+  SDL_Texture* picture_ = nullptr;
+  std::vector<DrawOp> shown_;  // the kept picture's calls
+  bool redrawAll_ = true;
+  std::vector<DrawOp>* recording_ = nullptr;  // while set, calls are listed here, not drawn
   struct TextCacheEntry {
     SDL_Texture* texture = nullptr;
     int width = 0;

@@ -290,5 +290,17 @@ TEST_F(SignInPanelTest, EscapeFoldsThePanelThenTheSettingsAndOnlyThenQuits) {
   EXPECT_TRUE(h.engine().quitRequested());
 }
 
+// The analytics reports keep their words whatever the language: whoever reads them reads Chinese.
+TEST_F(SignInPanelTest, AClaimInEnglishIsReportedInTheSameWords) {
+  h.prefs().setString(keys::kLanguage, "en");
+  visitedBefore({2027, 3, 4, 10}, 1);
+  visit({2027, 3, 5, 10});
+  ASSERT_TRUE(panelOpen());
+  claim();
+  const std::vector<platform::RewardCall> calls = testsupport::rewardCalls(*analytics);
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].reason, "签到奖励");
+}
+
 }  // namespace
 }  // namespace teeter

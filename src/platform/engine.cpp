@@ -136,9 +136,8 @@ void Engine::openDisplay() {
                          driver + "\" driver, which shows nothing); " + whatToDo);
   }
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) logInfo(std::string("no gamepads: ") + SDL_GetError());
-  SDL_Rect usable{0, 0, 0, 0}, whole{0, 0, 0, 0};
-  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && SDL_GetDisplayBounds(0, &whole) == 0 &&
-                     usable.w > 0 && usable.h > 0;
+  SDL_Rect usable{0, 0, 0, 0};
+  const bool known = SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
   if (options_.windowPosition && !options_.fitDisplay) {
     // A remembered window comes back where it was while its display is still there.
     std::vector<PixelRect> displays;
@@ -158,11 +157,10 @@ void Engine::openDisplay() {
     options_.screen = {w.width, w.height};
     options_.windowPosition = std::make_pair(w.x, w.y);
   }
-  // The picture is drawn at the display's size, or the window's when larger, so that a window
-  // made larger or fullscreen shows it sharp; a smaller window shows it scaled down.
-  const int areaW = std::max(options_.screen.width, known ? whole.w : 0);
-  const int areaH = std::max(options_.screen.height, known ? whole.h : 0);
-  const PixelRect picture = fitPicture({0, 0, areaW, areaH});
+  // The picture is drawn at the window's size, and follows it when the window is resized,
+  // maximised or made fullscreen (followWindowSize): a small window draws no more pixels than it
+  // shows.
+  const PixelRect picture = fitPicture({0, 0, options_.screen.width, options_.screen.height});
   setScreenSize({picture.width, picture.height});
 #endif
 }
@@ -354,6 +352,9 @@ void Engine::render() {
 #endif
     });
   }
+  // A window resized since the last frame: the interface is laid out for its new picture
+  // before the frame is drawn.
+  if (!options_.headless && renderer_->followOutput() && scene_) layOutCanvases(*scene_);
   if (scene_) renderer_->draw(*scene_);
   renderer_->present();
   rendered_ = true;

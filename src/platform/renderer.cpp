@@ -257,6 +257,27 @@ FrameRenderer::FrameRenderer(const FrameTarget& target)
   fillsInSoftware_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 }
 
+bool FrameRenderer::followOutput() {
+#ifdef __EMSCRIPTEN__
+  // The page sizes the canvas and tells the game.
+  return false;
+#else
+  int width = 0, height = 0;
+  if (!window_ || SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return false;
+  const PixelRect fitted = fitPicture({0, 0, width, height});
+  const ScreenSize picture{fitted.width, fitted.height};
+  if (picture.width == size_.width && picture.height == size_.height) return false;
+  size_ = picture;
+  setScreenSize(picture);
+  SDL_RenderSetLogicalSize(renderer_, size_.width, size_.height);
+  if (picture_) SDL_DestroyTexture(picture_);
+  picture_ = nullptr;
+  shown_.clear();
+  redrawAll_ = true;
+  return true;
+#endif
+}
+
 SoftwareFill FrameRenderer::softwareFill(float textureWidth) const {
   if (!fillsInSoftware_) return {};
   float sx = 1.0f, sy = 1.0f;

@@ -77,6 +77,9 @@ class FrameRenderer {
 
   // The next frame is drawn whole.
   void invalidate() { redrawAll_ = true; }
+  // A window's picture takes the largest 9:16 size its pixels hold now (the screen size the
+  // game lays itself out for follows). Returns whether it changed.
+  bool followOutput();
 
   void toggleFullscreen();
   // Notes the window's place and size after it moved or changed size.

@@ -9,6 +9,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/frame_step_worker.h"
+#include "platform/text_layout.h"
 #include "platform/texts.h"
 
 namespace platform {
@@ -64,7 +65,11 @@ void followLanguage() {
   const std::string now = language();
   if (now == told) return;
   told = now;
-  EM_ASM({ if (Module.teeterLanguage) Module.teeterLanguage(UTF8ToString($0)); }, now.c_str());
+  EM_ASM(
+      {
+        if (Module.teeterLanguage) Module.teeterLanguage(UTF8ToString($0));
+      },
+      now.c_str());
 }
 
 void browserFrame(void* arg) {
@@ -98,6 +103,10 @@ void runBrowserLoop(Engine& engine, WindowLoop loop) {
   __builtin_unreachable();
 }
 
+void fetchWholeFontWhenNeeded() {
+  setMissingGlyphHandler([] { EM_ASM({ Module.teeterFont.wanted(); }); });
+}
+
 void setPageState(std::function<std::string()> source) { pageState() = std::move(source); }
 
 }  // namespace platform
@@ -124,3 +133,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void teeter_page_typed(int kind, const char* tex
   const Kind event = kind == 0 ? Kind::Text : kind == 1 ? Kind::Compose : Kind::Key;
   platform::Engine::current().queueInput({event, {}, 0, text});
 }
+
+// The page wrote the whole font where the game looks for it first: texts are drawn with it from
+// the next frame on.
+extern "C" EMSCRIPTEN_KEEPALIVE void teeter_page_font_ready() { platform::reopenFonts(); }

@@ -17,4 +17,9 @@ namespace platform {
 // teeter_page_state(). Until one is set the page reads "{}".
 void setPageState(std::function<std::string()> source);
 
+// From now on a text drawn with a character the page's cut-down font lacks has the page fetch
+// the whole face (Module.teeterFont in pre.js), which it hands back through
+// teeter_page_font_ready().
+void fetchWholeFontWhenNeeded();
+
 }  // namespace platform

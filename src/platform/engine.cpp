@@ -90,6 +90,7 @@ void Engine::openDisplay() {
   // (the page shows it between bars in a viewport of any other).
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     throw NoDisplayError(std::string("cannot open the canvas: ") + SDL_GetError());
+  fetchWholeFontWhenNeeded();
   const PixelRect canvas = fitPhoneScreen({0, 0, options_.screen.width, options_.screen.height});
   setScreenSize({canvas.width, canvas.height});
   setSafeInsets(options_.safeInsets);

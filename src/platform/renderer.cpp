@@ -795,10 +795,16 @@ void FrameRenderer::drawText(const Text& text) {
                           std::to_string(fill.g) + "," + std::to_string(fill.b) + "|" +
                           std::to_string(edge.r) + "," + std::to_string(edge.g) + "," +
                           std::to_string(edge.b) + "|" + text.text();
+  if (fontGeneration() != textFontGeneration_) {
+    for (auto& [cached, entry] : textCache_) SDL_DestroyTexture(entry.texture);
+    textCache_.clear();
+    textFontGeneration_ = fontGeneration();
+  }
   auto it = textCache_.find(key);
   if (it == textCache_.end()) {
     TTF_Font* inner = openFont(pixelSize, 0, face);
     if (!inner) return;
+    checkGlyphs(inner, text.text());
     SDL_Surface* body = TTF_RenderUTF8_Blended_Wrapped(inner, text.text().c_str(), fill, 0);
     if (!body) return;
     SDL_Surface* finalSurface = body;

@@ -127,6 +127,8 @@ class FrameRenderer {
   };
   std::map<std::string, TextCacheEntry> textCache_;
   SpriteRef focusSprite_;
+  // The fonts' generation the cached texts were drawn with (text_layout.h).
+  unsigned textFontGeneration_ = 0;
   unsigned frame_ = 0;
   std::string language_;  // the language of the frame being drawn (platform/texts.h)
 };

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 #include <tuple>
@@ -17,15 +18,28 @@
 namespace platform {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// The page's fonts (tools/web/page.cmake): the whole face once the page has fetched it, and
+// until then the face cut down to the characters the game shows.
+constexpr const char* kChineseFontFiles[] = {
+    "/fonts/wqy-microhei.ttf",
+    "/fonts/wqy-microhei-shown.ttf",
+};
+#else
 // Fonts for Chinese and mixed text first, Latin as the fallback.
 constexpr const char* kChineseFontFiles[] = {
     "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf",
     "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
 };
+#endif
 // English: a bold rounded face that goes with the art's round letters.
 constexpr const char* kLatinFontFiles[] = {
+#ifdef __EMSCRIPTEN__
+    "/fonts/Comfortaa-Bold-shown.ttf",
+#else
     "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+#endif
 };
 
 // The next code point of UTF-8 `text` from `at`, which moves past it; U+FFFD for a broken byte.
@@ -56,18 +70,27 @@ bool drawsAll(_TTF_Font* font, std::string_view text) {
   return true;
 }
 
-// The fonts opened so far, by pixel size and outline; closed when the program ends (text
-// rendering, once started, is never shut down before that).
+// The fonts opened so far, by pixel size and outline; closed when the font files change or the
+// program ends (text rendering, once started, is never shut down before that).
 struct OpenFonts {
   OpenFonts() = default;
   OpenFonts(const OpenFonts&) = delete;
   OpenFonts& operator=(const OpenFonts&) = delete;
-  ~OpenFonts() {
+  ~OpenFonts() { close(); }
+  void close() {
     for (auto& [key, font] : byKey)
       if (font) TTF_CloseFont(font);
+    byKey.clear();
   }
   std::map<std::tuple<int, int, Face>, TTF_Font*> byKey;
+  unsigned generation = 0;
+  std::function<void()> onMissingGlyph;
 };
+
+OpenFonts& openFonts() {
+  static OpenFonts fonts;
+  return fonts;
+}
 
 // A size down from `f`'s whose picture of `text` is at most `room` pixels wide (4 at the least):
 // first in proportion, then a pixel at a time, since glyphs do not scale exactly.
@@ -104,7 +127,7 @@ LabelFont labelFont(const Text& text, std::string_view language) {
 
 _TTF_Font* openFont(int pixelSize, int outline, Face face) {
   if (TTF_WasInit() == 0) return nullptr;
-  static OpenFonts fonts;
+  OpenFonts& fonts = openFonts();
   const auto key = std::make_tuple(pixelSize, outline, face);
   if (auto it = fonts.byKey.find(key); it != fonts.byKey.end()) return it->second;
   TTF_Font* f = nullptr;
@@ -120,6 +143,21 @@ _TTF_Font* openFont(int pixelSize, int outline, Face face) {
     TTF_SetFontOutline(f, outline);
   fonts.byKey[key] = f;
   return f;
+}
+
+void reopenFonts() {
+  openFonts().close();
+  ++openFonts().generation;
+}
+
+unsigned fontGeneration() { return openFonts().generation; }
+
+void setMissingGlyphHandler(std::function<void()> handler) {
+  openFonts().onMissingGlyph = std::move(handler);
+}
+
+void checkGlyphs(_TTF_Font* font, std::string_view utf8) {
+  if (font && openFonts().onMissingGlyph && !drawsAll(font, utf8)) openFonts().onMissingGlyph();
 }
 
 Vec2 labelCorner(const Text& text, float width, float height) {

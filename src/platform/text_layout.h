@@ -2,6 +2,7 @@
 // field places its caret by it, so that the caret meets the text as it was drawn.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -32,6 +33,17 @@ LabelFont labelFont(const Text& text, std::string_view language);
 // first use and kept for the run; another face when that one's file does not open; nullptr
 // while text rendering is not started or when no font file opens.
 _TTF_Font* openFont(int pixelSize, int outline, Face face = Face::Chinese);
+
+// Closes the fonts opened so far, for the font files changed (the browser's page fetched the
+// whole face): the next texts open them again, and fontGeneration() counts up so that pictures
+// of texts drawn before are made again.
+void reopenFonts();
+unsigned fontGeneration();
+
+// `handler` runs whenever checkGlyphs() finds a character that `font` has no glyph for (none by
+// default: the check is then skipped).
+void setMissingGlyphHandler(std::function<void()> handler);
+void checkGlyphs(_TTF_Font* font, std::string_view utf8);
 
 // The top-left corner, in screen pixels (origin bottom-left), of a label's picture of `width` x
 // `height` pixels: inside the label's rectangle (or around its object's origin) as it is

@@ -1,32 +1,83 @@
 # The browser page: the game linked to teeter.html/.js/.wasm/.data, with its assets, scenes,
-# templates, settings and fonts preloaded at the paths the game opens them by.
+# templates, settings and font preloaded at the paths the game opens them by, and around it what
+# makes it an installable app that plays offline (tools/web/page_site.py).
 set(TEETER_WEB_ASSETS ${CMAKE_SOURCE_DIR}/build/release/assets CACHE PATH
   "The generated assets (art, sounds, tables) of a native build, preloaded into the page")
 if(NOT EXISTS ${TEETER_WEB_ASSETS}/Tables)
   message(FATAL_ERROR "No generated assets in ${TEETER_WEB_ASSETS}: build the native assets first")
 endif()
+# Debian's Python, where Debian's fonttools is.
+set(TEETER_WEB_PYTHON /usr/bin/python3)
+find_program(TEETER_PNGQUANT pngquant REQUIRED)
+find_program(TEETER_WEB_RSVG_CONVERT rsvg-convert REQUIRED)
+set(web ${CMAKE_CURRENT_LIST_DIR})
+
+# What the page carries, made lighter in folders of its own: the assets with their pictures
+# quantized, and the scenes, templates and settings with the spaces of their layout left out.
+file(GLOB_RECURSE page_sources CONFIGURE_DEPENDS ${TEETER_WEB_ASSETS}/*
+  ${CMAKE_SOURCE_DIR}/resources/Scenes/* ${CMAKE_SOURCE_DIR}/resources/Prefabs/*
+  ${CMAKE_SOURCE_DIR}/resources/config/* ${CMAKE_SOURCE_DIR}/resources/Texts/*)
+set(page_data ${CMAKE_BINARY_DIR}/page-data)
+add_custom_command(OUTPUT ${page_data}.stamp
+  COMMAND ${TEETER_WEB_PYTHON} ${web}/page_data.py
+    ${TEETER_WEB_ASSETS} ${page_data}/assets
+    ${CMAKE_SOURCE_DIR}/resources/Scenes ${page_data}/resources/Scenes
+    ${CMAKE_SOURCE_DIR}/resources/Prefabs ${page_data}/resources/Prefabs
+    ${CMAKE_SOURCE_DIR}/resources/config ${page_data}/resources/config
+    ${CMAKE_SOURCE_DIR}/resources/Texts ${page_data}/resources/Texts
+  COMMAND ${CMAKE_COMMAND} -E touch ${page_data}.stamp
+  DEPENDS ${web}/page_data.py ${page_sources}
+  COMMENT "Quantizing the pictures and packing the scenes for the page"
+  VERBATIM)
 
 # The game's first font draws every text (Chinese and Latin alike), so the fallbacks stay out of
-# the download; English text has a rounded face of its own.
-set(TEETER_WEB_FONTS /usr/share/fonts/truetype/wqy/wqy-microhei.ttc
-  /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
-# Options that take a value are passed as SHELL: pairs: CMake drops repeated options otherwise.
-# The window icons are the desktop's: a page shows no window icon, so they stay out of the data.
-set(preloads
-  "SHELL:--preload-file ${TEETER_WEB_ASSETS}@/assets"
-  "SHELL:--exclude-file ${TEETER_WEB_ASSETS}/icons"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/Scenes@/resources/Scenes"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/Prefabs@/resources/Prefabs"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/config@/resources/config"
-  "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/resources/Texts@/resources/Texts")
-foreach(font ${TEETER_WEB_FONTS})
-  if(EXISTS ${font})
-    list(APPEND preloads "SHELL:--preload-file ${font}@${font}")
-  endif()
-endforeach()
+# the download; English text has a rounded face of its own. The page carries both cut down to
+# the characters the game shows, and fetches the whole first face only for a text that needs it
+# (fonts/wqy-microhei.ttf beside the page).
+set(TEETER_WEB_FONT /usr/share/fonts/truetype/wqy/wqy-microhei.ttc)
+set(TEETER_WEB_LATIN_FONT /usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf)
+file(GLOB_RECURSE shown_sources CONFIGURE_DEPENDS
+  ${CMAKE_SOURCE_DIR}/resources/Scenes/*.json ${CMAKE_SOURCE_DIR}/resources/Prefabs/*.json
+  ${CMAKE_SOURCE_DIR}/resources/config/*.json ${CMAKE_SOURCE_DIR}/resources/Texts/*.json
+  ${CMAKE_SOURCE_DIR}/resources/Tables/*.tsv ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
+set(shown_text ${CMAKE_BINARY_DIR}/page-fonts/shown.txt)
+set(shown_font ${CMAKE_BINARY_DIR}/page-fonts/wqy-microhei-shown.ttf)
+set(shown_latin_font ${CMAKE_BINARY_DIR}/page-fonts/Comfortaa-Bold-shown.ttf)
+set(whole_font ${CMAKE_BINARY_DIR}/fonts/wqy-microhei.ttf)
+add_custom_command(OUTPUT ${shown_text}
+  COMMAND ${TEETER_WEB_PYTHON} ${web}/shown_text.py ${shown_text}
+  DEPENDS ${web}/shown_text.py ${shown_sources}
+  COMMENT "Gathering the characters the game shows"
+  VERBATIM)
+add_custom_command(OUTPUT ${shown_font} ${whole_font} ${shown_latin_font}
+  COMMAND ${TEETER_WEB_PYTHON} ${web}/fonts.py ${shown_text} ${TEETER_WEB_FONT} ${shown_font} ${whole_font}
+  COMMAND ${TEETER_WEB_PYTHON} ${web}/fonts.py ${shown_text} ${TEETER_WEB_LATIN_FONT} ${shown_latin_font}
+  DEPENDS ${web}/fonts.py ${shown_text} ${TEETER_WEB_FONT} ${TEETER_WEB_LATIN_FONT}
+  COMMENT "Cutting the fonts down to the characters the game shows"
+  VERBATIM)
+add_custom_target(page_files DEPENDS ${page_data}.stamp ${shown_font} ${whole_font} ${shown_latin_font})
 
-set(web ${CMAKE_CURRENT_LIST_DIR})
+# Options that take a value are passed as SHELL: pairs: CMake drops repeated options otherwise.
+set(preloads
+  "SHELL:--preload-file ${page_data}/assets@/assets"
+  "SHELL:--preload-file ${page_data}/resources@/resources"
+  "SHELL:--preload-file ${shown_font}@/fonts/wqy-microhei-shown.ttf"
+  "SHELL:--preload-file ${shown_latin_font}@/fonts/Comfortaa-Bold-shown.ttf")
+
+# The game's screens and the command line are built for size: that costs no frame time
+# (measured in a match with the page's CPU slowed four times, README). The engine keeps -O3:
+# built for size, even its parts a frame seems not to need, it took up to half as long again
+# per frame.
+target_compile_options(teeter_game PRIVATE -Oz)
+target_compile_options(teeter_app PRIVATE -Oz)
+# So are the readers of the files a start loads (scenes, templates, settings).
+set(load_sources scene_file scene_fields json_text settings component_registry analytics load_check)
+list(TRANSFORM load_sources PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
+list(TRANSFORM load_sources APPEND .cpp)
+set_source_files_properties(${load_sources} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -Oz)
+
 set_target_properties(teeter PROPERTIES SUFFIX ".html")
+add_dependencies(teeter page_files)
 target_link_options(teeter PRIVATE
   ${preloads}
   "SHELL:--shell-file ${web}/shell.html"
@@ -42,8 +93,16 @@ target_link_options(teeter PRIVATE
   # names start with "$", so they are read from a file rather than through the shell.
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/library_functions.json)
 # The preloaded files are packed at link time, so a changed one links the page again.
-file(GLOB_RECURSE preloaded CONFIGURE_DEPENDS ${TEETER_WEB_ASSETS}/*
-  ${CMAKE_SOURCE_DIR}/resources/Scenes/* ${CMAKE_SOURCE_DIR}/resources/Prefabs/*
-  ${CMAKE_SOURCE_DIR}/resources/config/* ${CMAKE_SOURCE_DIR}/resources/Texts/*)
 set_property(TARGET teeter APPEND PROPERTY LINK_DEPENDS
-  ${web}/shell.html ${web}/pre.js ${web}/library_functions.json ${preloaded} ${TEETER_WEB_FONTS})
+  ${web}/shell.html ${web}/pre.js ${web}/library_functions.json ${page_data}.stamp ${shown_font}
+  ${shown_latin_font})
+
+# Around the linked page: the icons, the manifest, the service worker that keeps the build for
+# offline play, and a gzip and brotli copy of every file for servers that send them as they are.
+add_custom_command(TARGET teeter POST_BUILD
+  COMMAND ${TEETER_WEB_PYTHON} ${web}/page_site.py --dir ${CMAKE_BINARY_DIR}
+    --icon ${CMAKE_SOURCE_DIR}/resources/icons/teeter.svg --worker ${web}/sw.js
+  COMMENT "Writing the icons, the manifest, the service worker and the compressed copies"
+  VERBATIM)
+set_property(TARGET teeter APPEND PROPERTY LINK_DEPENDS ${web}/page_site.py ${web}/sw.js
+  ${CMAKE_SOURCE_DIR}/resources/icons/teeter.svg)

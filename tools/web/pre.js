@@ -701,6 +701,99 @@
   Module.teeterKeyboard = keyboard;
   window.addEventListener('touchend', keyboard.afterTouch, true);
 
+  // The page carries the game's font cut down to the characters the game shows. A text with any
+  // other (a name typed in rare characters) has the game ask for the whole face: fetched once,
+  // beside the frames, never before them, and written where the game looks for a font first.
+  var font = {
+    url: 'fonts/wqy-microhei.ttf',
+    path: '/fonts/wqy-microhei.ttf',
+    // 'cut' until asked, then 'fetching', and 'whole' once the game has it.
+    state: 'cut',
+    // After a failed fetch (no network), when the next text that needs it may try again.
+    retryAt: 0,
+    wanted: function () {
+      if (font.state !== 'cut' || performance.now() < font.retryAt) return;
+      font.state = 'fetching';
+      fetch(font.url).then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        FS.writeFile(font.path, new Uint8Array(bytes));
+        font.state = 'whole';
+        Module.ccall('teeter_page_font_ready', null, [], []);
+        console.log('font: the whole face is in (' + bytes.byteLength + ' bytes)');
+      }).catch(function (error) {
+        font.state = 'cut';
+        font.retryAt = performance.now() + 10000;
+        console.warn('font: cannot fetch the whole face (' + error + '); the text shows boxes for now');
+      });
+    }
+  };
+  Module.teeterFont = font;
+
+  // The service worker (sw.js, written by tools/web/page_site.py) keeps the whole build for play
+  // without a network. A first visit has it install once the first frame is drawn, when the
+  // browser holds every file already and the worker's copies cost only a check each. Later
+  // starts wait, a few seconds at most, while it asks the server for a newer build: one found
+  // takes over before the game starts and the page starts again with it, whole; one still
+  // coming when the wait ends is there for the next start. Offline, the ask fails at once.
+  var build = {
+    // How long a start waits for the server to answer, and for a newer build to be kept.
+    askLimit: 3000,
+    updateLimit: 15000,
+    supported: function () {
+      return 'serviceWorker' in navigator && window.isSecureContext && /^https?:$/.test(location.protocol);
+    },
+    within: function (promise, limit) {
+      return Promise.race([promise, new Promise(function (done) { setTimeout(done, limit); })]);
+    },
+    register: function () {
+      return navigator.serviceWorker.register('sw.js', {updateViaCache: 'none'});
+    },
+    // Before the game starts; calls `done` when it may.
+    check: function (done) {
+      var workers = navigator.serviceWorker;
+      var kept = !!workers.controller;
+      var taken = new Promise(function (tookOver) {
+        workers.addEventListener('controllerchange', function () {
+          if (!kept) {
+            console.log('build: kept for play offline');
+          } else if (Module.teeterFirstFrame) {
+            console.log('build: a newer build is kept for the next start');
+          } else {
+            location.reload();
+          }
+          kept = true;
+          tookOver();
+        });
+      });
+      if (!kept) {
+        done();
+        return;
+      }
+      var asked = build.register().then(function (registration) {
+        return registration.update().then(function () { return registration; });
+      });
+      build.within(asked, build.askLimit).then(function (registration) {
+        if (!registration || (!registration.installing && !registration.waiting)) return;
+        console.log('build: a newer build is on the server; keeping it before the start');
+        // Taking over starts the page again: the wait ends with the limit only.
+        return build.within(taken.then(function () { return new Promise(function () {}); }),
+                            build.updateLimit);
+      }).catch(function (error) {
+        console.log('build: playing the kept build (' + error + ')');
+      }).then(done);
+    },
+    // After the first frame of a page no worker serves yet.
+    keep: function () {
+      if (navigator.serviceWorker.controller) return;
+      build.register().catch(function (error) {
+        console.warn('build: no service worker, so no play offline: ' + error);
+      });
+    }
+  };
+  Module.teeterBuild = build;
+
   // The game says why it cannot start on its error output, each message led by "teeter: ". The
   // page shows the last one when the game's main returns without starting its frame loop (a
   // running game leaves the first frame's time behind before handing the loop to the browser),
@@ -752,9 +845,17 @@
     });
   });
 
+  if (build.supported()) {
+    Module.preRun.push(function () {
+      addRunDependency('build');
+      build.check(function () { removeRunDependency('build'); });
+    });
+  }
+
   Module.postRun = Module.postRun || [];
   Module.postRun.push(function () {
     if (!Module.teeterFirstFrame) failure.show();
+    else if (build.supported()) build.keep();
   });
   Module.postRun.push(function () {
     if (turnCard.shown) turnCard.tell();

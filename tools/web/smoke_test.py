@@ -137,6 +137,46 @@ HIDDEN_SECONDS = 2.0
 FRAME_RATE_SECONDS, CPU_SLOWDOWN = 10.0, 4
 
 
+# What a first visit may carry through the server (heads and bodies, compressed as it sends
+# them), and what the files it fetches may come to as they are, for a server that compresses
+# nothing.
+FIRST_VISIT_LIMIT = int(2.5 * 1024 * 1024)
+RAW_LIMIT = 6_000_000
+# The service worker's caches and what it keeps.
+BUILD_CACHE_PREFIX = "teeter-build-"
+OFFLINE_STATE = """(async () => {
+  const registration = await navigator.serviceWorker.getRegistration();
+  if (!registration || !registration.active || !navigator.serviceWorker.controller) return null;
+  const names = (await caches.keys()).filter((name) => name.startsWith(%s));
+  const kept = {};
+  for (const name of names)
+    kept[name] = (await (await caches.open(name)).keys()).map((r) => new URL(r.url).pathname.slice(1));
+  return kept;
+})()""" % json.dumps(BUILD_CACHE_PREFIX)
+# The manifest as the page links it, each of its icons fetched and decoded, and the page's other
+# icons.
+READ_MANIFEST = """(async () => {
+  const link = document.querySelector('link[rel=manifest]');
+  const response = await fetch(link.href, {cache: 'no-store'});
+  const manifest = await response.json();
+  const picture = async (href) => {
+    const r = await fetch(href, {cache: 'no-store'});
+    const bitmap = await createImageBitmap(await r.blob());
+    return {status: r.status, type: r.headers.get('content-type'), size: bitmap.width + 'x' + bitmap.height};
+  };
+  const icons = [];
+  for (const icon of manifest.icons)
+    icons.push(Object.assign({src: icon.src, sizes: icon.sizes, purpose: icon.purpose || 'any'},
+                             await picture(new URL(icon.src, link.href))));
+  const others = {};
+  for (const rel of ['icon', 'apple-touch-icon'])
+    for (const l of document.querySelectorAll('link[rel="' + rel + '"]')) others[l.getAttribute('href')] = await picture(l.href);
+  return {type: response.headers.get('content-type'), manifest, icons, others};
+})()"""
+# Typed into the name field: a character the page's cut-down font does not have.
+RARE_CHARACTER = "\u9f98"
+
+
 class Failure(Exception):
     pass
 
@@ -1089,6 +1129,105 @@ def download_sizes(folder):
     return sizes
 
 
+def kept_files(folder):
+    """The files the build's service worker keeps, by their names (from the sw.js it wrote)."""
+    text = open(os.path.join(folder, "sw.js"), encoding="utf-8").read()
+    start = text.index("var FILES = ") + len("var FILES = ")
+    return json.JSONDecoder().raw_decode(text, start)[0]
+
+
+def wait_until_offline_ready(page, folder, what):
+    """Until the service worker serves the page and its one cache holds the whole build; returns
+    the cache's name."""
+    wanted = set(kept_files(folder))
+    kept = page.wait_until(lambda: page.browser.evaluate(OFFLINE_STATE),
+                           lambda k: bool(k) and len(k) == 1 and set(next(iter(k.values()))) == wanted, 30)
+    check(kept and len(kept) == 1 and set(next(iter(kept.values()))) == wanted,
+          f"{what}: the service worker does not keep the whole build ({kept})")
+    return next(iter(kept))
+
+
+def first_visit(page, counter, folder, out, report):
+    """A first visit from a fresh browser: the first scene, then the service worker keeping the
+    build; what that carried through the server, and the files it fetched as they are."""
+    counter.reset()
+    state, seconds, first_frame = page.open("", 390, 844, 3, True)
+    cache = wait_until_offline_ready(page, folder, "the first visit")
+    time.sleep(0.5)  # anything still on its way
+    carried, by_path = counter.total, dict(counter.by_path)
+    fetched = sorted(path.lstrip("/") for path in by_path if os.path.isfile(os.path.join(folder, path.lstrip("/"))))
+    raw = sum(os.path.getsize(os.path.join(folder, name)) for name in fetched)
+    report["first visit"] = {"bytes carried": carried, "MiB carried": round(carried / 2**20, 3),
+                             "raw bytes of its files": raw, "by path": by_path, "cache": cache}
+    check(carried <= FIRST_VISIT_LIMIT,
+          f"the first visit carried {carried} bytes through the server, more than {FIRST_VISIT_LIMIT}")
+    check(raw <= RAW_LIMIT, f"the first visit's files come to {raw} bytes as they are, more than {RAW_LIMIT}")
+    for name in ("teeter.wasm", "teeter.data"):
+        check(by_path.get("/" + name, 0) < os.path.getsize(os.path.join(folder, name)),
+              f"{name} went out as it is, not compressed")
+    return state, seconds, first_frame
+
+
+def read_the_manifest(page, report):
+    """The manifest the page links reads as an installable app's, and every icon it and the page
+    name is there at its size."""
+    found = page.browser.evaluate(READ_MANIFEST)
+    manifest = found["manifest"]
+    check(found["type"].startswith("application/manifest+json"), f"the manifest is sent as {found['type']}")
+    for key, value in (("display", "standalone"), ("orientation", "portrait"), ("lang", "zh-CN"),
+                       ("start_url", "teeter.html")):
+        check(manifest.get(key) == value, f"the manifest's {key} is {manifest.get(key)!r}, not {value!r}")
+    for key in ("name", "short_name", "theme_color", "background_color"):
+        check(manifest.get(key), f"the manifest has no {key}")
+    icons = found["icons"]
+    for icon in icons + list(found["others"].values()):
+        check(icon["status"] == 200 and icon["type"] in ("image/png", "image/x-icon"), f"an icon is not there: {icon}")
+    for icon in icons:
+        check(icon["size"] == icon["sizes"], f"{icon['src']} is {icon['size']}, not {icon['sizes']}")
+    sizes = {(i["sizes"], i["purpose"]) for i in icons}
+    for wanted in (("192x192", "any"), ("512x512", "any"), ("512x512", "maskable")):
+        check(wanted in sizes, f"the manifest has no {wanted[1]} icon of {wanted[0]}")
+    errors = page.browser.page("Page.getAppManifest").get("errors", [])
+    check(not errors, f"the browser finds faults in the manifest: {errors}")
+    installable = page.browser.page("Page.getInstallabilityErrors").get("installabilityErrors", [])
+    check(not installable, f"the browser would not install the page: {installable}")
+    report["manifest"] = {"name": manifest["name"], "icons": [f"{i['src']} {i['size']} {i['purpose']}" for i in icons]}
+
+
+def whole_font_on_demand(page, report):
+    """A rare character typed into the name field has the page fetch the whole font, once."""
+    state = page.wait_for(lambda s: find(s, "inputName") is not None, 20, "the main menu's name field")
+    logged = len(page.browser.log_lines())
+    focused = "document.activeElement === Module.teeterKeyboard.field"
+    # The menu takes taps once its entrance has played.
+    for _ in range(20):
+        page.tap(*page.pixel_point(*find(state, "inputName")["position"][:2]))
+        if page.wait_until(lambda: page.browser.evaluate(focused), bool, 0.5):
+            break
+    check(page.browser.evaluate(focused), "tapping the name field brings up no keyboard")
+    page.browser.page("Input.insertText", text=RARE_CHARACTER)
+    page.wait_until(lambda: page.browser.evaluate("Module.teeterFont.state"), lambda f: f == "whole", 30)
+    check(page.browser.evaluate("Module.teeterFont.state") == "whole",
+          "a character outside the page's font did not bring the whole font")
+    check(len(said(page.browser.log_lines()[logged:], "the whole face is in")) == 1,
+          "the whole font was not fetched exactly once")
+    report["whole font"] = page.browser.evaluate("FS.stat('/fonts/wqy-microhei.ttf').size")
+
+
+def offline_reload(page, server, report):
+    """With the server gone, a reload still reaches the game's first frame, with the profile."""
+    server.shutdown()
+    server.server_close()
+    logged = len(page.browser.log_lines())
+    state, seconds, first_frame = page.open("", 390, 844, 3, True)
+    check(first_frame > 0, "the page reloaded offline drew no frame")
+    check(said(page.browser.log_lines()[logged:], "playing the kept build"),
+          "the page reloaded offline does not say it plays the kept build")
+    report["offline reload"] = {"scene": state["scene"], "seconds to the first scene": round(seconds, 2),
+                                KEPT_KEY: state["prefs"].get(KEPT_KEY)}
+    return state
+
+
 def main():
     root = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
@@ -1101,7 +1240,8 @@ def main():
     os.makedirs(out)
     work = tempfile.mkdtemp(prefix="teeter-web-smoke-browser-")
     os.environ["TEETER_SERVE_QUIET"] = "1"
-    server = serve.make_server(args.dir, "127.0.0.1", 0)
+    counter = serve.Counter()
+    server = serve.make_server(args.dir, "127.0.0.1", 0, counter)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     base = f"http://127.0.0.1:{server.server_address[1]}"
     browser = None
@@ -1110,7 +1250,8 @@ def main():
         browser = Browser(work)
         page = Page(browser, base)
 
-        state, seconds, first_frame = page.open("", 390, 844, 3, True)
+        state, seconds, first_frame = first_visit(page, counter, args.dir, out, report)
+        read_the_manifest(page, report)
         report["first scene"] = state["scene"]
         report["seconds to the first scene"] = round(seconds, 2)
         report["ms to the first frame (page clock)"] = round(first_frame)
@@ -1174,6 +1315,12 @@ def main():
                 page.screenshot(os.path.join(out, "phone-refused-address.png"))
         the_failure_card_starts_the_game(browser, page, out, report)
         the_page_speaks_the_games_language(browser, page, out, report)
+
+        state, _, _ = page.open("", 390, 844, 3, True)
+        whole_font_on_demand(page, report)
+        kept_money = offline_reload(page, server, report)["prefs"].get(KEPT_KEY)
+        check(kept_money == FULL_VALUE, f"offline, {KEPT_KEY} is {kept_money}, not {FULL_VALUE}")
+        page.screenshot(os.path.join(out, "phone-offline.png"))
 
         report["first download"] = download_sizes(args.dir)
         errors = [line for line in browser.log_lines() if line.startswith("EXCEPTION")]

@@ -1317,9 +1317,10 @@ def main():
         the_page_speaks_the_games_language(browser, page, out, report)
 
         state, _, _ = page.open("", 390, 844, 3, True)
+        online_money = state["prefs"].get(KEPT_KEY)
         whole_font_on_demand(page, report)
         kept_money = offline_reload(page, server, report)["prefs"].get(KEPT_KEY)
-        check(kept_money == FULL_VALUE, f"offline, {KEPT_KEY} is {kept_money}, not {FULL_VALUE}")
+        check(kept_money == online_money, f"offline, {KEPT_KEY} is {kept_money}, not {online_money} as online")
         page.screenshot(os.path.join(out, "phone-offline.png"))
 
         report["first download"] = download_sizes(args.dir)

@@ -71,7 +71,9 @@ set(preloads
 target_compile_options(teeter_game PRIVATE -Oz)
 target_compile_options(teeter_app PRIVATE -Oz)
 # So are the readers of the files a start loads (scenes, templates, settings).
-set(load_sources scene_file scene_fields json_text settings component_registry analytics load_check)
+set(load_sources scene_file scene_fields json_text settings component_registry analytics load_check
+  preferences_sqlite preferences_memory profile_fault profile_files profile_lock profile_sync_web ad_network
+  haptics haptics_web log keys clock)
 list(TRANSFORM load_sources PREPEND ${CMAKE_SOURCE_DIR}/src/platform/)
 list(TRANSFORM load_sources APPEND .cpp)
 set_source_files_properties(${load_sources} DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES COMPILE_OPTIONS -Oz)

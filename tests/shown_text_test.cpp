@@ -16,6 +16,7 @@
 #include "menu/matchmaking_rules.h"
 #include "menu/name_entry.h"
 #include "platform/graphics.h"
+#include "platform/texts.h"
 #include "shop/shop_rules.h"
 #include "support/temp_folder.h"
 
@@ -121,16 +122,19 @@ TEST(ShownTextTest, EverySceneShowsOnlyGatheredCharacters) {
 }
 
 TEST(ShownTextTest, TextsTheCodePutsTogetherUseOnlyGatheredCharacters) {
-  std::vector<std::string> texts = {teeter::kDefaultPlayerName,
-                                    teeter::nameTest::kTipEmpty,
+  teeter::Harness h;
+  std::vector<std::string> texts = {teeter::defaultPlayerName(), teeter::nameTest::kTipEmpty,
                                     teeter::nameTest::kTipSpecialCharacter,
-                                    teeter::nameTest::kTipSensitiveWord,
-                                    teeter::bestRoundText(9999),
-                                    teeter::progressText(36)};
-  for (int adjective = 0; adjective < teeter::kCandidateCount; ++adjective)
-    for (int noun = 0; noun < teeter::kCandidateCount; ++noun)
-      texts.push_back(teeter::candidateName(adjective, noun));
-  for (int car = 1; car <= 36; ++car) texts.push_back(teeter::unlockText(car, 3, 500));
+                                    teeter::nameTest::kTipSensitiveWord, teeter::progressText(36)};
+  std::vector<platform::LocalText> local = {teeter::bestRoundText(9999)};
+  for (int car = 1; car <= 36; ++car) local.push_back(teeter::unlockText(car, 3, 500));
+  for (const char* language : platform::languages()) {
+    for (int adjective = 0; adjective < teeter::kCandidateCount; ++adjective)
+      for (int noun = 0; noun < teeter::kCandidateCount; ++noun)
+        texts.push_back(teeter::candidateName(adjective, noun, language));
+    for (const platform::LocalText& text : local)
+      texts.push_back(platform::textIn(language, text.key, text.args));
+  }
   for (const std::string& text : texts) EXPECT_EQ(outside(text), "") << "\"" << text << "\"";
 }
 

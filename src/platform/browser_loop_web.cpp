@@ -9,6 +9,7 @@
 
 #include "platform/dispatch.h"
 #include "platform/frame_step_worker.h"
+#include "platform/sprite.h"
 #include "platform/text_layout.h"
 #include "platform/texts.h"
 
@@ -58,8 +59,9 @@ void followPhoneKeyboard() {
     EM_ASM({ Module.teeterKeyboard.follow(0); });
 }
 
-// The page's cards and title speak the game's language: it is told the language at the first
-// frame and at every switch.
+// The page's cards and title speak the game's language, and the page fetches the pictures of
+// that language (teeter-LANGUAGE.data), remembering it for the next start: it is told the
+// language at the first frame and at every switch.
 void followLanguage() {
   static std::string told;
   const std::string now = language();
@@ -68,6 +70,7 @@ void followLanguage() {
   EM_ASM(
       {
         if (Module.teeterLanguage) Module.teeterLanguage(UTF8ToString($0));
+        Module.teeterPictures.language(UTF8ToString($0));
       },
       now.c_str());
 }
@@ -137,3 +140,10 @@ extern "C" EMSCRIPTEN_KEEPALIVE void teeter_page_typed(int kind, const char* tex
 // The page wrote the whole font where the game looks for it first: texts are drawn with it from
 // the next frame on.
 extern "C" EMSCRIPTEN_KEEPALIVE void teeter_page_font_ready() { platform::reopenFonts(); }
+
+// The page wrote the pictures and the font of a language into its file system: the next frames
+// look for them again.
+extern "C" EMSCRIPTEN_KEEPALIVE void teeter_page_language_ready() {
+  platform::forgetLanguageVariants();
+  platform::reopenFonts();
+}

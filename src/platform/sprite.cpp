@@ -234,9 +234,19 @@ SpriteRef loadSprite(std::string_view path) {
   return result;
 }
 
+namespace {
+// A sprite's pictures in other languages, found or not, by sprite and language.
+std::map<std::pair<const Sprite*, std::string>, SpriteRef>& languageVariants() {
+  static std::map<std::pair<const Sprite*, std::string>, SpriteRef> variants;
+  return variants;
+}
+}  // namespace
+
+void forgetLanguageVariants() { languageVariants().clear(); }
+
 SpriteRef spriteIn(const SpriteRef& sprite, std::string_view language) {
   if (!sprite || language == kDefaultLanguage) return sprite;
-  static std::map<std::pair<const Sprite*, std::string>, SpriteRef> variants;
+  auto& variants = languageVariants();
   const auto key = std::make_pair(sprite.get(), std::string(language));
   if (auto it = variants.find(key); it != variants.end()) return it->second;
   SpriteRef result = sprite;

@@ -94,6 +94,9 @@ SpriteRef loadSprite(std::string_view path);
 // language ("Sprites/menu/versusBtn.en") when there is one, with the original's pivot, border and
 // scale, and otherwise `sprite` itself. Objects keep the original; the renderer draws this.
 SpriteRef spriteIn(const SpriteRef& sprite, std::string_view language);
+// Forgets which sprites have a picture in another language, found or not: the next frames look
+// again (the browser's page has just added the pictures of a language).
+void forgetLanguageVariants();
 // The sprites of a sheet in sheet order; empty (logged) when missing.
 const std::vector<SpriteRef>& loadSpriteSheet(std::string_view path);
 // Sprites named by their short name ("car21"), looked up under "Sprites/".

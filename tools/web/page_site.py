@@ -28,9 +28,10 @@ PAGE_FILES = ["teeter.html", "teeter.js", "teeter.wasm", "teeter.data"]
 ON_DEMAND = ["fonts/wqy-microhei.ttf"]
 MANIFEST = "teeter.webmanifest"
 WORKER = "sw.js"
-# Kept for offline play: what the page itself fetches. The other icons are the launcher's,
-# fetched by the browser when the game is installed, and kept by the system from then on.
-KEPT = PAGE_FILES + [MANIFEST, "favicon.ico", "icons/apple-touch-icon.png", "icons/icon-192.png"]
+# Kept for offline play: what the page itself fetches, and its tab's icon. The other icons are
+# the launcher's, fetched by the browser when the game is installed (online), and kept by the
+# system from then on.
+KEPT = PAGE_FILES + [MANIFEST, "favicon.ico"]
 # The page's colours: the sky at the top of the screen (the bars' top colour) and the loading
 # screen's.
 THEME_COLOUR = "#5fb8f0"
@@ -39,7 +40,7 @@ BACKGROUND_COLOUR = "#7cc8f4"
 # circle 80 % of its side across, and the picture's rounded tile keeps its cars and table inside.
 MASKABLE_SHARE = 0.72
 # Files compressed for the browsers that take them: text and the wasm and data, not PNGs.
-COMPRESSED = (".html", ".js", ".wasm", ".data", ".ttf", ".webmanifest")
+COMPRESSED = (".html", ".js", ".wasm", ".data", ".ttf", ".webmanifest", ".json")
 
 
 def render(svg_text, size, output):
@@ -155,6 +156,8 @@ def compress(path):
     # The copy gets a time of its own, not its file's: serve.py sends only copies no older than it.
     subprocess.run(["brotli", "--quality=11", "--force", "--no-copy-stat", f"--output={copies[1]}", str(path)],
                    check=True)
+    # Readable by the web server like the file itself (brotli makes its own copy private).
+    os.chmod(copies[1], 0o644)
 
 
 def main():
@@ -170,10 +173,13 @@ def main():
     icon_sizes = icons(folder, args.icon)
     manifest(folder, icon_sizes)
     files = KEPT
-    build = worker(folder, args.worker, files, ON_DEMAND)
+    # The packs of pictures in other languages, fetched only while the game plays in one.
+    on_demand = ON_DEMAND + sorted(p.name for p in folder.glob("teeter-*.*")
+                                   if re.fullmatch(r"teeter-[a-z]{2}\.(data|json)", p.name))
+    build = worker(folder, args.worker, files, on_demand)
     # brotli's best setting takes seconds on the wasm and the data: the files go in parallel.
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:
-        for done in [pool.submit(compress, folder / name) for name in files + ON_DEMAND + [WORKER]
+        for done in [pool.submit(compress, folder / name) for name in files + on_demand + [WORKER]
                      if name.endswith(COMPRESSED)]:
             done.result()
     print(f"page_site: build {build}, {len(files)} files kept for offline play")

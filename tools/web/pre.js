@@ -731,6 +731,58 @@
   };
   Module.teeterFont = font;
 
+  // The pictures of the game's words in another language than its first (the English
+  // renderings) and that language's font come in a pack of their own (teeter-LANGUAGE.data with
+  // its index teeter-LANGUAGE.json), fetched only while the game plays in that language. The
+  // game says which it plays in; the page remembers it, so that the next start fetches the pack
+  // before the game starts.
+  var pictures = {
+    key: 'teeter-language',
+    first: 'zh',
+    // Fetches by language, each a promise of whether the pack's files are in.
+    fetched: {},
+    fetch: function (language) {
+      if (language === pictures.first) return Promise.resolve(false);
+      if (!pictures.fetched[language]) {
+        var name = 'teeter-' + language;
+        pictures.fetched[language] = Promise.all([fetch(name + '.json'), fetch(name + '.data')])
+            .then(function (responses) {
+              responses.forEach(function (r) { if (!r.ok) throw new Error(r.url + ': HTTP ' + r.status); });
+              return Promise.all([responses[0].json(), responses[1].arrayBuffer()]);
+            }).then(function (got) {
+              var index = got[0], bytes = new Uint8Array(got[1]);
+              Object.keys(index).forEach(function (path) {
+                FS.mkdirTree(path.slice(0, path.lastIndexOf('/')));
+                FS.writeFile(path, bytes.subarray(index[path][0], index[path][1]));
+              });
+              return true;
+            }).catch(function (error) {
+              delete pictures.fetched[language];
+              console.warn('pictures: cannot fetch those in ' + language + ' (' + error + ')');
+              return false;
+            });
+      }
+      return pictures.fetched[language];
+    },
+    // The game plays in `language` from now on.
+    language: function (language) {
+      try {
+        localStorage.setItem(pictures.key, language);
+      } catch (ignored) {}
+      pictures.fetch(language).then(function (added) {
+        if (added) Module.ccall('teeter_page_language_ready', null, [], []);
+      });
+    },
+    remembered: function () {
+      try {
+        return localStorage.getItem(pictures.key);
+      } catch (ignored) {
+        return null;
+      }
+    }
+  };
+  Module.teeterPictures = pictures;
+
   // The service worker (sw.js, written by tools/web/page_site.py) keeps the whole build for play
   // without a network. A first visit has it install once the first frame is drawn, when the
   // browser holds every file already and the worker's copies cost only a check each. Later
@@ -843,6 +895,13 @@
         removeRunDependency('profile');
       });
     });
+  });
+
+  Module.preRun.push(function () {
+    var language = pictures.remembered();
+    if (!language || language === pictures.first) return;
+    addRunDependency('pictures');
+    pictures.fetch(language).then(function () { removeRunDependency('pictures'); });
   });
 
   if (build.supported()) {

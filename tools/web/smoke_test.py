@@ -1194,16 +1194,21 @@ def read_the_manifest(page, report):
     report["manifest"] = {"name": manifest["name"], "icons": [f"{i['src']} {i['size']} {i['purpose']}" for i in icons]}
 
 
-def whole_font_on_demand(page, report):
+def whole_font_on_demand(page, out, report):
     """A rare character typed into the name field has the page fetch the whole font, once."""
     state = page.wait_for(lambda s: find(s, "inputName") is not None, 20, "the main menu's name field")
     logged = len(page.browser.log_lines())
     focused = "document.activeElement === Module.teeterKeyboard.field"
-    # The menu takes taps once its entrance has played.
-    for _ in range(20):
+    # The menu takes taps once its entrance has played and its objects are in place.
+    time.sleep(2)
+    for _ in range(10):
+        state = page.state()
+        check(state.get("scene") == "MainScene", f"tapping for the name field led to {state.get('scene')}")
         page.tap(*page.pixel_point(*find(state, "inputName")["position"][:2]))
-        if page.wait_until(lambda: page.browser.evaluate(focused), bool, 0.5):
+        if page.wait_until(lambda: page.browser.evaluate(focused), bool, 1):
             break
+    if not page.browser.evaluate(focused):
+        page.screenshot(os.path.join(out, "phone-rare-character.png"))
     check(page.browser.evaluate(focused), "tapping the name field brings up no keyboard")
     page.browser.page("Input.insertText", text=RARE_CHARACTER)
     page.wait_until(lambda: page.browser.evaluate("Module.teeterFont.state"), lambda f: f == "whole", 30)
@@ -1318,7 +1323,7 @@ def main():
 
         state, _, _ = page.open("", 390, 844, 3, True)
         online_money = state["prefs"].get(KEPT_KEY)
-        whole_font_on_demand(page, report)
+        whole_font_on_demand(page, out, report)
         kept_money = offline_reload(page, server, report)["prefs"].get(KEPT_KEY)
         check(kept_money == online_money, f"offline, {KEPT_KEY} is {kept_money}, not {online_money} as online")
         page.screenshot(os.path.join(out, "phone-offline.png"))

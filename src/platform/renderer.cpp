@@ -180,6 +180,11 @@ void setMinimumSize(SDL_Window* window) {
 // textured pixel runs through a shader on the CPU, and SDL's software renderer draws the same
 // picture for a fraction of it.
 bool drawsOnSoftwareOpenGl(SDL_Renderer* renderer) {
+#ifdef __EMSCRIPTEN__
+  // A page draws with the browser's WebGL, whatever draws that.
+  (void)renderer;
+  return false;
+#endif
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name ||
       std::string(info.name).rfind("opengl", 0) != 0)

@@ -122,6 +122,14 @@ def manifest(folder, icon_sizes):
         "background_color": BACKGROUND_COLOUR,
         "categories": ["games"],
         "icons": icons_listed,
+        # The page speaks English too; browsers that read manifest translations show this.
+        "translations": {
+            "en": {
+                "name": "Teeter: Toy Car Tower",
+                "short_name": "Teeter",
+                "description": "Stack toy cars on a wobbly table without letting one fall.",
+            },
+        },
     }
     (folder / MANIFEST).write_text(json.dumps(text, ensure_ascii=False, indent=2) + "\n", encoding="utf-8")
 

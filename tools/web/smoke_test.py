@@ -1179,6 +1179,9 @@ def read_the_manifest(page, report):
         check(manifest.get(key) == value, f"the manifest's {key} is {manifest.get(key)!r}, not {value!r}")
     for key in ("name", "short_name", "theme_color", "background_color"):
         check(manifest.get(key), f"the manifest has no {key}")
+    english = manifest.get("translations", {}).get("en", {})
+    for key in ("name", "short_name", "description"):
+        check(english.get(key), f"the manifest's English translation has no {key}")
     icons = found["icons"]
     for icon in icons + list(found["others"].values()):
         check(icon["status"] == 200 and icon["type"] in ("image/png", "image/x-icon"), f"an icon is not there: {icon}")

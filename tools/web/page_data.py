@@ -6,12 +6,13 @@
 Every file under each SOURCE folder lands at the same path under its TARGET, but the desktop's
 window icons (a page shows no window icon). A PNG goes through pngquant: at most 256 colours
 with their transparency, chosen for the picture, without dithering (on the game's outlined art
-and soft gradients dithering adds noise that costs more bytes than it saves); pngquant keeps a
-picture as it was when no palette reaches its quality floor. A sound (WAV) with nothing to hear
+and soft gradients dithering adds noise that costs more bytes than it saves) but for the
+picture that is one smooth gradient, the play field's sky; pngquant keeps a picture as it was
+when no palette reaches its quality floor. A sound (WAV) with nothing to hear
 above 11 kHz (all there is at least 40 dB below the whole clip) is resampled to 22.05 kHz,
 which keeps everything below; the others stay as they are. A JSON file is written without the
 spaces that lay it out. A file already made from the same source (the same modification time)
-is left as it is, and files whose source went are removed.
+with the same settings is left as it is, and files whose source went are removed.
 
 The TARGET folders lie under ROOT, the page's file system. A picture in another language than
 the game's first (NAME.en.png beside NAME.png) goes to a pack of its language instead,
@@ -34,6 +35,10 @@ import sys
 QUALITY = "65-88"
 # 4 of pngquant's 1 (slowest) to 11: as small as 1 within a percent, in a third of the time.
 SPEED = "4"
+# Pictures that are one smooth gradient over the whole screen show a palette's steps as bands:
+# dithered, half strength, they do not (the play field's sky, seen through every match; by
+# comparing screenshots). The others' share of gradients shows no bands undithered.
+DITHERED = {"Sprites/bg.png"}
 # A clip is resampled to RATE when what it has above HIGH_BAND (Hz) is QUIET_ABOVE_DB below it.
 RATE, HIGH_BAND, QUIET_ABOVE_DB = 22050, 11025, 40.0
 # A picture in another language: its name's language before the extension (zh is the first).
@@ -43,10 +48,10 @@ FIRST_LANGUAGE = "zh"
 LEFT_OUT = {"icons"}
 
 
-def quantize(source, target):
+def quantize(source, target, dither):
     temporary = target.with_name(target.name + ".part")
-    done = subprocess.run(["pngquant", "--nofs", "--quality=" + QUALITY, "--speed", SPEED, "--strip",
-                           "--force", "--output", str(temporary), "--", str(source)],
+    done = subprocess.run(["pngquant", "--floyd=0.5" if dither else "--nofs", "--quality=" + QUALITY,
+                           "--speed", SPEED, "--strip", "--force", "--output", str(temporary), "--", str(source)],
                           stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
     # 99: no palette reaches the quality floor; 98: the quantized file would be larger.
     if done.returncode in (98, 99):
@@ -77,10 +82,10 @@ def resample(source, target):
     os.replace(temporary, target)
 
 
-def make(source, target):
+def make(source, target, relative):
     target.parent.mkdir(parents=True, exist_ok=True)
     if source.suffix == ".png":
-        quantize(source, target)
+        quantize(source, target, relative.as_posix() in DITHERED)
     elif source.suffix == ".wav":
         resample(source, target)
     elif source.suffix == ".json":
@@ -134,6 +139,10 @@ def main():
         parser.error("the folders come in SOURCE TARGET pairs")
     pairs = list(zip(args.folders[0::2], args.folders[1::2]))
     languages_root = args.root.with_name(args.root.name + "-languages")
+    # Made with other settings than these, every file is made again.
+    settings = json.dumps([QUALITY, SPEED, sorted(DITHERED), RATE, HIGH_BAND, QUIET_ABOVE_DB])
+    made_with = args.root.with_name(args.root.name + ".settings")
+    same_settings = made_with.exists() and made_with.read_text(encoding="utf-8") == settings
     work, wanted = [], set()
     for source_root, target_root in pairs:
         for source in sorted(source_root.rglob("*")):
@@ -145,8 +154,8 @@ def main():
             if language:
                 target = languages_root / language / target.relative_to(args.root)
             wanted.add(target)
-            if not target.exists() or target.stat().st_mtime_ns != source.stat().st_mtime_ns:
-                work.append((source, target))
+            if not same_settings or not target.exists() or target.stat().st_mtime_ns != source.stat().st_mtime_ns:
+                work.append((source, target, relative))
     for made_root in [t for _, t in pairs] + [languages_root]:
         if made_root.exists():
             for old in sorted(made_root.rglob("*"), reverse=True):
@@ -158,6 +167,7 @@ def main():
         for future in [pool.submit(make, *job) for job in work]:
             future.result()
     write_packs(languages_root, args.packs, args.also)
+    made_with.write_text(settings, encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -153,6 +153,13 @@ def worker(folder, template, files, on_demand):
     return build
 
 
+def on_demand_files(folder):
+    """What the page fetches only when it needs it: the whole font, and the packs of pictures in
+    other languages, fetched only while the game plays in one."""
+    return ON_DEMAND + sorted(p.name for p in folder.glob("teeter-*.*")
+                              if re.fullmatch(r"teeter-[a-z]{2}\.(data|json)", p.name))
+
+
 def compress(path):
     """NAME.gz and NAME.br beside NAME, unless both are newer than it."""
     source_time = path.stat().st_mtime_ns
@@ -181,9 +188,7 @@ def main():
     icon_sizes = icons(folder, args.icon)
     manifest(folder, icon_sizes)
     files = KEPT
-    # The packs of pictures in other languages, fetched only while the game plays in one.
-    on_demand = ON_DEMAND + sorted(p.name for p in folder.glob("teeter-*.*")
-                                   if re.fullmatch(r"teeter-[a-z]{2}\.(data|json)", p.name))
+    on_demand = on_demand_files(folder)
     build = worker(folder, args.worker, files, on_demand)
     # brotli's best setting takes seconds on the wasm and the data: the files go in parallel.
     with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 1) as pool:

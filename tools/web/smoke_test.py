@@ -40,6 +40,7 @@ import base64
 import gzip
 import json
 import os
+import pathlib
 import re
 import shutil
 import sqlite3
@@ -52,6 +53,7 @@ import time
 import websocket  # Debian's python3-websocket
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import page_site  # noqa: E402
 import serve  # noqa: E402
 
 # The interface's reference screen, in which input scripts and this test give their points.
@@ -173,6 +175,10 @@ READ_MANIFEST = """(async () => {
     for (const l of document.querySelectorAll('link[rel="' + rel + '"]')) others[l.getAttribute('href')] = await picture(l.href);
   return {type: response.headers.get('content-type'), manifest, icons, others};
 })()"""
+# Written on the development profile before an update, and kept through it; the mark a newer
+# build's page carries.
+UPDATED_VALUE = 3579
+NEWER_BUILD_MARK = "<!-- a newer build -->"
 # Typed into the name field: a character the page's cut-down font does not have.
 RARE_CHARACTER = "\u9f98"
 
@@ -1222,6 +1228,47 @@ def whole_font_on_demand(page, out, report):
     report["whole font"] = page.browser.evaluate("FS.stat('/fonts/wqy-microhei.ttf').size")
 
 
+def new_build_replaces_the_old(browser, folder, work, report):
+    """A copy of the build played once, then changed into a newer build on its server: the next
+    start takes the newer build whole (the page shows its mark, one cache holds its files and
+    the old cache is gone), and the profile in IndexedDB is as it was."""
+    site = os.path.join(work, "site")
+    shutil.copytree(folder, site, ignore=shutil.ignore_patterns(
+        "CMakeFiles", "page-*", "cli11", "*.a", "*.ninja", ".ninja*", "CMake*", "*.cmake", "*.json"))
+    for pack in page_site.on_demand_files(pathlib.Path(folder)):
+        shutil.copy(os.path.join(folder, pack), os.path.join(site, pack))
+    server = serve.make_server(site, "127.0.0.1", 0)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    page = Page(browser, f"http://127.0.0.1:{server.server_address[1]}")
+    try:
+        page.open(f"dev=1&pref={KEPT_KEY}={UPDATED_VALUE}", 390, 844, 3, True)
+        old = wait_until_offline_ready(page, site, "the build before the update")
+        wait_for_copies(page, "the profile to be kept before the update")
+        html = os.path.join(site, "teeter.html")
+        with open(html, encoding="utf-8") as f:
+            text = f.read()
+        with open(html, "w", encoding="utf-8") as f:
+            f.write(text.replace("</body>", NEWER_BUILD_MARK + "\n</body>"))
+        page_site.worker(pathlib.Path(site), pathlib.Path(__file__).with_name("sw.js"), page_site.KEPT,
+                         page_site.on_demand_files(pathlib.Path(site)))
+        logged = len(browser.log_lines())
+        page.browser.page("Page.navigate", url=f"{page.base}/teeter.html?dev=1")
+        marked = page.wait_until(lambda: browser.evaluate(
+            f"document.documentElement.outerHTML.includes({json.dumps(NEWER_BUILD_MARK)})"), bool, 60)
+        check(marked, "the start after an update does not show the newer build's page")
+        state = page.wait_for(lambda s: s.get("scene") and s.get("tick", 0) > 0, 60, "the newer build's first scene")
+        new = wait_until_offline_ready(page, site, "the newer build")
+        check(new != old, f"the newer build is kept in the old build's cache {old}")
+        check(said(browser.log_lines()[logged:], "a newer build is on the server"),
+              "the start after an update does not say it found a newer build")
+        check(state["prefs"].get(KEPT_KEY) == UPDATED_VALUE,
+              f"after the update {KEPT_KEY} is {state['prefs'].get(KEPT_KEY)}, not {UPDATED_VALUE}")
+        report["update"] = {"old cache": old, "new cache": new, KEPT_KEY: UPDATED_VALUE}
+    finally:
+        server.shutdown()
+        server.server_close()
+
+
 def offline_reload(page, server, report):
     """With the server gone, a reload still reaches the game's first frame, with the profile."""
     server.shutdown()
@@ -1330,6 +1377,7 @@ def main():
         kept_money = offline_reload(page, server, report)["prefs"].get(KEPT_KEY)
         check(kept_money == online_money, f"offline, {KEPT_KEY} is {kept_money}, not {online_money} as online")
         page.screenshot(os.path.join(out, "phone-offline.png"))
+        new_build_replaces_the_old(browser, args.dir, work, report)
 
         report["first download"] = download_sizes(args.dir)
         errors = [line for line in browser.log_lines() if line.startswith("EXCEPTION")]

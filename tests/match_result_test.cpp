@@ -143,12 +143,7 @@ class MatchResultTest : public ::testing::Test {
   void currentPieceFallsOff() {
     GameObject& piece = *field().currentPiece();
     if (game().isPlayerTurn()) {
-      h.down(540, 900);
-      h.step();
-      h.move(1075, 900);
-      h.step();
-      h.up(1075, 900);
-      h.step();
+      testsupport::dragCurrentPieceOffTheTable(h);
       ASSERT_GT(piece.position().x, field().tableWidthC * 0.5f + 0.5f) << "let go past the table's edge";
     } else {
       game().opponent.resetForPiece();

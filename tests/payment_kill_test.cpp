@@ -157,11 +157,7 @@ bool endAChallengeRun(Harness& h) {
   h.load("ChallengeScene");
   teeter::StackingField& field = h.scene().mainCameraObject()->getComponent<teeter::challengeScript>()->field;
   for (int i = 0; i < 10 * 60 && !(field.currentPiece() && field.controlGate(false)); ++i) h.step();
-  h.down(540, 900);
-  h.step();
-  h.move(1075, 900);
-  h.step();
-  h.up(1075, 900);
+  testsupport::dragCurrentPieceOffTheTable(h);
   for (int i = 0; i < 5 * 60 && !h.find("resultPanel"); ++i) h.step();
   if (!clickAndSettle(h, "giveUpBtn", 0.1f)) return false;
   if (h.find("recordNoAdsBtn")) return clickAndSettle(h, "recordNoAdsBtn", 0.2f);

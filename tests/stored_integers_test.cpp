@@ -71,16 +71,6 @@ void clickFirstOf(teeter::Harness& h, std::initializer_list<const char*> buttons
   }
 }
 
-// The current piece of a stacking field dragged past the table's right edge and let go.
-void dropCurrentPieceOffTheTable(teeter::Harness& h) {
-  h.down(540, 900);
-  h.step();
-  h.move(1075, 900);
-  h.step();
-  h.up(1075, 900);
-  h.step();
-}
-
 // Two visits of the main menu: the first on a new day (the day count rises and the panel opens
 // when it is due), the second on the same day with the value stored again. Each claims the
 // sign-in reward when it is offered; the second then starts a versus match.
@@ -117,7 +107,7 @@ void playVersusMatch(teeter::Harness& h, const char* key, int value) {
   h.prefs().setInt(key, value);
   testsupport::loadVersusMatch(h, /*playerFirst=*/true);
   h.stepSeconds(2.3f);
-  dropCurrentPieceOffTheTable(h);
+  testsupport::dragCurrentPieceOffTheTable(h);
   stepUntil(h, 5.0f, [&] { return shown(h, "resultPanel"); });
   h.stepSeconds(0.5f);  // the panel has popped in
   clickFirstOf(h, {"winNoAdsBtn", "loseNoAdsBtn", "winBackBtn", "loseBackBtn"}, 4.0f);
@@ -164,7 +154,7 @@ void playChallenge(teeter::Harness& h, const char* key, int value) {
     const auto* run = h.scene().mainCameraObject()->getComponent<teeter::challengeScript>();
     return run && run->field.currentPiece() && run->field.controlGate(false);
   });
-  dropCurrentPieceOffTheTable(h);
+  testsupport::dragCurrentPieceOffTheTable(h);
   clickFirstOf(h, {"giveUpBtn"}, 5.0f);
   stepUntil(h, 2.0f, [&] { return shown(h, "recordPanel"); });
   h.stepSeconds(teeter::kRecordButtonGrowSeconds);

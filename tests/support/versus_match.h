@@ -50,4 +50,15 @@ inline void handTurnToPlayer(teeter::Harness& h) {
   if (auto* button = h.find("rotateBtn")->getComponent<platform::Button>()) button->setInteractable(true);
 }
 
+// The current piece pressed where it hovers, dragged past the table's right edge and let go, as a
+// finger would; the piece is left to fall.
+inline void dragCurrentPieceOffTheTable(teeter::Harness& h) {
+  h.down(540, 900);
+  h.step();
+  h.move(1075, 900);
+  h.step();
+  h.up(1075, 900);
+  h.step();
+}
+
 }  // namespace testsupport

@@ -19,6 +19,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::readAll;
 
 struct BadFile {
   const char* path;  // resource path, without ".json"
@@ -71,7 +72,6 @@ void writeFile(const fs::path& path, const std::string& text) {
   out << text;
 }
 
-using testsupport::readAll;
 class SceneFileErrorsTest : public ::testing::Test {
  protected:
   SceneFileErrorsTest() {
